@@ -1,0 +1,81 @@
+#include "app/GameApplication.h"
+
+#include <cstdint>
+
+#include "app/Config.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureArchive.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
+#include "host/HostBridge.h"
+
+namespace {
+
+constexpr float kDesignWidth = 1024;
+constexpr float kDesignHeight = 768;
+constexpr float kContentScaleFactor = 2.0f;
+
+}  // namespace
+
+void GameApplication::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    setGLContextAttrs(attrs);
+}
+
+void GameApplication::setUpView() {
+    engine::Director& director = engine::Director::getInstance();
+    if (!director.hasOpenGLView()) {
+        director.setBackend(createView(APP_NAME));
+    }
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                     engine::ResolutionPolicy::ExactFit);
+    engine::Size frame = director.getFrameSize();
+    float height = frame.width > 0 ? kDesignWidth * frame.height / frame.width : kDesignHeight;
+    director.setDesignResolutionSize(kDesignWidth, height, engine::ResolutionPolicy::ExactFit);
+    director.setContentScaleFactor(kContentScaleFactor);
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.addSearchPath("iphonehd");
+    files.addSearchPath("res");
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    setUpView();
+    initApp();
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    removeWelcomeBg();
+    return true;
+}
+
+void GameApplication::initApp() {
+    preLoadSource();
+}
+
+void GameApplication::preLoadSource() {
+    const uint32_t keyParts[4] = {HEARTHWARD_TEXTURE_KEY0, HEARTHWARD_TEXTURE_KEY1,
+                                  HEARTHWARD_TEXTURE_KEY2, HEARTHWARD_TEXTURE_KEY3};
+    for (int index = 0; index < 4; ++index) {
+        engine::TextureArchive::setKeyPart(index, keyParts[index]);
+    }
+}
+
+void GameApplication::removeWelcomeBg() {
+    host::HostBridge::getInstance().callStaticVoidMethod("AppActivity", "removeImgView", "()V");
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/base/Application.h"
+
+// The application delegate: the launch sequence and the background and foreground handlers.
+class GameApplication : public engine::Application {
+  public:
+    GameApplication() = default;
+    ~GameApplication() override = default;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void initGLContextAttrs() override;
+
+    // Opens storage, progress and sound, then starts the server client and hands over the key.
+    void initApp();
+    // Hands the texture-archive key to the engine.
+    void preLoadSource();
+    // Asks the host to take down its launch image.
+    void removeWelcomeBg();
+
+  private:
+    void setUpView();
+};

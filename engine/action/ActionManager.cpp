@@ -1,0 +1,160 @@
+#include "engine/action/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/action/Action.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    for (const auto& entry : entries_) {
+        if (entry->target.get() == target) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        return;
+    }
+    Entry* entry = find(target);
+    if (!entry) {
+        entries_.push_back(std::make_unique<Entry>());
+        entry = entries_.back().get();
+        entry->target = target;
+        entry->paused = paused;
+    }
+    entry->actions.emplace_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    for (const auto& entry : entries_) {
+        auto& actions = entry->actions;
+        auto it = std::find(actions.begin(), actions.end(), action);
+        if (it != actions.end()) {
+            RefPtr<Action> keep = *it;
+            *it = nullptr;
+            keep->stop();
+            break;
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (Entry* entry = find(target)) {
+        for (auto& action : entry->actions) {
+            if (action && action->getTag() == tag) {
+                RefPtr<Action> keep = std::exchange(action, nullptr);
+                keep->stop();
+                break;
+            }
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (Entry* entry = find(target)) {
+        for (auto& action : entry->actions) {
+            if (action) {
+                RefPtr<Action> keep = std::exchange(action, nullptr);
+                keep->stop();
+            }
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeAllActions() {
+    for (const auto& entry : entries_) {
+        for (auto& action : entry->actions) {
+            action = nullptr;
+        }
+    }
+    compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (Entry* entry = find(target)) {
+        for (const auto& action : entry->actions) {
+            if (action && action->getTag() == tag) {
+                return action.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Entry* entry = find(target);
+    if (!entry) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::count_if(entry->actions.begin(), entry->actions.end(),
+                      [](const RefPtr<Action>& action) { return action != nullptr; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* entry = find(target)) {
+        entry->paused = true;
+    }
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* entry = find(target)) {
+        entry->paused = false;
+    }
+}
+
+void ActionManager::update(float dt) {
+    ++updating_;
+    // Entries and actions added while stepping wait for the next frame.
+    std::size_t entryCount = entries_.size();
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        Entry* entry = entries_[e].get();
+        if (entry->paused) {
+            continue;
+        }
+        RefPtr<Node> keepTarget = entry->target;
+        std::size_t actionCount = entry->actions.size();
+        for (std::size_t a = 0; a < actionCount; ++a) {
+            RefPtr<Action> action = entry->actions[a];
+            if (!action || entry->paused) {
+                continue;
+            }
+            action->step(dt);
+            if (action->isDone() && a < entry->actions.size() && entry->actions[a] == action) {
+                entry->actions[a] = nullptr;
+                action->stop();
+            }
+        }
+    }
+    --updating_;
+    compact();
+}
+
+void ActionManager::compact() {
+    if (updating_ > 0) {
+        return;
+    }
+    for (auto& entry : entries_) {
+        std::erase_if(entry->actions, [](const RefPtr<Action>& action) { return !action; });
+    }
+    // Dropping an entry may release its node, whose destructor calls back into this manager.
+    std::vector<std::unique_ptr<Entry>> finished;
+    for (auto& entry : entries_) {
+        if (entry->actions.empty()) {
+            finished.push_back(std::move(entry));
+        }
+    }
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return !entry; });
+    finished.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/headless/HeadlessRenderer.h"
+
+namespace engine {
+
+// A backend without a window, for tests, bots and benchmarks.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(Size frameSize = {2048, 1536}) : frameSize_(frameSize) {}
+
+    Size getFrameSize() const override { return frameSize_; }
+    void setFrameSize(Size frameSize) { frameSize_ = frameSize; }
+    Renderer& getRenderer() override { return renderer_; }
+    HeadlessRenderer& getHeadlessRenderer() { return renderer_; }
+
+private:
+    Size frameSize_;
+    HeadlessRenderer renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/Renderer.h"
+
+namespace engine {
+
+// Draws nothing. Counts what it was given in the last frame, and measures text with fixed
+// glyph proportions so layouts come out the same everywhere.
+class HeadlessRenderer : public Renderer {
+public:
+    void beginFrame() override;
+    void drawQuad(const QuadCommand& command) override;
+    void drawText(const TextCommand& command) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    Size measureText(const TextStyle& style, const std::string& text) override;
+
+    std::size_t quadCount() const { return quads_.size(); }
+    std::size_t textCount() const { return texts_.size(); }
+    const std::vector<QuadCommand>& quads() const { return quads_; }
+    const std::vector<TextCommand>& texts() const { return texts_; }
+    // Set to keep only counts (benchmarks).
+    void setRecording(bool recording) { recording_ = recording; }
+
+private:
+    std::vector<QuadCommand> quads_;
+    std::vector<TextCommand> texts_;
+    std::vector<Rect> clips_;
+    bool recording_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Scheduler.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+class Backend;
+class Scene;
+
+enum class ResolutionPolicy { ExactFit };
+
+// The main loop. One step, mainLoop(dt): run the tasks posted to the main thread, then (unless
+// paused) advance callbacks and actions by dt times the time scale, switch to a pending scene,
+// draw, and drain the autorelease pool. Pausing freezes callbacks and actions only: touches,
+// events, posted tasks and drawing go on.
+class Director {
+public:
+    static Director& getInstance();
+
+    // The backend draws and reports the frame size; the director does not own it.
+    void setBackend(Backend* backend) { backend_ = backend; }
+    Backend* getBackend() const { return backend_; }
+    bool hasOpenGLView() const { return backend_ != nullptr; }
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return designSize_; }
+    // Under the exact-fit policy the whole design area is visible.
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    Size getWinSize() const { return designSize_; }
+    Size getFrameSize() const;
+    // Maps a point of the window (pixels, origin top-left) to design points (origin bottom-left).
+    Vec2 convertFramePointToDesign(const Vec2& framePoint) const;
+    void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    void runWithScene(Scene* scene);
+    // The new scene replaces the running one at the next frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+
+    // One frame. Does nothing while the frame loop is stopped; the first frame after it restarts
+    // advances time by 0.
+    void mainLoop(float dt);
+    unsigned getTotalFrames() const { return totalFrames_; }
+    // Virtual time advanced by the scheduler so far, in seconds.
+    double getElapsedTime() const { return elapsedTime_; }
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
+    MainThreadQueue& getMainThreadQueue() { return mainThreadQueue_; }
+
+    // Ends the running scene and clears callbacks, actions, listeners and pending tasks, leaving
+    // a director as at start (used between tests and at exit).
+    void reset();
+
+private:
+    Director();
+    void setNextScene();
+    void drawScene();
+
+    Backend* backend_ = nullptr;
+    Size designSize_{1024, 768};
+    float contentScaleFactor_ = 1.0f;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool nextDeltaIsZero_ = false;
+    unsigned totalFrames_ = 0;
+    double elapsedTime_ = 0;
+
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    EventDispatcher eventDispatcher_;
+    MainThreadQueue mainThreadQueue_;
+};
+
+}  // namespace engine

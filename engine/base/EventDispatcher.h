@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/EventListener.h"
+#include "engine/core/Geometry.h"
+#include "engine/base/Touch.h"
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+class Node;
+class Touch;
+
+// Delivers custom events and touches. Order: fixed-priority listeners below 0 (ascending), then
+// scene-graph listeners with the node drawn on top first, then fixed priorities from 0 up (equal
+// priorities in the order added). Scene-graph listeners of nodes that are not running or not
+// visible get nothing. Listeners added during a dispatch do not receive it; removed ones are
+// skipped from then on. Fixed-priority listeners belong to no node: their owner removes them.
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // A fixed-priority (1) listener for one custom event name.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                EventListenerCustom::Callback callback);
+    void removeEventListener(EventListener* listener);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+    std::size_t getListenerCount() const;
+    bool hasListenersFor(const std::string& eventName) const;
+
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Touches in design points.
+    void dispatchTouchBegan(int id, Vec2 location);
+    void dispatchTouchMoved(int id, Vec2 location);
+    void dispatchTouchEnded(int id, Vec2 location);
+    void dispatchTouchCancelled(int id);
+
+private:
+    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Kind kind,
+                                                        const std::string* eventName) const;
+    void addListener(EventListener* listener);
+    void compact();
+    void finishTouch(int id, Vec2 location, bool cancelled);
+
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimedBy;
+    };
+
+    std::vector<RefPtr<EventListener>> listeners_;
+    std::map<int, ActiveTouch> touches_;
+    unsigned nextOrder_ = 0;
+    int dispatching_ = 0;
+};
+
+}  // namespace engine
