@@ -9,14 +9,6 @@
 #include "engine/scene/Scene.h"
 #include "host/HostBridge.h"
 
-namespace {
-
-constexpr float kDesignWidth = 1024;
-constexpr float kDesignHeight = 768;
-constexpr float kContentScaleFactor = 2.0f;
-
-}  // namespace
-
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
     attrs.redBits = 8;
@@ -35,13 +27,13 @@ void GameApplication::setUpView() {
         director.setBackend(createView(APP_NAME));
     }
     director.setDisplayStats(false);
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize(kDesignWidth, kDesignHeight,
+    director.setAnimationInterval(FRAME_INTERVAL);
+    director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                      engine::ResolutionPolicy::ExactFit);
     engine::Size frame = director.getFrameSize();
-    float height = frame.width > 0 ? kDesignWidth * frame.height / frame.width : kDesignHeight;
-    director.setDesignResolutionSize(kDesignWidth, height, engine::ResolutionPolicy::ExactFit);
-    director.setContentScaleFactor(kContentScaleFactor);
+    float height = frame.width > 0 ? DESIGN_WIDTH * frame.height / frame.width : DESIGN_HEIGHT;
+    director.setDesignResolutionSize(DESIGN_WIDTH, height, engine::ResolutionPolicy::ExactFit);
+    director.setContentScaleFactor(CONTENT_SCALE_FACTOR);
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.addSearchPath("iphonehd");

@@ -1,0 +1,178 @@
+#include "engine/assets/FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSeparator = '/';
+
+std::string withTrailingSeparator(std::string directory) {
+    if (directory.empty() || directory.back() != kSeparator) {
+        directory.push_back(kSeparator);
+    }
+    return directory;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == kSeparator;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+template <typename Container>
+Container readWholeFile(const std::string& path) {
+    Container contents;
+    if (path.empty()) {
+        return contents;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return contents;
+    }
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return contents;
+}
+
+bool writeAll(int fd, const std::string& contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; without it a power cut may bring back the old directory entry.
+void syncDirectoryOf(const std::string& path) {
+    std::string directory = fs::path(path).parent_path().string();
+    if (directory.empty()) {
+        directory = ".";
+    }
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeSyncedFile(const std::string& path, const std::string& contents) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = writeAll(fd, contents) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& directory) {
+    resourceRoot_ = withTrailingSeparator(directory);
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(withTrailingSeparator(path));
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& path : paths) {
+        addSearchPath(path);
+    }
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    writablePath_ = withTrailingSeparator(directory);
+    std::error_code error;
+    fs::create_directories(writablePath_, error);
+    if (error) {
+        log("FileUtils: cannot create writable directory %s: %s", writablePath_.c_str(),
+            error.message().c_str());
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) {
+        return {};
+    }
+    if (isAbsolute(filename)) {
+        return isRegularFile(filename) ? filename : std::string();
+    }
+    std::string candidate = resourceRoot_ + filename;
+    if (isRegularFile(candidate)) {
+        return candidate;
+    }
+    for (const std::string& searchPath : searchPaths_) {
+        std::string directory = isAbsolute(searchPath) ? searchPath : resourceRoot_ + searchPath;
+        candidate = directory + filename;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    return !fullPathForFilename(path).empty();
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    return readWholeFile<std::string>(fullPathForFilename(filename));
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    return readWholeFile<std::vector<unsigned char>>(fullPathForFilename(filename));
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    std::error_code error;
+    return fs::remove(path, error);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents) const {
+    const std::string temporary = path + ".tmp";
+    if (!writeSyncedFile(temporary, contents)) {
+        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        removeFile(temporary);
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        log("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        removeFile(temporary);
+        return false;
+    }
+    syncDirectoryOf(path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/assets/TextureCache.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/assets/TextureArchive.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::optional<Image> decodeFile(const std::string& fullPath, std::string& why) {
+    std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fullPath);
+    if (bytes.empty()) {
+        why = "unreadable or empty";
+        return std::nullopt;
+    }
+    if (TextureArchive::isArchiveName(fullPath)) {
+        return TextureArchive::decode(bytes, TextureArchive::getKey(), &why);
+    }
+    if (endsWith(fullPath, ".png")) {
+        return PngCodec::decode(bytes, &why);
+    }
+    why = "not a .png or .pvr.ccz file";
+    return std::nullopt;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache instance;
+    return instance;
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log("TextureCache: %s not found", path.c_str());
+        return nullptr;
+    }
+    auto found = textures_.find(fullPath);
+    if (found != textures_.end()) {
+        return found->second.get();
+    }
+    RefPtr<Texture> texture = load(fullPath);
+    if (!texture) {
+        return nullptr;
+    }
+    textures_.emplace(fullPath, texture);
+    return texture.get();
+}
+
+RefPtr<Texture> TextureCache::load(const std::string& fullPath) const {
+    std::string why;
+    std::optional<Image> image = decodeFile(fullPath, why);
+    if (!image) {
+        log("TextureCache: cannot load %s: %s", fullPath.c_str(), why.c_str());
+        return nullptr;
+    }
+    // Not autoreleased: the cache is the only holder at once, so an unused texture can be dropped
+    // before the frame ends.
+    auto* texture = new Texture();
+    RefPtr<Texture> held(texture);
+    texture->release();
+    if (!texture->init(std::move(*image), fullPath)) {
+        log("TextureCache: cannot load %s: empty picture", fullPath.c_str());
+        return nullptr;
+    }
+    return held;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    if (textures_.count(path) > 0) {
+        return path;
+    }
+    return FileUtils::getInstance().fullPathForFilename(path);
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& path) const {
+    auto found = textures_.find(keyFor(path));
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    textures_.erase(keyFor(path));
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+}  // namespace engine

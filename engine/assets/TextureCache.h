@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+// Textures read from ".png" files and ".pvr.ccz" archives, keyed by their full path. The cache
+// holds each texture; a texture that only the cache holds is dropped by removeUnusedTextures().
+class TextureCache {
+  public:
+    static TextureCache& getInstance();
+
+    // The cached texture of the file, reading it on first use. A missing, unreadable or damaged
+    // file logs one line and gives null.
+    Texture* addImage(const std::string& path);
+    // `path` is a resource name or the full path the texture was cached under.
+    Texture* getTextureForKey(const std::string& path) const;
+    void removeUnusedTextures();
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return textures_.size(); }
+
+  private:
+    TextureCache() = default;
+    RefPtr<Texture> load(const std::string& fullPath) const;
+    // A key as given or the full path of a resource name.
+    std::string keyFor(const std::string& path) const;
+
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/assets/Zlib.h"
+
+#include <zlib.h>
+
+#include <limits>
+
+namespace engine {
+namespace {
+
+void describe(std::string* why, const std::string& text) {
+    if (why) {
+        *why = text;
+    }
+}
+
+// zlib counts in uInt; feeding it in slices keeps buffers over 4 GiB correct.
+constexpr std::size_t kSlice = std::numeric_limits<uInt>::max();
+
+// Deflate packs at most about 1032 bytes into one; a header that promises more than its stream
+// can hold is damaged, and is refused before its size is allocated.
+constexpr std::size_t kMaxRatio = 1032;
+
+uInt sliceOf(std::size_t left) {
+    return static_cast<uInt>(left < kSlice ? left : kSlice);
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> Zlib::inflateExactly(const uint8_t* data, std::size_t size,
+                                                         std::size_t expectedSize,
+                                                         std::string* why) {
+    if (expectedSize / kMaxRatio > size + 1) {
+        describe(why, "compressed data too short for the stated size");
+        return std::nullopt;
+    }
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        describe(why, "inflate could not start");
+        return std::nullopt;
+    }
+    // One spare byte shows a stream that holds more than it should.
+    std::vector<uint8_t> out(expectedSize + 1);
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.next_out = out.data();
+    std::size_t inLeft = size;
+    std::size_t outLeft = out.size();
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (stream.avail_in == 0) {
+            stream.avail_in = sliceOf(inLeft);
+            inLeft -= stream.avail_in;
+        }
+        if (stream.avail_out == 0) {
+            stream.avail_out = sliceOf(outLeft);
+            outLeft -= stream.avail_out;
+        }
+        if (stream.avail_in == 0 || stream.avail_out == 0) {
+            break;
+        }
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    std::size_t produced = out.size() - outLeft - stream.avail_out;
+    bool inputLeft = inLeft > 0 || stream.avail_in > 0;
+    const char* message = stream.msg;
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        if (status == Z_OK || status == Z_BUF_ERROR) {
+            describe(why, produced > expectedSize ? "more data than expected"
+                                                  : "compressed data ends early");
+        } else {
+            describe(why, std::string("inflate error: ") + (message ? message : "unknown"));
+        }
+        return std::nullopt;
+    }
+    if (inputLeft) {
+        describe(why, "data after the end of the compressed stream");
+        return std::nullopt;
+    }
+    if (produced != expectedSize) {
+        describe(why, "unpacked to " + std::to_string(produced) + " bytes instead of " +
+                          std::to_string(expectedSize));
+        return std::nullopt;
+    }
+    out.resize(expectedSize);
+    return out;
+}
+
+std::vector<uint8_t> Zlib::deflate(const uint8_t* data, std::size_t size) {
+    uLongf bound = compressBound(static_cast<uLong>(size));
+    std::vector<uint8_t> out(bound);
+    compress2(out.data(), &bound, data, static_cast<uLong>(size), Z_BEST_COMPRESSION);
+    out.resize(bound);
+    return out;
+}
+
+uint32_t Zlib::crc32(const uint8_t* data, std::size_t size) {
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        uInt slice = sliceOf(size);
+        crc = ::crc32(crc, data, slice);
+        data += slice;
+        size -= slice;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+}  // namespace engine

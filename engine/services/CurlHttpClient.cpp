@@ -1,0 +1,158 @@
+#include "engine/services/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "engine/base/MainThreadQueue.h"
+
+namespace engine {
+namespace {
+
+struct Transfer {
+    std::string body;
+    std::size_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
+    const std::atomic<bool>* stopping = nullptr;
+};
+
+std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::size_t bytes = size * count;
+    if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
+        transfer->bodyTooLarge = true;
+        return 0;  // makes curl abort with a write error
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+int checkStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(MainThreadQueue& queue, Limits limits)
+    : queue_(queue), limits_(limits) {
+    initialiseCurlOnce();
+    queueWorker_ = std::thread([this] { runQueue(); });
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        pending_.clear();
+    }
+    wake_.notify_all();
+    queueWorker_.join();
+    for (ImmediateWorker& worker : immediateWorkers_) {
+        worker.thread.join();
+    }
+}
+
+void CurlHttpClient::send(HttpRequest request) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.push_back(std::move(request));
+    }
+    wake_.notify_one();
+}
+
+void CurlHttpClient::sendImmediate(HttpRequest request) {
+    joinFinishedImmediateWorkers();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, done, request = std::move(request)] {
+        complete(request);
+        done->store(true);
+    });
+    immediateWorkers_.push_back({std::move(thread), std::move(done)});
+}
+
+void CurlHttpClient::joinFinishedImmediateWorkers() {
+    for (auto it = immediateWorkers_.begin(); it != immediateWorkers_.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = immediateWorkers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CurlHttpClient::runQueue() {
+    for (;;) {
+        HttpRequest request;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            request = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        complete(request);
+    }
+}
+
+void CurlHttpClient::complete(const HttpRequest& request) {
+    HttpResponse response = transfer(request.url);
+    if (!stopping_) {
+        deliver(queue_, request, std::move(response));
+    }
+}
+
+HttpResponse CurlHttpClient::transfer(const std::string& url) const {
+    HttpResponse response;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.errorText = "cannot start a transfer";
+        return response;
+    }
+    Transfer state;
+    state.maxBodyBytes = limits_.maxBodyBytes;
+    state.stopping = &stopping_;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(limits_.connectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+
+    CURLcode result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.responseCode);
+    curl_easy_cleanup(curl);
+
+    if (state.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        response.errorText =
+            "response body larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
+    } else if (result != CURLE_OK) {
+        response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+    } else if (!HttpResponse::isSuccessStatus(response.responseCode)) {
+        response.errorText = "HTTP status " + std::to_string(response.responseCode);
+        response.body = std::move(state.body);
+    } else {
+        response.succeeded = true;
+        response.body = std::move(state.body);
+    }
+    return response;
+}
+
+}  // namespace engine

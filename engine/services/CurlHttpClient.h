@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/services/HttpClient.h"
+
+namespace engine {
+
+class MainThreadQueue;
+
+// HTTP over libcurl. Queued requests run on one worker thread in order; each immediate request
+// gets a thread of its own. A transfer that takes too long or whose body would pass the bound
+// fails. Destroying the client aborts the transfers in flight and drops queued requests; their
+// callbacks are not called. The queue must outlive the client.
+class CurlHttpClient : public HttpClient {
+  public:
+    struct Limits {
+        std::chrono::milliseconds connectTimeout{10'000};
+        std::chrono::milliseconds totalTimeout{30'000};
+        std::size_t maxBodyBytes = 16 * 1024 * 1024;
+    };
+
+    explicit CurlHttpClient(MainThreadQueue& queue) : CurlHttpClient(queue, Limits{}) {}
+    CurlHttpClient(MainThreadQueue& queue, Limits limits);
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void send(HttpRequest request) override;
+    void sendImmediate(HttpRequest request) override;
+
+  private:
+    struct ImmediateWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void runQueue();
+    void complete(const HttpRequest& request);
+    HttpResponse transfer(const std::string& url) const;
+    void joinFinishedImmediateWorkers();
+
+    MainThreadQueue& queue_;
+    const Limits limits_;
+    std::atomic<bool> stopping_{false};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<HttpRequest> pending_;
+    std::thread queueWorker_;
+    std::list<ImmediateWorker> immediateWorkers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/assets/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/engine/assets/TemporaryDirectory.h"
+
+namespace engine {
+namespace {
+
+using assets_test::TemporaryDirectory;
+
+// FileUtils is process-wide; each test gets a fresh root and leaves the previous setup behind.
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedRoot_ = files().getResourceRoot();
+        savedSearchPaths_ = files().getSearchPaths();
+        savedWritable_ = files().getWritablePath();
+        files().setResourceRoot(root_.path());
+        files().setSearchPaths({});
+    }
+    void TearDown() override {
+        files().setResourceRoot(savedRoot_);
+        files().setSearchPaths(savedSearchPaths_);
+        if (!savedWritable_.empty()) {
+            files().setWritablePath(savedWritable_);
+        }
+    }
+    static FileUtils& files() { return FileUtils::getInstance(); }
+
+    TemporaryDirectory root_;
+
+  private:
+    std::string savedRoot_;
+    std::vector<std::string> savedSearchPaths_;
+    std::string savedWritable_;
+};
+
+TEST_F(FileUtilsTest, LooksInTheDefaultRootThenTheAppendedPathsInOrder) {
+    files().addSearchPath("iphonehd");
+    files().addSearchPath("res");
+    root_.write("res/a.png", "res");
+    EXPECT_EQ(files().fullPathForFilename("a.png"), root_.file("res/a.png"));
+
+    root_.write("iphonehd/a.png", "hd");
+    EXPECT_EQ(files().getStringFromFile("a.png"), "hd");
+
+    root_.write("a.png", "root");
+    EXPECT_EQ(files().getStringFromFile("a.png"), "root");
+}
+
+TEST_F(FileUtilsTest, SearchPathsReplacedAsAWhole) {
+    root_.write("old/x.txt", "old");
+    files().addSearchPath("old");
+    ASSERT_TRUE(files().isFileExist("x.txt"));
+    files().setSearchPaths({"new"});
+    EXPECT_FALSE(files().isFileExist("x.txt"));
+    EXPECT_EQ(files().getSearchPaths(), std::vector<std::string>{"new/"});
+}
+
+TEST_F(FileUtilsTest, AbsoluteSearchPathIsNotJoinedToTheRoot) {
+    TemporaryDirectory elsewhere;
+    elsewhere.write("themes/b.plist", "sheet");
+    files().addSearchPath(elsewhere.path());
+    EXPECT_EQ(files().fullPathForFilename("themes/b.plist"), elsewhere.file("themes/b.plist"));
+}
+
+TEST_F(FileUtilsTest, MissingNamesAndDirectoriesAreNotFiles) {
+    root_.write("dir/inner.txt", "x");
+    for (std::string name : {"nothing.png", "dir", "", "/no/such/absolute"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files().isFileExist(name));
+        EXPECT_EQ(files().fullPathForFilename(name), "");
+        EXPECT_EQ(files().getStringFromFile(name), "");
+        EXPECT_TRUE(files().getDataFromFile(name).empty());
+    }
+}
+
+TEST_F(FileUtilsTest, AbsoluteNameOfAnExistingFileStandsAsItIs) {
+    std::string absolute = root_.write("abs.bin", "a");
+    EXPECT_EQ(files().fullPathForFilename(absolute), absolute);
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesIncludingNulBytes) {
+    const std::string contents("ab\0cd\xff", 6);
+    root_.write("blob.bin", contents);
+    EXPECT_EQ(files().getStringFromFile("blob.bin"), contents);
+    std::vector<unsigned char> data = files().getDataFromFile("blob.bin");
+    EXPECT_EQ(std::string(data.begin(), data.end()), contents);
+}
+
+TEST_F(FileUtilsTest, WritablePathEndsInASeparatorAndIsCreated) {
+    for (std::string given : {root_.file("data"), root_.file("more/")}) {
+        files().setWritablePath(given);
+        const std::string& writable = files().getWritablePath();
+        ASSERT_FALSE(writable.empty());
+        EXPECT_EQ(writable.back(), '/');
+        EXPECT_EQ(writable.substr(0, given.size()), given);
+        EXPECT_TRUE(std::filesystem::is_directory(writable));
+    }
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+    std::string target = root_.write("store.xml", "old");
+    ASSERT_TRUE(files().writeFileAtomically(target, "new contents"));
+    EXPECT_EQ(root_.read("store.xml"), "new contents");
+    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+}
+
+TEST_F(FileUtilsTest, FailedAtomicWriteKeepsTheOldFile) {
+    std::string target = root_.write("store.xml", "old");
+    std::filesystem::create_directory(target + ".tmp");  // the temporary cannot be opened
+    EXPECT_FALSE(files().writeFileAtomically(target, "new"));
+    EXPECT_EQ(root_.read("store.xml"), "old");
+}
+
+TEST_F(FileUtilsTest, RemoveFileReportsWhetherSomethingWasRemoved) {
+    std::string target = root_.write("gone.txt", "x");
+    EXPECT_TRUE(files().removeFile(target));
+    EXPECT_FALSE(files().removeFile(target));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
+}  // namespace engine

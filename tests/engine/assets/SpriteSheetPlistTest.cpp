@@ -1,0 +1,133 @@
+#include "engine/assets/SpriteSheetPlist.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+
+namespace engine {
+namespace {
+
+// As sheet packers write them: indented, with a doctype and keys in any order.
+const char* const kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+    <dict>
+        <key>frames</key>
+        <dict>
+            <key>home_pause.png</key>
+            <dict>
+                <key>frame</key>
+                <string>{{2,4},{60,30}}</string>
+                <key>offset</key>
+                <string>{-1.5,2}</string>
+                <key>rotated</key>
+                <true/>
+                <key>sourceColorRect</key>
+                <string>{{0,0},{60,30}}</string>
+                <key>sourceSize</key>
+                <string>{64,34}</string>
+            </dict>
+            <key>home_pause_on.png</key>
+            <dict>
+                <key>rotated</key>
+                <false/>
+                <key>frame</key>
+                <string>{{ 70 , 4 }, { 20 , 10 }}</string>
+            </dict>
+        </dict>
+        <key>metadata</key>
+        <dict>
+            <key>format</key>
+            <integer>2</integer>
+            <key>size</key>
+            <string>{128,64}</string>
+            <key>textureFileName</key>
+            <string>home.pvr.ccz</string>
+        </dict>
+    </dict>
+</plist>
+)";
+
+TEST(SpriteSheetPlistTest, ReadsFramesAndMetadata) {
+    std::string why;
+    auto sheet = SpriteSheetPlist::parse(kSheet, &why);
+    ASSERT_TRUE(sheet) << why;
+    EXPECT_EQ(sheet->textureFileName, "home.pvr.ccz");
+    EXPECT_EQ(sheet->size, Size(128, 64));
+    ASSERT_EQ(sheet->frames.size(), 2u);
+
+    const SheetFrameDescription& pause = sheet->frames[0];
+    EXPECT_EQ(pause.name, "home_pause.png");
+    EXPECT_EQ(pause.rect, Rect(2, 4, 60, 30));
+    EXPECT_TRUE(pause.rotated);
+    EXPECT_EQ(pause.offset, Vec2(-1.5f, 2));
+    EXPECT_EQ(pause.sourceSize, Size(64, 34));
+
+    const SheetFrameDescription& pressed = sheet->frames[1];
+    EXPECT_EQ(pressed.rect, Rect(70, 4, 20, 10));
+    EXPECT_FALSE(pressed.rotated);
+    EXPECT_EQ(pressed.offset, Vec2());
+    EXPECT_EQ(pressed.sourceSize, Size(20, 10));  // missing: the frame's own size
+}
+
+TEST(SpriteSheetPlistTest, WrittenSheetsReadBackTheSame) {
+    SheetDescription sheet;
+    sheet.textureFileName = "battle_%s.pvr.ccz";
+    sheet.size = Size(512, 256);
+    sheet.frames = {{"a & <b>.png", Rect(0, 0, 10.5f, 20), false, Vec2(0.25f, -3), Size(12, 22)},
+                    {"c.png", Rect(11, 0, 30, 40), true, Vec2(), Size(30, 40)}};
+    std::string why;
+    auto read = SpriteSheetPlist::parse(SpriteSheetPlist::write(sheet), &why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(*read, sheet);
+}
+
+// A decimal comma in the process locale must not leak into the file or its reading.
+struct CommaPunctuation : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(SpriteSheetPlistTest, NumbersIgnoreTheProcessLocale) {
+    std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+    SheetDescription sheet;
+    sheet.textureFileName = "t.png";
+    sheet.frames = {{"f.png", Rect(1.5f, 2, 3, 4), false, Vec2(0.5f, 0), Size(3, 4)}};
+    std::string text = SpriteSheetPlist::write(sheet);
+    auto read = SpriteSheetPlist::parse(text);
+    std::locale::global(previous);
+
+    EXPECT_NE(text.find("{{1.5,2},{3,4}}"), std::string::npos) << text;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->frames[0].rect.origin.x, 1.5f);
+}
+
+class BadSheetTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BadSheetTest, IsRefusedWithAReason) {
+    std::string why;
+    EXPECT_FALSE(SpriteSheetPlist::parse(GetParam(), &why));
+    EXPECT_FALSE(why.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadSheetTest,
+    ::testing::Values(
+        "", "<plist><dict><key>frames</key><dict>",
+        "<plist><dict><key>metadata</key><dict><key>textureFileName</key><string>t.png</string>"
+        "</dict></dict></plist>",
+        "<plist><dict><key>frames</key><dict/><key>metadata</key><dict/></dict></plist>",
+        "<plist><dict><key>frames</key><dict><key>f.png</key><dict><key>frame</key>"
+        "<string>{{1,2},{3}}</string></dict></dict><key>metadata</key><dict>"
+        "<key>textureFileName</key><string>t.png</string></dict></dict></plist>",
+        "<plist><dict><key>frames</key><dict><key>f.png</key><dict><key>frame</key>"
+        "<string>{{1,2},{3,x}}</string></dict></dict><key>metadata</key><dict>"
+        "<key>textureFileName</key><string>t.png</string></dict></dict></plist>",
+        "<plist><dict><key>frames</key><dict><key>f.png</key><string>oops</string></dict>"
+        "<key>metadata</key><dict><key>textureFileName</key><string>t.png</string></dict>"
+        "</dict></plist>"));
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace services_test {
+
+// A minimal HTTP/1.1 server on 127.0.0.1 for client tests: one thread per connection, GET only,
+// one request per connection. The handler gets the request path and may block.
+class LoopbackHttpServer {
+  public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        bool chunked = false;  // sent without a length, in 512-byte chunks
+    };
+    using Handler = std::function<Reply(const std::string& path)>;
+
+    explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(listener_, 16);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+    // Handlers must have been released before the server goes.
+    ~LoopbackHttpServer() {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        acceptor_.join();
+        ::close(listener_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::thread& connection : connections_) {
+            connection.join();
+        }
+    }
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    int port() const { return port_; }
+
+  private:
+    void acceptLoop() {
+        while (!stopping_) {
+            int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) {
+                continue;
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            connections_.emplace_back([this, connection] { serve(connection); });
+        }
+    }
+
+    void serve(int connection) {
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                ::close(connection);
+                return;
+            }
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        std::size_t pathStart = request.find(' ') + 1;
+        std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+        Reply reply = handler_(path);
+        sendAll(connection, head(reply));
+        if (reply.chunked) {
+            sendChunks(connection, reply.body);
+        } else {
+            sendAll(connection, reply.body);
+        }
+        ::close(connection);
+    }
+
+    static std::string head(const Reply& reply) {
+        std::string text = "HTTP/1.1 " + std::to_string(reply.status) +
+                           " Status\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+        text += reply.chunked ? "Transfer-Encoding: chunked\r\n"
+                              : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        return text + "\r\n";
+    }
+
+    static void sendChunks(int connection, const std::string& body) {
+        for (std::size_t at = 0; at < body.size(); at += 512) {
+            std::size_t size = std::min<std::size_t>(512, body.size() - at);
+            char length[16];
+            std::snprintf(length, sizeof length, "%zx\r\n", size);
+            sendAll(connection, length + body.substr(at, size) + "\r\n");
+        }
+        sendAll(connection, "0\r\n\r\n");
+    }
+
+    // MSG_NOSIGNAL: a client that gave up must not kill the test process.
+    static void sendAll(int connection, const std::string& data) {
+        std::size_t sent = 0;
+        while (sent < data.size()) {
+            ssize_t n = ::send(connection, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+
+    Handler handler_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::list<std::thread> connections_;
+};
+
+}  // namespace services_test
