@@ -9,19 +9,34 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
+
+const std::string& customEventName(const EventListener& listener) {
+    return static_cast<const EventListenerCustom&>(listener).getEventName();
+}
+
+bool listensTo(const EventListener& listener, const std::string& eventName) {
+    return listener.getKind() == EventListener::Kind::Custom &&
+           customEventName(listener) == eventName;
+}
+
+bool byFixedPriority(const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+    if (a->getFixedPriority() != b->getFixedPriority()) {
+        return a->getFixedPriority() < b->getFixedPriority();
+    }
+    return a->getOrderAdded() < b->getOrderAdded();
+}
+
+}  // namespace
 
 void EventDispatcher::addListener(EventListener* listener) {
-    if (!listener || listener->registered_) {
-        return;
-    }
     listener->registered_ = true;
     listener->orderAdded_ = nextOrder_++;
     listeners_.emplace_back(listener);
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener,
-                                                             Node* node) {
-    if (!listener || !node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->registered_) {
         return;
     }
     listener->node_ = node;
@@ -31,7 +46,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
                                                         int fixedPriority) {
-    if (!listener) {
+    if (!listener || listener->registered_) {
         return;
     }
     listener->node_ = nullptr;
@@ -55,8 +70,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     for (auto& listener : listeners_) {
-        if (listener->getKind() == EventListener::Kind::Custom &&
-            static_cast<EventListenerCustom*>(listener.get())->getEventName() == eventName) {
+        if (listensTo(*listener, eventName)) {
             listener->registered_ = false;
         }
     }
@@ -77,37 +91,66 @@ void EventDispatcher::removeAllEventListeners() {
     for (auto& listener : listeners_) {
         listener->registered_ = false;
     }
-    touches_.clear();
+    std::map<int, ActiveTouch> dropped;
+    dropped.swap(touches_);
     compact();
 }
 
 std::size_t EventDispatcher::getListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        listeners_.begin(), listeners_.end(), [](const auto& l) { return l->registered_; }));
+    return listeners_.size();
 }
 
 bool EventDispatcher::hasListenersFor(const std::string& eventName) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) {
-        return l->registered_ && l->getKind() == EventListener::Kind::Custom &&
-               static_cast<const EventListenerCustom*>(l.get())->getEventName() == eventName;
-    });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const auto& listener) { return listensTo(*listener, eventName); });
 }
 
 void EventDispatcher::compact() {
-    if (dispatching_ == 0) {
-        std::erase_if(listeners_, [](const auto& l) { return !l->registered_; });
-    }
+    // Every dispatch works on its own copy of the list, so removed listeners can leave at once.
+    // They are dropped after the list is whole again: a listener's callback may hold the last
+    // reference to a node whose destructor comes back here.
+    ListenerList removed;
+    auto removedBegin = std::stable_partition(listeners_.begin(), listeners_.end(),
+                                              [](const auto& l) { return l->registered_; });
+    removed.assign(std::make_move_iterator(removedBegin),
+                   std::make_move_iterator(listeners_.end()));
+    listeners_.erase(removedBegin, listeners_.end());
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(
-    EventListener::Kind kind, const std::string* eventName) const {
-    std::vector<RefPtr<EventListener>> before, sceneGraph, after;
-    for (const auto& listener : listeners_) {
-        if (!listener->registered_ || listener->getKind() != kind) {
-            continue;
+bool EventDispatcher::mayReceive(const EventListener& listener, unsigned nextOrder) {
+    // A listener removed and added again during the dispatch counts as added during it.
+    return listener.registered_ && listener.isEnabled() && listener.orderAdded_ < nextOrder;
+}
+
+bool EventDispatcher::mayReceiveTouch(const EventListener& listener) {
+    return listener.registered_ && listener.isEnabled() &&
+           (!listener.node_ || listener.node_->isRunning());
+}
+
+void EventDispatcher::sortBySceneGraph(ListenerList& listeners) {
+    // Draw order of the running scene; nodes outside it (not running, hidden) are left out.
+    std::unordered_map<const Node*, std::size_t> drawIndex;
+    if (Scene* scene = Director::getInstance().getRunningScene()) {
+        std::vector<Node*> order;
+        scene->visitForEvents(order);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            drawIndex[order[i]] = i;
         }
-        if (eventName &&
-            static_cast<const EventListenerCustom*>(listener.get())->getEventName() != *eventName) {
+    }
+    std::erase_if(listeners, [&](const RefPtr<EventListener>& l) {
+        return !l->node_->isRunning() || !drawIndex.contains(l->node_);
+    });
+    std::stable_sort(listeners.begin(), listeners.end(),
+                     [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                         return drawIndex[a->node_] > drawIndex[b->node_];
+                     });
+}
+
+EventDispatcher::ListenerList EventDispatcher::orderedListeners(
+    EventListener::Kind kind, const std::string* eventName) const {
+    ListenerList before, sceneGraph, after;
+    for (const auto& listener : listeners_) {
+        if (listener->getKind() != kind || (eventName && !listensTo(*listener, *eventName))) {
             continue;
         }
         if (listener->node_) {
@@ -118,36 +161,11 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(
             after.push_back(listener);
         }
     }
-    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        if (a->fixedPriority_ != b->fixedPriority_) {
-            return a->fixedPriority_ < b->fixedPriority_;
-        }
-        return a->orderAdded_ < b->orderAdded_;
-    };
-    std::sort(before.begin(), before.end(), byPriority);
-    std::sort(after.begin(), after.end(), byPriority);
-
+    // listeners_ is in the order added, which breaks every tie below.
+    std::stable_sort(before.begin(), before.end(), byFixedPriority);
+    std::stable_sort(after.begin(), after.end(), byFixedPriority);
     if (!sceneGraph.empty()) {
-        // Draw order of the running scene; nodes outside it (not running) are left out.
-        std::unordered_map<const Node*, std::size_t> drawIndex;
-        if (Scene* scene = Director::getInstance().getRunningScene()) {
-            std::vector<Node*> order;
-            scene->visitForEvents(order);
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                drawIndex[order[i]] = i;
-            }
-        }
-        std::erase_if(sceneGraph, [&](const RefPtr<EventListener>& l) {
-            return !l->node_->isRunning() || !drawIndex.contains(l->node_);
-        });
-        std::sort(sceneGraph.begin(), sceneGraph.end(),
-                  [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-                      std::size_t ia = drawIndex[a->node_], ib = drawIndex[b->node_];
-                      if (ia != ib) {
-                          return ia > ib;
-                      }
-                      return a->orderAdded_ < b->orderAdded_;
-                  });
+        sortBySceneGraph(sceneGraph);
     }
     before.insert(before.end(), sceneGraph.begin(), sceneGraph.end());
     before.insert(before.end(), after.begin(), after.end());
@@ -156,54 +174,50 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
     EventCustom event(eventName, userData);
-    ++dispatching_;
-    auto listeners = orderedListeners(EventListener::Kind::Custom, &eventName);
-    for (const auto& listener : listeners) {
-        if (!listener->registered_ || !listener->isEnabled()) {
+    const unsigned nextOrder = nextOrder_;
+    for (const auto& listener : orderedListeners(EventListener::Kind::Custom, &eventName)) {
+        if (mayReceive(*listener, nextOrder)) {
+            RefPtr<Node> keepNode(listener->node_);
+            static_cast<EventListenerCustom&>(*listener).invoke(&event);
+        }
+    }
+}
+
+EventDispatcher::TouchListenerList EventDispatcher::offerTouch(Touch* touch) {
+    TouchListenerList claimed;
+    const unsigned nextOrder = nextOrder_;
+    for (const auto& listener : orderedListeners(EventListener::Kind::TouchOneByOne, nullptr)) {
+        auto& touchListener = static_cast<EventListenerTouchOneByOne&>(*listener);
+        if (!mayReceive(touchListener, nextOrder) || !touchListener.onTouchBegan) {
             continue;
         }
-        RefPtr<Node> keepNode(listener->node_);
-        static_cast<EventListenerCustom*>(listener.get())->invoke(&event);
+        if (touchListener.node_ && !touchListener.node_->isVisibleInTree()) {
+            continue;
+        }
+        RefPtr<Node> keepNode(touchListener.node_);
+        if (touchListener.onTouchBegan(touch)) {
+            claimed.emplace_back(&touchListener);
+            if (touchListener.isSwallowTouches()) {
+                break;
+            }
+        }
     }
-    --dispatching_;
-    compact();
+    return claimed;
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
     if (touches_.contains(id)) {
         dispatchTouchCancelled(id);
     }
-    ActiveTouch& active = touches_[id];
-    active.touch = RefPtr<Touch>(new Touch(id, location));
-    active.touch->release();  // the RefPtr holds the only reference
-    RefPtr<Touch> touch = active.touch;
-
-    ++dispatching_;
-    std::vector<RefPtr<EventListenerTouchOneByOne>> claimed;
-    auto listeners = orderedListeners(EventListener::Kind::TouchOneByOne, nullptr);
-    for (const auto& listener : listeners) {
-        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
-        if (!listener->registered_ || !listener->isEnabled() || !touchListener->onTouchBegan) {
-            continue;
-        }
-        if (listener->node_ && !listener->node_->isVisibleInTree()) {
-            continue;
-        }
-        RefPtr<Node> keepNode(listener->node_);
-        auto began = touchListener->onTouchBegan;
-        if (began(touch.get())) {
-            claimed.emplace_back(touchListener);
-            if (touchListener->isSwallowTouches()) {
-                break;
-            }
-        }
-    }
-    --dispatching_;
+    RefPtr<Touch> touch(new Touch(id, location));
+    touch->release();  // the RefPtr holds the only reference
+    touches_[id].touch = touch;
+    TouchListenerList claimed = offerTouch(touch.get());
+    // A handler may have ended or restarted this touch; the claims belong to this one only.
     auto it = touches_.find(id);
     if (it != touches_.end() && it->second.touch == touch) {
         it->second.claimedBy = std::move(claimed);
     }
-    compact();
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) {
@@ -212,21 +226,19 @@ void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) {
         return;
     }
     RefPtr<Touch> touch = it->second.touch;
-    auto claimed = it->second.claimedBy;
+    TouchListenerList claimed = it->second.claimedBy;
     touch->moveTo(location);
-    ++dispatching_;
     for (const auto& listener : claimed) {
-        if (listener->isRegistered() && listener->isEnabled() && listener->onTouchMoved) {
+        if (mayReceiveTouch(*listener) && listener->onTouchMoved) {
             RefPtr<Node> keepNode(listener->getSceneGraphNode());
-            auto moved = listener->onTouchMoved;
-            moved(touch.get());
+            listener->onTouchMoved(touch.get());
         }
     }
-    --dispatching_;
-    compact();
 }
 
-void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) { finishTouch(id, location, false); }
+void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) {
+    finishTouch(id, location, false);
+}
 
 void EventDispatcher::dispatchTouchCancelled(int id) {
     auto it = touches_.find(id);
@@ -241,24 +253,21 @@ void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
         return;
     }
     RefPtr<Touch> touch = it->second.touch;
-    auto claimed = std::move(it->second.claimedBy);
+    TouchListenerList claimed = std::move(it->second.claimedBy);
     touches_.erase(it);
     if (touch->getLocation() != location) {
         touch->moveTo(location);
     }
-    ++dispatching_;
     for (const auto& listener : claimed) {
-        if (!listener->isRegistered() || !listener->isEnabled()) {
+        if (!mayReceiveTouch(*listener)) {
             continue;
         }
-        RefPtr<Node> keepNode(listener->getSceneGraphNode());
-        auto handler = cancelled ? listener->onTouchCancelled : listener->onTouchEnded;
+        auto& handler = cancelled ? listener->onTouchCancelled : listener->onTouchEnded;
         if (handler) {
+            RefPtr<Node> keepNode(listener->getSceneGraphNode());
             handler(touch.get());
         }
     }
-    --dispatching_;
-    compact();
 }
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/EventListener.h"
-#include "engine/core/Geometry.h"
 #include "engine/base/Touch.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 
 namespace engine {
@@ -35,28 +35,35 @@ public:
 
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
-    // Touches in design points.
+    // Touches in design points. A touch that begins under an id still down cancels that one.
     void dispatchTouchBegan(int id, Vec2 location);
     void dispatchTouchMoved(int id, Vec2 location);
     void dispatchTouchEnded(int id, Vec2 location);
     void dispatchTouchCancelled(int id);
 
 private:
-    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Kind kind,
-                                                        const std::string* eventName) const;
-    void addListener(EventListener* listener);
-    void compact();
-    void finishTouch(int id, Vec2 location, bool cancelled);
+    using ListenerList = std::vector<RefPtr<EventListener>>;
+    using TouchListenerList = std::vector<RefPtr<EventListenerTouchOneByOne>>;
 
     struct ActiveTouch {
         RefPtr<Touch> touch;
-        std::vector<RefPtr<EventListenerTouchOneByOne>> claimedBy;
+        TouchListenerList claimedBy;
     };
 
-    std::vector<RefPtr<EventListener>> listeners_;
+    ListenerList orderedListeners(EventListener::Kind kind, const std::string* eventName) const;
+    static void sortBySceneGraph(ListenerList& listeners);
+    void addListener(EventListener* listener);
+    void compact();
+    // Whether a listener taken for a dispatch that began when `nextOrder` was current may
+    // still receive it.
+    static bool mayReceive(const EventListener& listener, unsigned nextOrder);
+    static bool mayReceiveTouch(const EventListener& listener);
+    TouchListenerList offerTouch(Touch* touch);
+    void finishTouch(int id, Vec2 location, bool cancelled);
+
+    ListenerList listeners_;
     std::map<int, ActiveTouch> touches_;
     unsigned nextOrder_ = 0;
-    int dispatching_ = 0;
 };
 
 }  // namespace engine

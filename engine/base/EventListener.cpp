@@ -2,8 +2,7 @@
 
 namespace engine {
 
-EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
-                                                 Callback callback) {
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName, Callback callback) {
     auto* listener = new EventListenerCustom();
     listener->eventName_ = eventName;
     listener->callback_ = std::move(callback);
@@ -12,9 +11,10 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
 }
 
 void EventListenerCustom::invoke(EventCustom* event) const {
+    // Called in place: the dispatcher holds this listener for the call, and a callback that
+    // keeps state in its captures sees it again next time.
     if (callback_) {
-        Callback callback = callback_;
-        callback(event);
+        callback_(event);
     }
 }
 

@@ -35,6 +35,7 @@ public:
     Node* getSceneGraphNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
+    unsigned getOrderAdded() const { return orderAdded_; }
 
 protected:
     explicit EventListener(Kind kind) : kind_(kind) {}
@@ -65,7 +66,9 @@ private:
 };
 
 // Touches one at a time. A listener whose onTouchBegan returns true claims the touch and gets its
-// moves and end; with swallowing set, listeners after it never see the touch.
+// moves and end; with swallowing set, listeners after it never see the touch. The handlers are
+// called in place, so state a handler keeps in its captures lasts; a handler must not replace
+// itself while it runs.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();

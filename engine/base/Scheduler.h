@@ -14,17 +14,18 @@ class Ref;
 using SchedulerCallback = std::function<void(float)>;
 
 // Timed callbacks per target. Each frame the per-frame updates run first, by priority and then in
-// the order they were added; then the timers, in the order they were scheduled. A callback
+// the order they were added; then the timers, in the order they were first scheduled. A callback
 // receives the time elapsed since its previous call (or since it was scheduled). Callbacks may
-// schedule and unschedule anything, themselves included; newly scheduled ones first run in the
-// next frame. A target is retained while one of its callbacks runs.
+// schedule and unschedule anything, themselves included; callbacks scheduled during a frame first
+// run in the next one. A target is retained while one of its callbacks runs.
 class Scheduler {
 public:
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 
     // Runs `callback` every `interval` seconds (0: every frame) after an initial `delay`
     // (which replaces the first interval when positive); it runs `repeat` + 1 times in all.
-    // Scheduling the same key on the same target again replaces the interval, repeat and delay.
+    // Scheduling a key the target already has replaces that callback, its interval, repeat and
+    // delay, and starts its count again from now.
     void schedule(SchedulerCallback callback, Ref* target, float interval, unsigned repeat,
                   float delay, bool paused, const std::string& key);
     void schedule(SchedulerCallback callback, Ref* target, float interval, bool paused,
@@ -34,13 +35,15 @@ public:
     void unschedule(const std::string& key, Ref* target);
     bool isScheduled(const std::string& key, const Ref* target) const;
 
-    // A per-frame update; lower priorities run first.
+    // A per-frame update; lower priorities run first. A target has at most one.
     void scheduleUpdate(SchedulerCallback callback, Ref* target, int priority, bool paused);
     void unscheduleUpdate(Ref* target);
 
+    // Also forgets whether the target was paused.
     void unscheduleAllForTarget(Ref* target);
     void unscheduleAll();
 
+    // `paused` in the calls above applies only to a target the scheduler does not know yet.
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
     bool isTargetPaused(const Ref* target) const;
@@ -52,26 +55,35 @@ public:
     void update(float dt);
 
 private:
+    // Shared so that the running callback outlives its own replacement or removal, and keeps
+    // its captured state from call to call.
+    using SharedCallback = std::shared_ptr<SchedulerCallback>;
+
     struct Timer {
-        SchedulerCallback callback;
+        SharedCallback callback;
         Ref* target = nullptr;
         std::string key;
         double interval = 0;
-        double delay = 0;
         unsigned repeat = 0;
         unsigned timesRun = 0;
         double untilNext = 0;
         double sinceLast = 0;
+        unsigned generation = 0;
+        bool waitsForNextFrame = false;
         bool removed = false;
     };
     struct Update {
-        SchedulerCallback callback;
+        SharedCallback callback;
         Ref* target = nullptr;
         int priority = 0;
+        bool waitsForNextFrame = false;
         bool removed = false;
     };
 
-    void runTimer(const std::shared_ptr<Timer>& timer, double dt);
+    std::shared_ptr<Timer> findTimer(const Ref* target, const std::string& key) const;
+    void runUpdates(float dt);
+    void runTimers(float dt);
+    void runTimer(Timer& timer, double dt);
     void compact();
 
     std::vector<std::shared_ptr<Timer>> timers_;

@@ -18,6 +18,8 @@ public:
     RefPtr(const RefPtr<U>& other) : object_(other.get()) {
         retainObject();
     }
+    template <typename U>
+    RefPtr(RefPtr<U>&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     ~RefPtr() { releaseObject(); }
 
     RefPtr& operator=(const RefPtr& other) {
@@ -26,8 +28,12 @@ public:
     }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
-            releaseObject();
-            object_ = std::exchange(other.object_, nullptr);
+            // Released only once this holder points at the new object: the old one's destructor
+            // may look back at whatever holds it.
+            T* old = std::exchange(object_, std::exchange(other.object_, nullptr));
+            if (old) {
+                old->release();
+            }
         }
         return *this;
     }
@@ -60,6 +66,9 @@ public:
     bool operator==(const T* other) const { return object_ == other; }
 
 private:
+    template <typename U>
+    friend class RefPtr;
+
     void retainObject() {
         if (object_) {
             object_->retain();

@@ -12,12 +12,36 @@
 namespace engine {
 namespace {
 
-Scheduler& scheduler() { return Director::getInstance().getScheduler(); }
-ActionManager& actionManager() { return Director::getInstance().getActionManager(); }
+Scheduler& scheduler() {
+    return Director::getInstance().getScheduler();
+}
+ActionManager& actionManager() {
+    return Director::getInstance().getActionManager();
+}
+
+struct SineCosine {
+    float sine;
+    float cosine;
+};
+
+// Of a clockwise turn, so of the angle -degrees. Exact at quarter turns: a mirrored or upright
+// node keeps an exact box, and its borders still touch their neighbours'.
+SineCosine clockwiseTurn(float degrees) {
+    double quarters = degrees / 90.0;
+    if (quarters == std::floor(quarters) && std::abs(quarters) < 1e9) {
+        constexpr SineCosine kQuarterTurns[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+        long long index = static_cast<long long>(quarters) % 4;
+        return kQuarterTurns[index < 0 ? index + 4 : index];
+    }
+    double radians = -degrees * std::numbers::pi / 180.0;
+    return {static_cast<float>(std::sin(radians)), static_cast<float>(std::cos(radians))};
+}
 
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -30,9 +54,13 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child || child->parent_) {
@@ -56,9 +84,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival_++;
     child->parent_ = this;
-    auto position = std::upper_bound(
-        children_.begin(), children_.end(), localZOrder,
-        [](int z, const RefPtr<Node>& other) { return z < other->localZOrder_; });
+    auto position =
+        std::upper_bound(children_.begin(), children_.end(), localZOrder,
+                         [](int z, const RefPtr<Node>& other) { return z < other->localZOrder_; });
     children_.insert(position, RefPtr<Node>(child));
 }
 
@@ -95,6 +123,8 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     RefPtr<Node> child = children_[index];
     child->retain();
     child->autorelease();
+    // Out of the list first: a removal repeated from the child's own onExit finds nothing.
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -103,10 +133,6 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         child->cleanup();
     }
     child->parent_ = nullptr;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) {
-        children_.erase(it);
-    }
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -122,7 +148,15 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     }
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!children_.empty()) {
@@ -130,7 +164,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) {
@@ -164,35 +200,51 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
 }
 
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+}
 
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+}
 
 void Node::setRotation(float degrees) {
     rotationX_ = degrees;
     rotationY_ = degrees;
 }
 
-void Node::setRotationSkewX(float degrees) { rotationX_ = degrees; }
+void Node::setRotationSkewX(float degrees) {
+    rotationX_ = degrees;
+}
 
-void Node::setRotationSkewY(float degrees) { rotationY_ = degrees; }
+void Node::setRotationSkewY(float degrees) {
+    rotationY_ = degrees;
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* node = this; node; node = node->parent_) {
@@ -204,19 +256,14 @@ bool Node::isVisibleInTree() const {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-    // Clockwise rotation: the x axis turns by the y skew, the y axis by the x skew.
-    float xAxisAngle = -rotationY_ * kRadiansPerDegree;
-    float yAxisAngle = -rotationX_ * kRadiansPerDegree;
+    // The x axis turns by the y skew and the y axis by the x skew; equal skews are a rotation.
+    SineCosine xAxis = clockwiseTurn(rotationY_);
+    SineCosine yAxis = clockwiseTurn(rotationX_);
     AffineTransform t;
-    t.a = std::cos(xAxisAngle) * scaleX_;
-    t.b = std::sin(xAxisAngle) * scaleX_;
-    t.c = -std::sin(yAxisAngle) * scaleY_;
-    t.d = std::cos(yAxisAngle) * scaleY_;
-    if (rotationX_ == 0 && rotationY_ == 0) {
-        t.b = 0;
-        t.c = 0;
-    }
+    t.a = xAxis.cosine * scaleX_;
+    t.b = xAxis.sine * scaleX_;
+    t.c = -yAxis.sine * scaleY_;
+    t.d = yAxis.cosine * scaleY_;
     Vec2 anchor = getAnchorPointInPoints();
     t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
@@ -312,13 +359,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    actionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager().removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager().getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager().getNumberOfRunningActionsInTarget(this);
@@ -338,17 +393,25 @@ void Node::scheduleOnce(SchedulerCallback callback, float delay, const std::stri
     scheduler().schedule(std::move(callback), this, 0, 0, delay, !running_, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
 
 void Node::scheduleUpdate() {
     scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, 0, !running_);
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
 
 void Node::update(float) {}
 

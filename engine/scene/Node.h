@@ -31,6 +31,7 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren();
     void removeAllChildrenWithCleanup(bool cleanup);
     void removeFromParent();
@@ -145,8 +146,7 @@ protected:
     ~Node() override;
 
     // Children drawn from this node's own draw (clipping) can override the child walk.
-    virtual void visitChildren(Renderer& renderer, const AffineTransform& transform,
-                               float opacity);
+    virtual void visitChildren(Renderer& renderer, const AffineTransform& transform, float opacity);
     void sortChildren();
 
 private:

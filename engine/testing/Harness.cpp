@@ -45,12 +45,9 @@ Harness::Harness(Size frameSize) : backend_(frameSize) {
     files.setWritablePath(writableDir_);
     UserDefault::getInstance().open(writableDir_ + "UserDefault.xml");
 
-    auto audio = std::make_unique<RecordingAudio>();
-    audio_ = audio.get();
-    Audio::setInstance(std::move(audio));
-
     Director& director = Director::getInstance();
     director.reset();
+    installRecordingServices();
     director.setBackend(&backend_);
     director.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     director.setContentScaleFactor(2.0f);
@@ -61,7 +58,7 @@ Harness::~Harness() {
     director.reset();
     director.setBackend(nullptr);
     AutoreleasePool::getInstance().drain();
-    Audio::setInstance(std::make_unique<RecordingAudio>());
+    removeRecordingServices();
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(previousResourceRoot_);
     files.setSearchPaths(previousSearchPaths_);
@@ -71,6 +68,34 @@ Harness::~Harness() {
     setLogSink({});
     std::error_code ignored;
     std::filesystem::remove_all(baseDir_, ignored);
+}
+
+// Fresh ones for every harness: nothing a test recorded reaches the next test.
+void Harness::installRecordingServices() {
+    auto audio = std::make_unique<RecordingAudio>();
+    audio_ = audio.get();
+    Audio::setInstance(std::move(audio));
+    auto http = std::make_unique<RecordingHttpClient>(Director::getInstance().getMainThreadQueue());
+    http_ = http.get();
+    HttpClient::setInstance(std::move(http));
+    auto urlOpener = std::make_unique<RecordingUrlOpener>();
+    urlOpener_ = urlOpener.get();
+    UrlOpener::setInstance(std::move(urlOpener));
+    auto alertBox = std::make_unique<RecordingAlertBox>();
+    alertBox_ = alertBox.get();
+    AlertBox::setInstance(std::move(alertBox));
+    auto screenCapture = std::make_unique<RecordingScreenCapture>();
+    screenCapture_ = screenCapture.get();
+    ScreenCapture::setInstance(std::move(screenCapture));
+}
+
+// Each service falls back to a new recording one when next asked for.
+void Harness::removeRecordingServices() {
+    Audio::setInstance(nullptr);
+    HttpClient::setInstance(nullptr);
+    UrlOpener::setInstance(nullptr);
+    AlertBox::setInstance(nullptr);
+    ScreenCapture::setInstance(nullptr);
 }
 
 void Harness::advance(double seconds) {

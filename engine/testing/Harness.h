@@ -5,13 +5,18 @@
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Geometry.h"
+#include "engine/services/RecordingAlertBox.h"
 #include "engine/services/RecordingAudio.h"
+#include "engine/services/RecordingHttpClient.h"
+#include "engine/services/RecordingScreenCapture.h"
+#include "engine/services/RecordingUrlOpener.h"
 
 namespace engine::testing {
 
 // Boots the director on the headless backend with fresh temporary writable and resource
-// directories, recording audio and a captured log, and drives it on the virtual clock.
-// Everything is torn down and the director reset when the harness goes away.
+// directories, fresh recording services (audio, HTTP, URL opener, alert box, screen capture) and
+// a captured log, and drives it on the virtual clock. Everything is torn down and the director
+// reset when the harness goes away.
 class Harness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -33,6 +38,10 @@ public:
 
     HeadlessBackend& backend() { return backend_; }
     RecordingAudio& audio() { return *audio_; }
+    RecordingHttpClient& http() { return *http_; }
+    RecordingUrlOpener& urlOpener() { return *urlOpener_; }
+    RecordingAlertBox& alertBox() { return *alertBox_; }
+    RecordingScreenCapture& screenCapture() { return *screenCapture_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
     bool logContains(const std::string& text) const;
     void clearLog() { logLines_.clear(); }
@@ -43,8 +52,15 @@ public:
     void writeResource(const std::string& relativePath, const std::string& contents) const;
 
 private:
+    void installRecordingServices();
+    static void removeRecordingServices();
+
     HeadlessBackend backend_;
     RecordingAudio* audio_ = nullptr;
+    RecordingHttpClient* http_ = nullptr;
+    RecordingUrlOpener* urlOpener_ = nullptr;
+    RecordingAlertBox* alertBox_ = nullptr;
+    RecordingScreenCapture* screenCapture_ = nullptr;
     std::vector<std::string> logLines_;
     std::string baseDir_;
     std::string writableDir_;
