@@ -8,6 +8,9 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HostBridge.h"
+#include "storage/DBUtil.h"
+#include "storage/UserDefaultUtil.h"
+#include "util/TolvaSoundUtil.h"
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -49,6 +52,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::initApp() {
+    DBUtil::getInstance()->initDB();
+    UserDefaultUtil::init();
+    TolvaSoundUtil::preloadSound();
     preLoadSource();
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Names of the pictures of monsters, towers and bullets in the sprite-frame cache: frames
+// base_1.png ... base_N.png for a count N of at least 1, or the single picture base.png.
+class FrameNaming {
+public:
+    static std::string frameName(const std::string& base, int index);
+    static std::string stillName(const std::string& base);
+    // The picture a record is first shown with.
+    static std::string firstFrameName(const std::string& base, int count);
+    // Every picture of the animation in order; the still picture alone when count is below 1.
+    static std::vector<std::string> frameNames(const std::string& base, int count);
+};

@@ -1,0 +1,439 @@
+#include "storage/DBDataAccess.h"
+
+#include "app/Config.h"
+#include "storage/DBUtil.h"
+#include "storage/RecordColumns.h"
+#include "util/NumberText.h"
+
+namespace {
+
+constexpr int kMaxLevelWithoutLevels = 50;
+constexpr const char* kDefaultItemName = "admobscreen";
+constexpr const char* kDefaultItemParams = "startnum=3&addnum=3&removenum=0";
+constexpr int kDefaultItemType = 9;
+
+const RecordColumns<PageInfo>& pageColumns() {
+    using P = PageInfo;
+    static const RecordColumns<P> columns{
+        {"id", &P::id},
+        {"page_code", &P::pageCode},
+        {"page_name", &P::pageName},
+        {"page_type", &P::pageType},
+        {"page_image", &P::pageImage},
+        {"page_image2", &P::pageImage2},
+        {"page_url", &P::pageUrl},
+        {"sort_by", &P::sortBy},
+        {"selected", &P::selected},
+        {"islock", &P::islock},
+        {"unlock_pageid", &P::unlockPageid},
+        {"unlock_tip", &P::unlockTip},
+        {"unlock_tip_en", &P::unlockTipEn},
+        {"unlock_tip_tw", &P::unlockTipTw},
+        {"total_level", &P::totalLevel},
+        {"version_num", &P::versionNum},
+        {"config_params", &P::configParams},
+        {"status", &P::status},
+    };
+    return columns;
+}
+
+const RecordColumns<LevelInfo>& levelColumns() {
+    using L = LevelInfo;
+    static const RecordColumns<L> columns{
+        {"id", &L::id},
+        {"page_id", &L::pageId},
+        {"page_code", &L::pageCode},
+        {"level_name", &L::levelName},
+        {"level_num", &L::levelNum},
+        {"level_bgimage", &L::levelBgimage},
+        {"level_smallimage", &L::levelSmallimage},
+        {"init_money", &L::initMoney},
+        {"total_life", &L::totalLife},
+        {"monster_totalbatch", &L::monsterTotalbatch},
+        {"monster_path1", &L::monsterPath1},
+        {"monster_path2", &L::monsterPath2},
+        {"tower_path", &L::towerPath},
+        {"box_path", &L::boxPath},
+        {"ice_lock_timer", &L::iceLockTimer},
+        {"bomb_hurt_hp", &L::bombHurtHp},
+        {"bomb_hurt_range", &L::bombHurtRange},
+        {"bigbomb_hurt_hp", &L::bigbombHurtHp},
+        {"tower_grade_max", &L::towerGradeMax},
+        {"version_num", &L::versionNum},
+        {"config_params", &L::configParams},
+        {"status", &L::status},
+        {"open_tower_venom", &L::openTowerVenom},
+        {"open_prompt", &L::openPrompt},
+        {"prompt_type", &L::promptType},
+        {"prompt_name", &L::promptName},
+    };
+    return columns;
+}
+
+const RecordColumns<TowerInfo>& towerColumns() {
+    using T = TowerInfo;
+    static const RecordColumns<T> columns{
+        {"id", &T::id},
+        {"tower_type", &T::towerType},
+        {"tower_type_name", &T::towerTypeName},
+        {"tower_code", &T::towerCode},
+        {"tower_name", &T::towerName},
+        {"tower_grade", &T::towerGrade},
+        {"tower_voice", &T::towerVoice},
+        {"tower_image", &T::towerImage},
+        {"tower_image_num", &T::towerImageNum},
+        {"build_spend", &T::buildSpend},
+        {"update_spend", &T::updateSpend},
+        {"cancel_giveback", &T::cancelGiveback},
+        {"fire_space_timer", &T::fireSpaceTimer},
+        {"fire_range", &T::fireRange},
+        {"attack_value", &T::attackValue},
+        {"delay_speed_per", &T::delaySpeedPer},
+        {"delay_speed_timer", &T::delaySpeedTimer},
+        {"bullet_image", &T::bulletImage},
+        {"bullet_image_num", &T::bulletImageNum},
+        {"bullet_hitimage", &T::bulletHitimage},
+        {"bullet_hitimage_num", &T::bulletHitimageNum},
+        {"bullet_speed", &T::bulletSpeed},
+        {"bullet_isdouble", &T::bulletIsdouble},
+        {"version_num", &T::versionNum},
+        {"config_params", &T::configParams},
+        {"status", &T::status},
+    };
+    return columns;
+}
+
+const RecordColumns<MonsterInfo>& monsterColumns() {
+    using M = MonsterInfo;
+    static const RecordColumns<M> columns{
+        {"id", &M::id},
+        {"monster_code", &M::monsterCode},
+        {"monster_name", &M::monsterName},
+        {"monster_image", &M::monsterImage},
+        {"monster_image_num", &M::monsterImageNum},
+        {"monster_voice", &M::monsterVoice},
+        {"monster_speed", &M::monsterSpeed},
+        {"monster_hp", &M::monsterHp},
+        {"die_reward_money", &M::dieRewardMoney},
+        {"eat_life", &M::eatLife},
+        {"is_boss", &M::isBoss},
+        {"version_num", &M::versionNum},
+        {"config_params", &M::configParams},
+        {"status", &M::status},
+        {"arrow_attack", &M::arrowAttack},
+        {"thunder_attack", &M::thunderAttack},
+        {"turret_attack", &M::turretAttack},
+        {"venom_attack", &M::venomAttack},
+        {"monster_offsety", &M::monsterOffsety},
+        {"bullet_offsety", &M::bulletOffsety},
+    };
+    return columns;
+}
+
+const RecordColumns<LevelMonster>& levelMonsterColumns() {
+    using W = LevelMonster;
+    static const RecordColumns<W> columns{
+        {"id", &W::id},
+        {"page_id", &W::pageId},
+        {"level_num", &W::levelNum},
+        {"batch_num", &W::batchNum},
+        {"seq_id", &W::seqId},
+        {"monster_path", &W::monsterPath},
+        {"monster_id", &W::monsterId},
+        {"monster_num", &W::monsterNum},
+        {"monster_hp", &W::monsterHp},
+        {"monster_diemoney", &W::monsterDiemoney},
+        {"monster2_path", &W::monster2Path},
+        {"monster2_id", &W::monster2Id},
+        {"monster2_num", &W::monster2Num},
+        {"monster2_hp", &W::monster2Hp},
+        {"monster2_diemoney", &W::monster2Diemoney},
+        {"version_num", &W::versionNum},
+        {"config_params", &W::configParams},
+        {"status", &W::status},
+        {"monster_scale", &W::monsterScale},
+        {"monster2_scale", &W::monster2Scale},
+    };
+    return columns;
+}
+
+const RecordColumns<AdInfo>& adColumns() {
+    using A = AdInfo;
+    static const RecordColumns<A> columns{
+        {"name", &A::name},
+        {"link_url", &A::linkUrl},
+        {"photo_url", &A::photourl},
+        {"photo_height", &A::photoHeight},
+        {"photo_width", &A::photoWidth},
+        {"app_scheme", &A::app_scheme},
+        {"sortby", &A::sortby},
+        {"open_inner", &A::openInner},
+        {"game_point", &A::gamePoint},
+        {"gold_coin", &A::goldCoin},
+        {"url_type", &A::urlType},
+        {"appstoreid", &A::appstoreid},
+        {"advid", &A::advid},
+        {"open_num", &A::openNum},
+        {"game_more_point", &A::gameMorePoint},
+        {"adv_type", &A::advType},
+    };
+    return columns;
+}
+
+const RecordColumns<AppItemInfo>& appItemColumns() {
+    using I = AppItemInfo;
+    static const RecordColumns<I> columns{
+        {"name", &I::name},
+        {"platform", &I::platform},
+        {"platform_name", &I::platformName},
+        {"app_id", &I::appID},
+        {"app_secret", &I::appSecret},
+        {"dev_id", &I::devID},
+        {"screen_app_id", &I::screenAppID},
+        {"screen_app_secret", &I::screenAppSecret},
+        {"screen_game_point", &I::screenGamePoint},
+        {"screen_game_subject", &I::screenGameSubject},
+        {"open_inner", &I::openInner},
+        {"app", &I::app},
+        {"type", &I::type},
+        {"version_number", &I::versionNumber},
+        {"sortby", &I::sortby},
+        {"screen_status", &I::screenStatus},
+        {"status", &I::status},
+    };
+    return columns;
+}
+
+template <typename Record>
+std::vector<Record> readAll(const RecordColumns<Record>& columns, const std::string& tail) {
+    std::vector<Record> records;
+    for (const DBRow& row :
+         DBUtil::getInstance()->searchData("select " + columns.nameList() + tail)) {
+        records.push_back(columns.fromRow(row));
+    }
+    return records;
+}
+
+template <typename Record>
+void replaceInBatch(const char* table, const RecordColumns<Record>& columns,
+                    const std::vector<Record>& list) {
+    if (list.empty()) {
+        return;
+    }
+    DBUtil& db = *DBUtil::getInstance();
+    db.batchData(std::string("delete from ") + table);
+    for (const Record& record : list) {
+        db.batchData(columns.insertStatement(table, record));
+    }
+}
+
+template <typename Record>
+void insertEach(const char* table, const RecordColumns<Record>& columns,
+                const std::vector<Record>& list) {
+    for (const Record& record : list) {
+        DBUtil::getInstance()->insertData(columns.insertStatement(table, record));
+    }
+}
+
+std::string number(int value) {
+    return NumberText::fromInt(value);
+}
+
+AppItemInfo defaultAppItem() {
+    AppItemInfo item;
+    item.name = kDefaultItemName;
+    item.platform = kDefaultItemName;
+    item.platformName = kDefaultItemName;
+    item.appID = ADMOB_BANNER_ID;
+    item.devID = "0";
+    item.screenAppID = ADMOB_BANNER_ID;
+    item.screenGamePoint = kDefaultItemParams;
+    item.screenGameSubject = kDefaultItemParams;
+    item.openInner = 0;
+    item.app = NumberText::toInt(APP_NUMBER);
+    item.type = kDefaultItemType;
+    item.versionNumber = "0";
+    item.sortby = 0;
+    item.screenStatus = 1;
+    item.status = 0;
+    return item;
+}
+
+}  // namespace
+
+std::unique_ptr<DBDataAccess>& DBDataAccess::instance() {
+    static std::unique_ptr<DBDataAccess> theInstance;
+    return theInstance;
+}
+
+DBDataAccess* DBDataAccess::getInstance() {
+    std::unique_ptr<DBDataAccess>& slot = instance();
+    if (!slot) {
+        slot.reset(new DBDataAccess());
+    }
+    return slot.get();
+}
+
+void DBDataAccess::destoryInstance() {
+    instance().reset();
+}
+
+PageList DBDataAccess::getPageList() {
+    return readAll(pageColumns(), " from t_tf_page where  status=1 order by sort_by ");
+}
+
+LevelList DBDataAccess::getLevelList(int pageId) {
+    return readAll(levelColumns(), " from t_tf_level where status=1 and page_id= " +
+                                       number(pageId) + " order by level_num ");
+}
+
+LevelInfo DBDataAccess::getLevelInfo(int pageId, int levelNum) {
+    LevelList levels =
+        readAll(levelColumns(), " from t_tf_level where status=1 and page_id= " + number(pageId) +
+                                    " and level_num= " + number(levelNum) + " limit 0,1");
+    return levels.empty() ? LevelInfo() : levels.front();
+}
+
+int DBDataAccess::getMaxLevelNum(int pageId) {
+    const DBRowSet rows = DBUtil::getInstance()->searchData(
+        "select max(level_num) as level_num_max from t_tf_level where status=1 and page_id= " +
+        number(pageId));
+    if (rows.empty()) {
+        return kMaxLevelWithoutLevels;
+    }
+    auto max = rows.front().find("level_num_max");
+    return max == rows.front().end() ? kMaxLevelWithoutLevels : NumberText::toInt(max->second);
+}
+
+TowerList DBDataAccess::getTowerList(int towerType) {
+    return readAll(towerColumns(), " from t_tf_tower where  status=1  and tower_type= " +
+                                       number(towerType) + " order by tower_grade ");
+}
+
+MonsterList DBDataAccess::getMonsterList() {
+    return readAll(monsterColumns(), " from t_tf_monster where  status=1 ");
+}
+
+LevelMonsterList DBDataAccess::getLevelMonsterList(int pageId, int levelNum) {
+    return readAll(levelMonsterColumns(),
+                   " from t_tf_level_monster where  status=1  and page_id= " + number(pageId) +
+                       " and level_num= " + number(levelNum) + " order by batch_num,seq_id");
+}
+
+AppItemList DBDataAccess::getAppItemList() {
+    return readAll(appItemColumns(),
+                   " from app_items where (status=1 or screen_status=1) order by sortby ");
+}
+
+AdList DBDataAccess::getAdList() {
+    return readAll(adColumns(), " from adv where status=1  order by sortby");
+}
+
+bool DBDataAccess::isInitItem() {
+    return DBUtil::getInstance()->searchData("select id from app_items limit 0,1 ").empty();
+}
+
+void DBDataAccess::beginBatchBaseData() {
+    DBUtil::getInstance()->beginBatch();
+}
+
+void DBDataAccess::addPageData(const PageList& list) {
+    replaceInBatch("t_tf_page", pageColumns(), list);
+}
+
+void DBDataAccess::addLevelData(const LevelList& list) {
+    replaceInBatch("t_tf_level", levelColumns(), list);
+}
+
+void DBDataAccess::addTowerData(const TowerList& list) {
+    replaceInBatch("t_tf_tower", towerColumns(), list);
+}
+
+void DBDataAccess::addMonsterData(const MonsterList& list) {
+    replaceInBatch("t_tf_monster", monsterColumns(), list);
+}
+
+void DBDataAccess::endBatchBaseData() {
+    DBUtil::getInstance()->endBatch();
+}
+
+void DBDataAccess::beginBatchLevelMonsterData() {
+    DBUtil::getInstance()->beginBatch();
+}
+
+void DBDataAccess::deleteLevelMonsterTempData() {
+    DBUtil::getInstance()->batchData("delete from t_tf_level_monster_temp");
+}
+
+void DBDataAccess::addLevelMonsterTempWithInfo(const LevelMonster& row) {
+    DBUtil::getInstance()->batchData(
+        levelMonsterColumns().insertStatement("t_tf_level_monster_temp", row));
+}
+
+void DBDataAccess::addLevelMonsterData() {
+    DBUtil::getInstance()->batchData(
+        "insert or replace into  t_tf_level_monster "
+        "(id,page_id,level_num,batch_num,seq_id,monster_path,monster_id,monster_num,monster_hp,"
+        "monster_diemoney,monster2_path,monster2_id,monster2_num,monster2_hp,monster2_diemoney,"
+        "version_num,config_params,status,monster_scale,monster2_scale) "
+        "select a.id,a.page_id,a.level_num,a.batch_num,a.seq_id,a.monster_path,a.monster_id,"
+        "a.monster_num,a.monster_hp,a.monster_diemoney,a.monster2_path,a.monster2_id,"
+        "a.monster2_num,a.monster2_hp,a.monster2_diemoney,a.version_num,a.config_params,a.status,"
+        "monster_scale,monster2_scale from t_tf_level_monster_temp a");
+    deleteLevelMonsterTempData();
+}
+
+void DBDataAccess::endBatchLevelMonsterData() {
+    DBUtil::getInstance()->endBatch();
+}
+
+void DBDataAccess::deleteAdData() {
+    DBUtil::getInstance()->updateData("delete from adv");
+}
+
+void DBDataAccess::addAdData(const AdList& list) {
+    insertEach("adv", adColumns(), list);
+}
+
+void DBDataAccess::deleteItemData() {
+    DBUtil::getInstance()->updateData("delete from app_items");
+}
+
+void DBDataAccess::addItemData(const AppItemList& list) {
+    insertEach("app_items", appItemColumns(), list);
+}
+
+void DBDataAccess::initItemData() {
+    if (isInitItem()) {
+        DBUtil::getInstance()->insertData(
+            appItemColumns().insertStatement("app_items", defaultAppItem()));
+    }
+}
+
+PageInfo DBDataAccess::mapToPageInfo(const DBRow& row) {
+    return pageColumns().fromRow(row);
+}
+
+LevelInfo DBDataAccess::mapToLevelInfo(const DBRow& row) {
+    return levelColumns().fromRow(row);
+}
+
+TowerInfo DBDataAccess::mapToTowerInfo(const DBRow& row) {
+    return towerColumns().fromRow(row);
+}
+
+MonsterInfo DBDataAccess::mapToMonsterInfo(const DBRow& row) {
+    return monsterColumns().fromRow(row);
+}
+
+LevelMonster DBDataAccess::mapToLevelMonster(const DBRow& row) {
+    return levelMonsterColumns().fromRow(row);
+}
+
+AdInfo DBDataAccess::mapToAdInfo(const DBRow& row) {
+    return adColumns().fromRow(row);
+}
+
+AppItemInfo DBDataAccess::mapToAppItemInfo(const DBRow& row) {
+    return appItemColumns().fromRow(row);
+}

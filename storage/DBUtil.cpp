@@ -1,0 +1,332 @@
+#include "storage/DBUtil.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Log.h"
+#include "storage/DBDataAccess.h"
+#include "storage/SqlText.h"
+#include "storage/UserDefaultUtil.h"
+#include "util/NumberText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDatabaseName = "game.db";
+constexpr const char* kNewCopySuffix = ".new";
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+constexpr const char* kOpenFailed = "打开数据库失败";
+constexpr const char* kSearchFailed = "查询失败";
+constexpr const char* kCountFailed = "查询记录条数失败";
+constexpr const char* kBeginFailed = "开始事务记录失败";
+constexpr const char* kInsertFailed = "插入记录失败";
+constexpr const char* kUpdateFailed = "修改记录失败";
+constexpr const char* kDeleteFailed = "删除记录失败";
+constexpr const char* kRollbackFailed = "回滚事务记录失败";
+constexpr const char* kCommitFailed = "提交事务记录失败";
+constexpr const char* kBatchFailed = "批量修改记录失败";
+constexpr const char* kTableExistFailed = "查询表是否存在失败";
+constexpr const char* kTableFailed = "创建表失败";
+constexpr const char* kCopyFailed = "复制数据库失败";
+
+void logFailure(const char* failedAction, int code, const char* reason) {
+    engine::log("%s，错误码:%d，错误原因:%s\n", failedAction, code, reason ? reason : "");
+}
+
+int searchDataCallback(void* data, int columns, char** values, char** names) {
+    DBRow row;
+    for (int i = 0; i < columns; ++i) {
+        if (names[i] != nullptr && values[i] != nullptr) {
+            // emplace keeps the first of two result columns with the same name.
+            row.emplace(names[i], values[i]);
+        }
+    }
+    static_cast<DBRowSet*>(data)->push_back(std::move(row));
+    return 0;
+}
+
+int searchDataCountCallback(void* data, int columns, char** values, char** /*names*/) {
+    const char* first = columns > 0 ? values[0] : nullptr;
+    *static_cast<int*>(data) = first ? NumberText::truncateToInt(NumberText::toDouble(first)) : 0;
+    return 0;
+}
+
+int isExistTableCallback(void* data, int columns, char** values, char** /*names*/) {
+    const char* first = columns > 0 ? values[0] : nullptr;
+    *static_cast<bool*>(data) = first != nullptr && first[0] != '0';
+    return 0;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+bool removeStaleJournals(const std::string& working) {
+    bool allGone = true;
+    for (const char* suffix : kJournalSuffixes) {
+        const std::string journal = working + suffix;
+        std::error_code error;
+        fs::remove(journal, error);
+        if (fs::exists(journal, error)) {
+            logFailure(kCopyFailed, error.value(), ("cannot remove " + journal).c_str());
+            allGone = false;
+        }
+    }
+    return allGone;
+}
+
+}  // namespace
+
+std::unique_ptr<DBUtil>& DBUtil::instance() {
+    static std::unique_ptr<DBUtil> theInstance;
+    return theInstance;
+}
+
+DBUtil* DBUtil::getInstance() {
+    std::unique_ptr<DBUtil>& slot = instance();
+    if (!slot) {
+        slot.reset(new DBUtil());
+    }
+    return slot.get();
+}
+
+void DBUtil::destoryInstance() {
+    instance().reset();
+}
+
+// Leaves any connection as it is: the process is ending when the gateway goes away.
+DBUtil::~DBUtil() = default;
+
+std::string DBUtil::workingCopyPath() {
+    return engine::FileUtils::getInstance().getWritablePath() + kDatabaseName;
+}
+
+void DBUtil::initDB() {
+    const std::string working = workingCopyPath();
+    if (!engine::FileUtils::getInstance().isFileExist(working)) {
+        copyDBFile();
+    } else {
+        const std::string stored = getDBVersion();
+        // Textual order on purpose: a stored "1.0.10" counts as newer than "1.0.0".
+        if (stored.empty() || stored < DB_VERSION) {
+            copyDBFile();
+        }
+    }
+    DBDataAccess::getInstance()->initItemData();
+}
+
+std::string DBUtil::getDBVersion() {
+    const DBRowSet rows = searchData("select versionnum from db_version  where name='database'");
+    if (rows.empty()) {
+        return {};
+    }
+    auto version = rows.front().find("versionnum");
+    return version == rows.front().end() ? std::string() : version->second;
+}
+
+bool DBUtil::copyDBFile() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string working = workingCopyPath();
+    const std::string shipped = files.fullPathForFilename(kDatabaseName);
+    if (shipped.empty()) {
+        logFailure(kCopyFailed, ENOENT, "no shipped game.db among the resources");
+        return false;
+    }
+    // The lookup must not mistake the working copy for the shipped one.
+    if (sameFile(shipped, working)) {
+        logFailure(kCopyFailed, 0,
+                   ("the working copy was found as the shipped one: " + shipped).c_str());
+        return false;
+    }
+    if (!installShippedCopy(shipped, working)) {
+        return false;
+    }
+    // The newer file may lack data downloaded into the old one, so the downloads start over.
+    UserDefaultUtil::setTFBaseDataRequestTime("");
+    UserDefaultUtil::setTFLevelMonterRequestTime("");
+    return true;
+}
+
+bool DBUtil::installShippedCopy(const std::string& shipped, const std::string& working) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string contents = files.getStringFromFile(shipped);
+    if (contents.empty()) {
+        logFailure(kCopyFailed, EIO, ("cannot read " + shipped).c_str());
+        return false;
+    }
+    const std::string fresh = working + kNewCopySuffix;
+    if (!files.writeFileAtomically(fresh, contents)) {
+        logFailure(kCopyFailed, errno, ("cannot write " + fresh).c_str());
+        files.removeFile(fresh);
+        return false;
+    }
+    std::error_code error;
+    const auto written = fs::file_size(fresh, error);
+    if (error || written != contents.size()) {
+        logFailure(kCopyFailed, error.value(), ("incomplete copy " + fresh).c_str());
+        files.removeFile(fresh);
+        return false;
+    }
+    // A journal left beside the old copy would be played back into the new one.
+    if (!removeStaleJournals(working)) {
+        files.removeFile(fresh);
+        return false;
+    }
+    fs::rename(fresh, working, error);
+    if (error) {
+        logFailure(kCopyFailed, error.value(), error.message().c_str());
+        files.removeFile(fresh);
+        return false;
+    }
+    return true;
+}
+
+void DBUtil::openDBWithName(const std::string& name) {
+    // A handle left open would otherwise be lost together with its locks.
+    closeDB();
+    const std::string path = engine::FileUtils::getInstance().getWritablePath() + name;
+    const int result = sqlite3_open(path.c_str(), &db_);
+    if (result != SQLITE_OK) {
+        logFailure(kOpenFailed, result, nullptr);
+    }
+}
+
+void DBUtil::closeDB() {
+    if (db_ != nullptr) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+int DBUtil::execute(const std::string& sql, const char* failedAction, RowCallback callback,
+                    void* rows) {
+    if (db_ == nullptr) {
+        logFailure(failedAction, SQLITE_MISUSE, "no open database");
+        return SQLITE_MISUSE;
+    }
+    char* reason = nullptr;
+    const int result = sqlite3_exec(db_, sql.c_str(), callback, rows, &reason);
+    if (result != SQLITE_OK) {
+        logFailure(failedAction, result, reason);
+    }
+    if (reason != nullptr) {
+        sqlite3_free(reason);
+    }
+    return result;
+}
+
+template <typename Work>
+auto DBUtil::withOwnConnection(Work work) {
+    sqlite3* batch = std::exchange(db_, nullptr);
+    openDBWithName(kDatabaseName);
+    auto result = work();
+    closeDB();
+    db_ = batch;
+    return result;
+}
+
+DBRowSet DBUtil::searchData(const std::string& sql) {
+    return withOwnConnection([&] {
+        DBRowSet rows;
+        execute(sql, kSearchFailed, searchDataCallback, &rows);
+        return rows;
+    });
+}
+
+int DBUtil::searchDataCount(const std::string& sql) {
+    return withOwnConnection([&] {
+        int count = 0;
+        execute(sql, kCountFailed, searchDataCountCallback, &count);
+        return count;
+    });
+}
+
+int DBUtil::writeInOwnTransaction(const std::string& sql, const char* failedAction) {
+    return withOwnConnection([&] {
+        beginTransaction();
+        const int result = execute(sql, failedAction);
+        comitTransaction(result);
+        return result;
+    });
+}
+
+void DBUtil::insertData(const std::string& sql) {
+    writeInOwnTransaction(sql, kInsertFailed);
+}
+
+void DBUtil::updateData(const std::string& sql) {
+    writeInOwnTransaction(sql, kUpdateFailed);
+}
+
+void DBUtil::deleteData(const std::string& sql) {
+    writeInOwnTransaction(sql, kDeleteFailed);
+}
+
+void DBUtil::beginBatch() {
+    openDBWithName(kDatabaseName);
+    beginTransaction();
+}
+
+void DBUtil::batchData(const std::string& sql) {
+    execute(sql, kBatchFailed);
+}
+
+void DBUtil::endBatch() {
+    execute("commit transaction", kCommitFailed);
+    closeDB();
+}
+
+int DBUtil::beginTransaction() {
+    return execute("begin transaction", kBeginFailed);
+}
+
+int DBUtil::comitTransaction(int result) {
+    if (result != SQLITE_OK) {
+        return execute("rollback transaction", kRollbackFailed);
+    }
+    return execute("commit transaction", kCommitFailed);
+}
+
+bool DBUtil::isExistTableByName(const std::string& name) {
+    if (db_ == nullptr) {
+        return false;
+    }
+    bool exists = false;
+    const std::string sql =
+        "select count(type) from sqlite_master where type = 'table' and name = " +
+        SqlText::quote(name);
+    if (execute(sql, kTableExistFailed, isExistTableCallback, &exists) != SQLITE_OK) {
+        return false;
+    }
+    return exists;
+}
+
+void DBUtil::createTable(const std::string& sql, const std::string& name) {
+    withOwnConnection([&] {
+        if (!isExistTableByName(name)) {
+            execute(sql, kTableFailed);
+        }
+        return 0;
+    });
+}
+
+void DBUtil::deleteTable(const std::string& sql, const std::string& name) {
+    withOwnConnection([&] {
+        beginTransaction();
+        int result = SQLITE_OK;
+        if (isExistTableByName(name)) {
+            result = execute(sql, kTableFailed);
+        }
+        comitTransaction(result);
+        return 0;
+    });
+}

@@ -1,0 +1,61 @@
+#include "app/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<LaunchOptions> parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string message;
+    auto options = LaunchOptions::parse(args, message);
+    if (error) {
+        *error = message;
+    }
+    return options;
+}
+
+TEST(LaunchOptionsTest, ReadsEveryOption) {
+    auto options = parse({"--headless", "--seconds", "2.5", "--level", "3", "--screenshot",
+                          "out.png", "--at", "12", "--video", "skip", "--data-dir", "/tmp/d",
+                          "--res", "/tmp/r", "--api", "http://127.0.0.1:9000"});
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->headless);
+    EXPECT_DOUBLE_EQ(options->seconds, 2.5);
+    EXPECT_EQ(options->level, 3);
+    EXPECT_EQ(options->screenshot, "out.png");
+    EXPECT_DOUBLE_EQ(options->screenshotAt, 12);
+    EXPECT_EQ(options->video, "skip");
+    EXPECT_EQ(options->dataDir, "/tmp/d");
+    EXPECT_EQ(options->resDir, "/tmp/r");
+    EXPECT_EQ(options->apiUrl, "http://127.0.0.1:9000");
+}
+
+TEST(LaunchOptionsTest, RejectsBadCommandLinesWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option: --frobnicate"},
+        {{"--seconds"}, "option --seconds needs a value"},
+        {{"--seconds", "soon"}, "bad value for --seconds"},
+        {{"--seconds", "-1"}, "bad value for --seconds"},
+        {{"--level", "0"}, "bad value for --level"},
+        {{"--level", "2x"}, "bad value for --level"},
+        {{"--video", "maybe"}, "bad value for --video"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &error)) << c.args.front();
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(LaunchOptionsTest, UsageListsEveryOption) {
+    std::string usage = LaunchOptions::usage();
+    for (const char* option : {"--help", "--headless", "--seconds", "--level", "--screenshot",
+                               "--at", "--video", "--data-dir", "--res", "--api"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace

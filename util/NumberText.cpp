@@ -1,0 +1,91 @@
+#include "util/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+int NumberText::toInt(const std::string& text) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    std::size_t position = 0;
+    while (position < text.size() && isBlank(text[position])) {
+        ++position;
+    }
+    bool negative = false;
+    if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
+        negative = text[position] == '-';
+        ++position;
+    }
+    // Accumulating as a negative number reaches the int minimum without overflowing first.
+    std::int64_t value = 0;
+    for (; position < text.size() && isDigit(text[position]); ++position) {
+        value = value * 10 - (text[position] - '0');
+        if (value < kMin) {
+            return negative ? static_cast<int>(kMin) : static_cast<int>(kMax);
+        }
+    }
+    if (negative) {
+        return static_cast<int>(value);
+    }
+    return value < -kMax ? static_cast<int>(kMax) : static_cast<int>(-value);
+}
+
+double NumberText::toDouble(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    // On overflow the stream stores the largest finite value of the right sign and reports a
+    // failure, which is exactly the saturation wanted; a text without a number leaves 0.
+    in >> value;
+    return value;
+}
+
+float NumberText::toFloat(const std::string& text) {
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    double value = toDouble(text);
+    if (value > kLimit) {
+        return std::numeric_limits<float>::max();
+    }
+    if (value < -kLimit) {
+        return std::numeric_limits<float>::lowest();
+    }
+    return static_cast<float>(value);
+}
+
+int NumberText::truncateToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
+std::string NumberText::fromInt(int value) {
+    return std::to_string(value);
+}
+
+std::string NumberText::fromFloat(float value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
