@@ -3,12 +3,16 @@
 namespace engine {
 
 void Action::startWithTarget(Node* target) {
+    ++runId_;
     originalTarget_ = target;
     target_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    ++runId_;
+    target_ = nullptr;
+}
 
-void Action::update(float) {}
+void Action::update(double) {}
 
 }  // namespace engine

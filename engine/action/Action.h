@@ -9,7 +9,7 @@ class Node;
 // Something that changes a node over time. The action manager steps it once per frame while its
 // node runs, and stops and drops it when it is done.
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     // Called when the action starts on `target`; an action may be started again after it stopped.
@@ -18,9 +18,12 @@ public:
     virtual void stop();
     virtual bool isDone() const { return true; }
     // Advances by dt seconds.
-    virtual void step(float dt) = 0;
+    void step(float dt) { advance(dt); }
+    // Advances by dt seconds and returns the part of dt the action did not need because it ended
+    // within it (0 while it still runs), so that what follows it can go on in the same frame.
+    virtual double advance(double dt) = 0;
     // Sets the state at progress t, 0 at the start and 1 at the end.
-    virtual void update(float t);
+    virtual void update(double t);
     // A fresh, unstarted copy (repeat and sequence restart copies of their parts).
     virtual Action* clone() const = 0;
 
@@ -30,11 +33,18 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
+    // Changes whenever the action is started or stopped. A composite compares it around a part's
+    // step: a part's call-back may stop or restart the whole action, which must then not go on.
+    unsigned getRunId() const { return runId_; }
+
     // Observed, not held: the action manager holds the node while it has actions.
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+
+  private:
+    unsigned runId_ = 0;
 };
 
 }  // namespace engine

@@ -114,16 +114,21 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++updating_;
-    // Entries and actions added while stepping wait for the next frame.
-    std::size_t entryCount = entries_.size();
-    for (std::size_t e = 0; e < entryCount; ++e) {
+    // Entries and actions added while stepping wait for the next frame, whichever entry they
+    // join: the counts are taken before any action runs, since an action's call-back may add
+    // actions to a node whose entry comes later.
+    std::vector<std::size_t> actionCounts;
+    actionCounts.reserve(entries_.size());
+    for (const auto& entry : entries_) {
+        actionCounts.push_back(entry->actions.size());
+    }
+    for (std::size_t e = 0; e < actionCounts.size(); ++e) {
         Entry* entry = entries_[e].get();
         if (entry->paused) {
             continue;
         }
         RefPtr<Node> keepTarget = entry->target;
-        std::size_t actionCount = entry->actions.size();
-        for (std::size_t a = 0; a < actionCount; ++a) {
+        for (std::size_t a = 0; a < actionCounts[e]; ++a) {
             RefPtr<Action> action = entry->actions[a];
             if (!action || entry->paused) {
                 continue;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/action/Action.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+// An action that takes a fixed time. Its progress is the elapsed time over the duration, kept in
+// double precision; when the time is up it sets exactly its end state (progress 1), whatever
+// the frame times summed to.
+class ActionInterval : public Action {
+  public:
+    // Frame times are sums of single-precision steps: an action that is due within this margin
+    // ends in this frame, so that 0.2 s takes twelve frames of 1/60 s and never thirteen.
+    static constexpr double kTimeMargin = 1e-5;
+
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return done_; }
+    double advance(double dt) override;
+    ActionInterval* clone() const override = 0;
+
+    float getDuration() const { return duration_; }
+    double getElapsed() const { return elapsed_; }
+
+  protected:
+    // A negative duration counts as 0: such an action ends in the first frame it runs.
+    void setDuration(float duration);
+
+    // The value at progress t from `from` to `to`; exactly `to` from t = 1 on.
+    static float interpolate(float from, float to, double t);
+    static Vec2 interpolate(const Vec2& from, const Vec2& to, double t);
+
+  private:
+    float duration_ = 0;
+    double elapsed_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace engine

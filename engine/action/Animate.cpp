@@ -1,0 +1,89 @@
+#include "engine/action/Animate.h"
+
+#include <cmath>
+
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+Animate* Animate::create(Animation* animation) {
+    return createAutoreleased<Animate>(animation);
+}
+
+bool Animate::init(Animation* animation) {
+    if (!animation) {
+        return false;
+    }
+    animation_ = animation;
+    int loops = animation->isEndless() ? 1 : animation->getLoops();
+    setDuration(animation->getDuration() * static_cast<float>(loops));
+    return true;
+}
+
+void Animate::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    sprite_ = dynamic_cast<Sprite*>(target);
+    originalFrame_ = sprite_ ? sprite_->getSpriteFrame() : nullptr;
+    endlessElapsed_ = 0;
+    anyShown_ = false;
+}
+
+void Animate::stop() {
+    if (sprite_ && animation_->getRestoreOriginalFrame()) {
+        sprite_->setSpriteFrame(originalFrame_.get());
+    }
+    sprite_ = nullptr;
+    originalFrame_ = nullptr;
+    ActionInterval::stop();
+}
+
+bool Animate::isDone() const {
+    return !animation_->isEndless() && ActionInterval::isDone();
+}
+
+double Animate::advance(double dt) {
+    if (!animation_->isEndless()) {
+        return ActionInterval::advance(dt);
+    }
+    endlessElapsed_ += dt;
+    showFrameAt(endlessElapsed_);
+    return 0;
+}
+
+void Animate::update(double t) {
+    std::size_t count = animation_->getFrameCount();
+    if (t >= 1.0 && count > 0 && !animation_->isEndless()) {
+        showFrame(count - 1);
+        return;
+    }
+    showFrameAt(t * getDuration());
+}
+
+void Animate::showFrameAt(double seconds) {
+    std::size_t count = animation_->getFrameCount();
+    if (count == 0) {
+        return;
+    }
+    double delay = animation_->getDelayPerUnit();
+    if (delay <= 0) {
+        showFrame(count - 1);
+        return;
+    }
+    double slot = std::floor((seconds + kTimeMargin) / delay);
+    showFrame(static_cast<std::size_t>(std::fmod(slot, static_cast<double>(count))));
+}
+
+void Animate::showFrame(std::size_t index) {
+    if (!sprite_ || (anyShown_ && index == shownIndex_)) {
+        return;
+    }
+    anyShown_ = true;
+    shownIndex_ = index;
+    sprite_->setSpriteFrame(animation_->getFrames()[index].get());
+}
+
+Animate* Animate::clone() const {
+    return create(animation_.get());
+}
+
+}  // namespace engine

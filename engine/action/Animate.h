@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/action/ActionInterval.h"
+#include "engine/action/Animation.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+class Sprite;
+
+// Plays a frame animation on a sprite: frame k of each loop shows from k times the delay per
+// frame on, and a finite animation ends on its last frame (or, when the animation asks for it,
+// gives the sprite back the picture it had before). An endless animation never ends by itself.
+// On a node that is not a sprite the time passes and nothing is shown.
+class Animate : public ActionInterval {
+public:
+    static Animate* create(Animation* animation);
+    bool init(Animation* animation);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override;
+    double advance(double dt) override;
+    void update(double t) override;
+    Animate* clone() const override;
+
+    Animation* getAnimation() const { return animation_.get(); }
+
+    Animate() = default;
+
+private:
+    void showFrameAt(double seconds);
+    void showFrame(std::size_t index);
+
+    RefPtr<Animation> animation_;
+    // Observed: the action manager holds the node while this runs.
+    Sprite* sprite_ = nullptr;
+    RefPtr<SpriteFrame> originalFrame_;
+    double endlessElapsed_ = 0;
+    std::size_t shownIndex_ = 0;
+    bool anyShown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/action/CallFunc.h"
+
+#include <utility>
+
+namespace engine {
+
+CallFunc* CallFunc::create(std::function<void()> function) {
+    return createAutoreleased<CallFunc>(std::move(function));
+}
+
+bool CallFunc::init(std::function<void()> function) {
+    function_ = std::move(function);
+    return true;
+}
+
+void CallFunc::update(double) {
+    if (function_) {
+        function_();
+    }
+}
+
+CallFunc* CallFunc::clone() const {
+    return create(function_);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/action/DelayTime.h"
+
+namespace engine {
+
+DelayTime* DelayTime::create(float duration) {
+    return createAutoreleased<DelayTime>(duration);
+}
+
+bool DelayTime::init(float duration) {
+    setDuration(duration);
+    return true;
+}
+
+DelayTime* DelayTime::clone() const {
+    return create(getDuration());
+}
+
+}  // namespace engine
