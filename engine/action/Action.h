@@ -9,7 +9,7 @@ class Node;
 // Something that changes a node over time. The action manager steps it once per frame while its
 // node runs, and stops and drops it when it is done.
 class Action : public Ref {
-  public:
+public:
     static constexpr int kInvalidTag = -1;
 
     // Called when the action starts on `target`; an action may be started again after it stopped.
@@ -33,7 +33,7 @@ class Action : public Ref {
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-  protected:
+protected:
     // Changes whenever the action is started or stopped. A composite compares it around a part's
     // step: a part's call-back may stop or restart the whole action, which must then not go on.
     unsigned getRunId() const { return runId_; }
@@ -43,7 +43,7 @@ class Action : public Ref {
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 
-  private:
+private:
     unsigned runId_ = 0;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 // double precision; when the time is up it sets exactly its end state (progress 1), whatever
 // the frame times summed to.
 class ActionInterval : public Action {
-  public:
+public:
     // Frame times are sums of single-precision steps: an action that is due within this margin
     // ends in this frame, so that 0.2 s takes twelve frames of 1/60 s and never thirteen.
     static constexpr double kTimeMargin = 1e-5;
@@ -22,7 +22,7 @@ class ActionInterval : public Action {
     float getDuration() const { return duration_; }
     double getElapsed() const { return elapsed_; }
 
-  protected:
+protected:
     // A negative duration counts as 0: such an action ends in the first frame it runs.
     void setDuration(float duration);
 
@@ -30,7 +30,7 @@ class ActionInterval : public Action {
     static float interpolate(float from, float to, double t);
     static Vec2 interpolate(const Vec2& from, const Vec2& to, double t);
 
-  private:
+private:
     float duration_ = 0;
     double elapsed_ = 0;
     bool done_ = false;

@@ -8,7 +8,7 @@ namespace engine {
 // Moves the node along a cubic Bezier curve whose points are offsets from where the node stands
 // when the action starts.
 class BezierBy : public ActionInterval {
-  public:
+public:
     static BezierBy* create(float duration, const BezierConfig& config);
     bool init(float duration, const BezierConfig& config);
 
@@ -18,13 +18,13 @@ class BezierBy : public ActionInterval {
 
     BezierBy() = default;
 
-  protected:
+protected:
     const BezierConfig& getConfig() const { return config_; }
     // Replaces the curve actually flown, as offsets from the start.
     void setCurve(const BezierConfig& relative, const Vec2& end);
     const Vec2& getStart() const { return start_; }
 
-  private:
+private:
     BezierConfig config_;
     BezierConfig curve_;
     Vec2 start_;

@@ -7,7 +7,7 @@ namespace engine {
 // Moves the node along a cubic Bezier curve given in the parent's space, from where the node
 // stands when the action starts to the curve's end point.
 class BezierTo : public BezierBy {
-  public:
+public:
     static BezierTo* create(float duration, const BezierConfig& config);
 
     void startWithTarget(Node* target) override;

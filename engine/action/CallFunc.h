@@ -9,7 +9,7 @@ namespace engine {
 // Calls a function once, when it is reached. The function may remove the node (with clean-up)
 // or stop or replace its actions: the node and this action stay valid until it returns.
 class CallFunc : public ActionInstant {
-  public:
+public:
     static CallFunc* create(std::function<void()> function);
     bool init(std::function<void()> function);
 
@@ -18,7 +18,7 @@ class CallFunc : public ActionInstant {
 
     CallFunc() = default;
 
-  private:
+private:
     std::function<void()> function_;
 };
 

@@ -6,7 +6,7 @@ namespace engine {
 
 // Does nothing for the duration; a wait inside a sequence.
 class DelayTime : public ActionInterval {
-  public:
+public:
     static DelayTime* create(float duration);
     bool init(float duration);
 

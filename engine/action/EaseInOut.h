@@ -9,7 +9,7 @@ namespace engine {
 // the first half and 1 - (2 - 2p)^rate / 2 in the second, symmetric about the middle, with the
 // start and end unchanged.
 class EaseInOut : public ActionInterval {
-  public:
+public:
     static EaseInOut* create(ActionInterval* action, float rate);
     bool init(ActionInterval* action, float rate);
 
@@ -25,7 +25,7 @@ class EaseInOut : public ActionInterval {
 
     EaseInOut() = default;
 
-  private:
+private:
     RefPtr<ActionInterval> inner_;
     float rate_ = 1;
 };

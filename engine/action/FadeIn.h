@@ -6,7 +6,7 @@ namespace engine {
 
 // Fades the node to full opacity over the duration.
 class FadeIn : public FadeTo {
-  public:
+public:
     static FadeIn* create(float duration);
     bool init(float duration);
 

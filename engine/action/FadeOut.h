@@ -6,7 +6,7 @@ namespace engine {
 
 // Fades the node to full transparency over the duration.
 class FadeOut : public FadeTo {
-  public:
+public:
     static FadeOut* create(float duration);
     bool init(float duration);
 

@@ -9,7 +9,7 @@ namespace engine {
 // Changes the node's opacity to a value over the duration, from the opacity it has when the
 // action starts. The node's children fade with it.
 class FadeTo : public ActionInterval {
-  public:
+public:
     static FadeTo* create(float duration, uint8_t opacity);
     bool init(float duration, uint8_t opacity);
 
@@ -19,7 +19,7 @@ class FadeTo : public ActionInterval {
 
     FadeTo() = default;
 
-  private:
+private:
     uint8_t opacity_ = 255;
     uint8_t start_ = 255;
 };

@@ -6,7 +6,7 @@ namespace engine {
 
 // Moves the node by a fixed offset from where it stands when the action starts.
 class MoveBy : public ActionInterval {
-  public:
+public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool init(float duration, const Vec2& delta);
 
@@ -16,7 +16,7 @@ class MoveBy : public ActionInterval {
 
     MoveBy() = default;
 
-  private:
+private:
     Vec2 delta_;
     Vec2 start_;
     Vec2 end_;

@@ -6,7 +6,7 @@ namespace engine {
 
 // Moves the node in a straight line from where it stands when the action starts to a position.
 class MoveTo : public ActionInterval {
-  public:
+public:
     static MoveTo* create(float duration, const Vec2& destination);
     bool init(float duration, const Vec2& destination);
 
@@ -16,7 +16,7 @@ class MoveTo : public ActionInterval {
 
     MoveTo() = default;
 
-  private:
+private:
     Vec2 destination_;
     Vec2 start_;
 };

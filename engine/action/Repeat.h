@@ -8,7 +8,7 @@ namespace engine {
 // Runs an action a number of times in a row, restarting it on the same timeline: the time left
 // over when one round ends goes into the next round in the same frame.
 class Repeat : public Action {
-  public:
+public:
     static Repeat* create(Action* action, unsigned times);
     bool init(Action* action, unsigned times);
 
@@ -22,12 +22,12 @@ class Repeat : public Action {
 
     Repeat() = default;
 
-  protected:
+protected:
     // Without end: a round that takes no time (a lone call-back) then waits for the next frame
     // instead of running again at once, so such a repeat acts once per frame.
     bool initForever(Action* action);
 
-  private:
+private:
     bool roundsLeft() const { return forever_ || rounds_ < times_; }
 
     RefPtr<Action> inner_;

@@ -6,7 +6,7 @@ namespace engine {
 
 // Runs an action again and again until it is stopped.
 class RepeatForever : public Repeat {
-  public:
+public:
     static RepeatForever* create(Action* action);
     bool init(Action* action);
 

@@ -7,7 +7,7 @@ namespace engine {
 // Turns the node clockwise by a number of degrees over the duration. Both rotation skews turn by
 // the same amount, so a mirrored node stays mirrored.
 class RotateBy : public ActionInterval {
-  public:
+public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
@@ -17,7 +17,7 @@ class RotateBy : public ActionInterval {
 
     RotateBy() = default;
 
-  private:
+private:
     float degrees_ = 0;
     float startX_ = 0;
     float startY_ = 0;

@@ -7,7 +7,7 @@ namespace engine {
 // Turns the node to a rotation in degrees over the duration, the short way round (never more
 // than half a turn), and ends on exactly the rotation asked for.
 class RotateTo : public ActionInterval {
-  public:
+public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
@@ -17,7 +17,7 @@ class RotateTo : public ActionInterval {
 
     RotateTo() = default;
 
-  private:
+private:
     float degrees_ = 0;
     float startX_ = 0;
     float startY_ = 0;

@@ -7,7 +7,7 @@ namespace engine {
 // Multiplies the node's x and y scale by fixed factors over the duration, from the scale it has
 // when the action starts.
 class ScaleBy : public ActionInterval {
-  public:
+public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
@@ -18,7 +18,7 @@ class ScaleBy : public ActionInterval {
 
     ScaleBy() = default;
 
-  private:
+private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float startX_ = 1;

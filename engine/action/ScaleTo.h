@@ -6,7 +6,7 @@ namespace engine {
 
 // Changes the node's x and y scale to fixed values over the duration.
 class ScaleTo : public ActionInterval {
-  public:
+public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
@@ -17,7 +17,7 @@ class ScaleTo : public ActionInterval {
 
     ScaleTo() = default;
 
-  private:
+private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float startX_ = 1;

@@ -12,7 +12,7 @@ namespace engine {
 // reached, so a call-back at the end runs in the frame the sequence ends. Null parts are
 // skipped.
 class Sequence : public Action {
-  public:
+public:
     template <typename... Parts>
     static Sequence* create(Parts*... parts) {
         return createWithActions({parts...});
@@ -28,7 +28,7 @@ class Sequence : public Action {
 
     Sequence() = default;
 
-  private:
+private:
     void startPart(std::size_t index);
 
     std::vector<RefPtr<Action>> parts_;

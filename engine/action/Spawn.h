@@ -10,7 +10,7 @@ namespace engine {
 // Runs its parts together on the same node; it ends when the last of them ends. Null parts are
 // skipped.
 class Spawn : public Action {
-  public:
+public:
     template <typename... Parts>
     static Spawn* create(Parts*... parts) {
         return createWithActions({parts...});
@@ -26,7 +26,7 @@ class Spawn : public Action {
 
     Spawn() = default;
 
-  private:
+private:
     std::vector<RefPtr<Action>> parts_;
     bool done_ = false;
 };

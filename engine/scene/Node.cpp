@@ -355,7 +355,8 @@ void Node::cleanup() {
 }
 
 Action* Node::runAction(Action* action) {
-    actionManager().addAction(action, this, !running_);
+    // A node paused by pause() holds new actions too, even when it had none before.
+    actionManager().addAction(action, this, !running_ || scheduler().isTargetPaused(this));
     return action;
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/action/Animation.h"
 #include "engine/action/CallFunc.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
 #include "engine/assets/Texture.h"
 #include "engine/scene/Sprite.h"
@@ -143,6 +145,20 @@ TEST_F(AnimateTest, SpriteRemovedWhenItsAnimationEndsGoesInThatFrame) {
     harness_.step();
     EXPECT_EQ(scene_->getChildrenCount(), 1u);
     sprite_ = nullptr;
+}
+
+TEST_F(AnimateTest, SequenceCanEndInAnEndlessAnimationThatStartsWhenTheMoveLands) {
+    sprite_->setPosition(0, 0);
+    sprite_->runAction(
+        Sequence::create(MoveTo::create(0.5f, {40, 20}),
+                         RepeatForever::create(Animate::create(animation(2, 0.5f, 1)))));
+    harness_.step(29);
+    EXPECT_EQ(shown(), kOriginal);
+    harness_.step();
+    EXPECT_EQ(sprite_->getPosition(), Vec2(40, 20));
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(shownOverFrames(120), runs({{0, 29}, {1, 30}, {0, 30}, {1, 30}, {0, 1}}));
+    EXPECT_EQ(sprite_->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(AnimateTest, OnANodeThatIsNoSpriteTheTimeStillPasses) {

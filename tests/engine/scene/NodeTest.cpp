@@ -251,6 +251,19 @@ TEST_F(NodeTest, CallbacksAndActionsArePausedWhileTheNodeIsNotRunning) {
     EXPECT_EQ(action->steps, 3);
 }
 
+TEST_F(NodeTest, ActionsRunOnAPausedNodeWaitForItsResume) {
+    RefPtr<Node> node = Node::create();
+    scene->addChild(node.get());
+    node->pause();
+    auto* action = static_cast<CountingAction*>(node->runAction(CountingAction::create()));
+    harness.step(2);
+    EXPECT_EQ(action->steps, 0);
+
+    node->resume();
+    harness.step(2);
+    EXPECT_EQ(action->steps, 2);
+}
+
 // Notes the time step of every per-frame update.
 class UpdatingNode : public Node {
 public:
