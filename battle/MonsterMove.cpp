@@ -1,0 +1,168 @@
+#include "battle/MonsterMove.h"
+
+#include <algorithm>
+
+#include "battle/GameManager.h"
+#include "battle/MonsterBase.h"
+#include "battle/MonsterManager.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/GameEvents.h"
+
+namespace {
+
+constexpr float kMirrored = 180;
+
+enum MoveDirection { kRight = 0, kLeft = 1, kDown = 2, kUp = 3 };
+
+void dispatch(const char* eventName, void* payload = nullptr) {
+    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(eventName, payload);
+}
+
+}  // namespace
+
+MonsterMove::MonsterMove() = default;
+MonsterMove::~MonsterMove() = default;
+
+MonsterMove* MonsterMove::create() {
+    return engine::createAutoreleased<MonsterMove>();
+}
+
+void MonsterMove::startMove(MonsterBase* monster) {
+    monster_ = monster;
+    if (!monster_) {
+        return;
+    }
+    monsterMoveSpeed_ = monster_->getMoveSpeed();
+    index_ = 0;
+    path_ = GameManager::getInstance()->getMovePositionsOfPath(monster_->getPathEntry());
+    if (!path_.empty()) {
+        monster_->setPosition(path_.front());
+    }
+    listenerMoveMonster(monster_->getStepSeconds());
+}
+
+void MonsterMove::doStartMove() {
+    if (monster_) {
+        listenerMoveMonster(monster_->getStepSeconds());
+    }
+}
+
+void MonsterMove::listenerMoveMonster(float stepSeconds) {
+    if (!monster_) {
+        return;
+    }
+    if (GameManager::getInstance()->getIsInUseIce()) {
+        runThenContinue(engine::DelayTime::create(stepSeconds));
+        return;
+    }
+    if (monster_->getMonsterHp() < 1 || monster_->getIsDead()) {
+        endWalk();
+        return;
+    }
+    setRecordIndex();
+    if (hasReachedEnd()) {
+        reachEnd();
+        return;
+    }
+    engine::Vec2 position = monster_->getPosition();
+    engine::Vec2 target = getNextCellPosition();
+    monster_->setIsMoveLeft(target.x < position.x);
+    engine::Vec2 step;
+    if (position.x != target.x) {
+        bool right = position.x <= target.x;
+        step = {right ? MonsterBase::kStepLength : -MonsterBase::kStepLength, 0};
+        monster_->setMoveDirection(right ? kRight : kLeft);
+    } else {
+        bool up = position.y <= target.y;
+        step = {0, up ? MonsterBase::kStepLength : -MonsterBase::kStepLength};
+        monster_->setMoveDirection(up ? kUp : kDown);
+    }
+    if (engine::Sprite* picture = monster_->getSprite()) {
+        picture->setRotationSkewY(monster_->getIsMoveLeft() ? kMirrored : 0);
+    }
+    if (monster_->getStopDuration() > 0) {
+        monster_->setStopDuration(std::max(monster_->getStopDuration() - stepSeconds, 0.0f));
+        runThenContinue(engine::DelayTime::create(stepSeconds));
+        return;
+    }
+    applySlowDown(stepSeconds);
+    runThenContinue(engine::MoveBy::create(stepSeconds, step));
+}
+
+void MonsterMove::runThenContinue(engine::Action* action) {
+    engine::RefPtr<MonsterMove> self(this);
+    auto* next = engine::CallFunc::create([self] {
+        if (MonsterBase* monster = self->getMonster()) {
+            self->listenerMoveMonster(monster->getStepSeconds());
+        }
+    });
+    monster_->runAction(engine::Sequence::create(action, next));
+}
+
+void MonsterMove::applySlowDown(float stepSeconds) {
+    if (!(monster_->getSlowDuration() > 0)) {
+        return;
+    }
+    float fraction = monster_->getSlowSpeedPre();
+    if (fraction > 0 && fraction < 1) {
+        monster_->setMoveSpeed(static_cast<int>(fraction * static_cast<float>(monsterMoveSpeed_)));
+    }
+    monster_->setSlowDuration(std::max(monster_->getSlowDuration() - stepSeconds, 0.0f));
+    if (monster_->getSlowDuration() == 0) {
+        monster_->setMoveSpeed(monsterMoveSpeed_);
+        endVenom();
+    }
+}
+
+void MonsterMove::endVenom() {
+    if (!monster_->getIsVenom()) {
+        return;
+    }
+    monster_->setIsVenom(false);
+    monster_->removeChildByTag(MonsterBase::kVenomEffectTag);
+}
+
+void MonsterMove::setRecordIndex() {
+    if (monster_ && isIndexInsidePath() &&
+        monster_->getPosition() == path_[static_cast<size_t>(index_)]) {
+        ++index_;
+        monster_->setPathRecordIndex(static_cast<float>(index_));
+    }
+}
+
+engine::Vec2 MonsterMove::getNextCellPosition() const {
+    return isIndexInsidePath() ? path_[static_cast<size_t>(index_)] : engine::Vec2();
+}
+
+bool MonsterMove::isIndexInsidePath() const {
+    return index_ >= 0 && static_cast<size_t>(index_) < path_.size();
+}
+
+bool MonsterMove::hasReachedEnd() const {
+    return !isIndexInsidePath() || monster_->getBoundingBox().containsPoint(
+                                       GameManager::getInstance()->getMonsterPathEndVec());
+}
+
+void MonsterMove::reachEnd() {
+    engine::RefPtr<MonsterBase> monster = monster_;
+    GameEvents::LifeChange lifeChange{monster->getCurrMonsterInfo().eatLife};
+    dispatch(GameEvents::kLifeChange, &lifeChange);
+    dispatch(GameEvents::kMonsterPass);
+    monster->setIsDead(true);
+    if (engine::Sprite* picture = monster->getSprite()) {
+        picture->stopAllActions();
+    }
+    MonsterManager::getInstance()->removeMonster(monster.get());
+    monster->removeSprite();
+    monster->removeFromParent();
+    endWalk();
+}
+
+void MonsterMove::endWalk() {
+    monster_ = nullptr;
+}

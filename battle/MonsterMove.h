@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Node.h"
+
+class MonsterBase;
+
+// Walks one monster along its path in 14-point steps, each a timed move on the monster followed
+// by the planning of the next one. Between steps it applies the ice, stops, slow-downs and the
+// end of a venom effect; at the path's end it takes life from the base and removes the monster.
+class MonsterMove : public engine::Node {
+public:
+    static MonsterMove* create();
+
+    void startMove(MonsterBase* monster);
+    void listenerMoveMonster(float stepSeconds);
+    void doStartMove();
+    // Moves on to the next path point when the monster stands on the one it walks towards.
+    void setRecordIndex();
+    // The point walked towards, or (0, 0) past the end of the path.
+    engine::Vec2 getNextCellPosition() const;
+
+    virtual int getMonsterMoveSpeed() const { return monsterMoveSpeed_; }
+    virtual void setMonsterMoveSpeed(int speed) { monsterMoveSpeed_ = speed; }
+
+    // Null once the walk has ended.
+    MonsterBase* getMonster() const { return monster_.get(); }
+    int getIndex() const { return index_; }
+
+    MonsterMove();
+
+protected:
+    ~MonsterMove() override;
+
+private:
+    bool isIndexInsidePath() const;
+    bool hasReachedEnd() const;
+    void runThenContinue(engine::Action* action);
+    void applySlowDown(float stepSeconds);
+    void endVenom();
+    void reachEnd();
+    void endWalk();
+
+    // Held only while walking; let go when the walk ends.
+    engine::RefPtr<MonsterBase> monster_;
+    std::vector<engine::Vec2> path_;
+    int index_ = 0;
+    int monsterMoveSpeed_ = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+struct MonsterInfo;
+
+// What sets the four tower kinds apart besides their data: the fire sound and the monster
+// flag that lets a kind attack.
+class TowerKind {
+public:
+    enum Type : int {
+        kArrow = 0,
+        kTurret = 1,
+        kThunder = 2,
+        kVenom = 3,
+    };
+
+    static bool isKnown(int towerType) { return towerType >= kArrow && towerType <= kVenom; }
+    // The sound id played on each shot; 0 for an unknown kind, which stays silent.
+    static int fireSoundId(int towerType);
+    // The turret and the thunder tower read each other's flag; only the value 1 allows.
+    static bool mayAttack(int towerType, const MonsterInfo& monster);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+
+class TowerBase;
+class TowerLayer;
+
+// The battle's towers, held in the order they were built, and the layer they stand on.
+class TowerManager {
+public:
+    static TowerManager* getInstance();
+    static void destoryInstance();
+
+    void addTower(TowerBase* tower);
+    // Leaves the tower on its layer: the seller removes it once its last animation is done.
+    void removeTower(TowerBase* tower);
+    void clearManager();
+    // The first tower whose foot, the point below it at its spot's centre, lies in `spot`.
+    TowerBase* getTowerInSpot(const engine::Rect& spot) const;
+
+    const std::vector<engine::RefPtr<TowerBase>>& getTowerVec() const { return towers_; }
+    TowerLayer* getTowerLayer() const { return towerLayer_; }
+    void setTowerLayer(TowerLayer* layer) { towerLayer_ = layer; }
+
+    TowerManager();
+    ~TowerManager();
+    TowerManager(const TowerManager&) = delete;
+    TowerManager& operator=(const TowerManager&) = delete;
+
+private:
+    static std::unique_ptr<TowerManager>& instance();
+
+    std::vector<engine::RefPtr<TowerBase>> towers_;
+    TowerLayer* towerLayer_ = nullptr;  // observed; the layer unlinks itself when it goes
+};

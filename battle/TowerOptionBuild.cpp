@@ -1,0 +1,277 @@
+#include "battle/TowerOptionBuild.h"
+
+#include "battle/GameManager.h"
+#include "battle/TowerBase.h"
+#include "battle/TowerFrames.h"
+#include "battle/TowerInfo.h"
+#include "battle/TowerKind.h"
+#include "battle/TowerLayer.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerOptionWidgets.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/GameEvents.h"
+#include "util/TolvaSoundUtil.h"
+
+namespace {
+
+constexpr int kClickSound = 4;
+constexpr int kBuildSound = 17;
+constexpr float kCloseMarkFrameDelay = 0.5f;
+constexpr float kBuildEffectFrameDelay = 0.2f;
+constexpr float kTowerWidth = 84.0f;
+constexpr float kGrowFrom = 3 * 0.25f;
+constexpr float kGrowSeconds = 0.2f;
+
+const char* buttonImageBase(int towerType) {
+    switch (towerType) {
+        case TowerKind::kArrow:
+            return "home_archer";
+        case TowerKind::kTurret:
+            return "home_turret";
+        case TowerKind::kThunder:
+            return "home_thunder";
+        default:
+            return "home_venom";
+    }
+}
+
+std::string imageName(int towerType, const char* suffix) {
+    return std::string(buttonImageBase(towerType)) + suffix + ".png";
+}
+
+}  // namespace
+
+TowerOptionBuild* TowerOptionBuild::create() {
+    return engine::createAutoreleased<TowerOptionBuild>();
+}
+
+bool TowerOptionBuild::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    visibleSize_ = engine::Director::getInstance().getVisibleSize();
+    setRectValue();
+    createBuildMenu();
+    schedule([this](float dt) { changeMenuStatus(dt); }, 0, "changeMenuStatus");
+    return true;
+}
+
+void TowerOptionBuild::setRectValue() {
+    regions_ = TowerOptionRegions(visibleSize_);
+}
+
+void TowerOptionBuild::createBuildMenu() {
+    menuBg_ = engine::Sprite::createWithSpriteFrameName("home_build_bg.png");
+    menuBg_->setPosition(0, 0);
+    addChild(menuBg_);
+    createCloseButton();
+    createTowerMenu();
+    doAnimation(kCloseMarkFrameDelay);
+}
+
+void TowerOptionBuild::createCloseButton() {
+    const engine::Size background = menuBg_->getContentSize();
+    const engine::Vec2 centre(background.width * 0.5f, background.height * 0.5f);
+    closeMark_ = engine::Sprite::createWithSpriteFrameName("home_tower_add_1.png");
+    closeMark_->setPosition(centre);
+    menuBg_->addChild(closeMark_);
+    auto* closeButton = TowerOptionWidgets::createClearButton(closeMark_->getContentSize(),
+                                                              [this] { hiddenOptionTower(); });
+    auto* closeMenu = engine::Menu::create();
+    closeMenu->setPosition(centre);
+    closeMenu->addChild(closeButton);
+    menuBg_->addChild(closeMenu);
+}
+
+void TowerOptionBuild::createTowerMenu() {
+    const engine::Size background = menuBg_->getContentSize();
+    buttonMenu_ = engine::Menu::create();
+    buttonMenu_->setPosition(background.width * 0.5f, background.height * 0.5f);
+    menuBg_->addChild(buttonMenu_);
+    for (int towerType = 0; towerType < kKindCount; ++towerType) {
+        createTowerButton(towerType);
+    }
+    const auto& layout = TowerOptionRegions::layoutFor(TowerOptionRegions::Region::Default);
+    placeButton(TowerKind::kArrow, layout.arrow);
+    placeButton(TowerKind::kTurret, layout.turret);
+    placeButton(TowerKind::kThunder, layout.thunder);
+    placeButton(TowerKind::kVenom, layout.venom);
+}
+
+void TowerOptionBuild::createTowerButton(int towerType) {
+    auto* button = engine::MenuItemSprite::create(
+        engine::Sprite::createWithSpriteFrameName(imageName(towerType, "")),
+        engine::Sprite::createWithSpriteFrameName(imageName(towerType, "_on")),
+        engine::Sprite::createWithSpriteFrameName(imageName(towerType, "_disabled")),
+        [this, towerType](engine::Ref*) { buildTowerWithType(towerType); });
+    buttonMenu_->addChild(button, 0, kArrowButtonTag + towerType);
+    auto* label = TowerOptionWidgets::createPriceLabel(priceText(towerType));
+    buttonMenu_->addChild(label, 0, kArrowButtonTag + towerType + kLabelTagOffset);
+}
+
+std::string TowerOptionBuild::priceText(int towerType) const {
+    if (towerType == TowerKind::kVenom && !isVenomOpen()) {
+        return TowerOptionWidgets::lockText();
+    }
+    return std::to_string(getBuildSpendMoneyWithType(towerType));
+}
+
+bool TowerOptionBuild::isVenomOpen() const {
+    return GameManager::getInstance()->getCurrLevelInfo().openTowerVenom != 0;
+}
+
+int TowerOptionBuild::getBuildSpendMoneyWithType(int towerType) const {
+    return GameManager::getInstance()->getTowerInfo(towerType, 1).buildSpend;
+}
+
+engine::MenuItemSprite* TowerOptionBuild::getTowerButton(int towerType) const {
+    if (!buttonMenu_) {
+        return nullptr;
+    }
+    return dynamic_cast<engine::MenuItemSprite*>(
+        buttonMenu_->getChildByTag(kArrowButtonTag + towerType));
+}
+
+void TowerOptionBuild::changeMenuStatus(float /*dt*/) {
+    const int money = GameManager::getInstance()->getCurrLevelMoney();
+    for (int towerType = 0; towerType < kKindCount; ++towerType) {
+        bool affordable = money >= getBuildSpendMoneyWithType(towerType);
+        if (towerType == TowerKind::kVenom) {
+            affordable = affordable && isVenomOpen();
+        }
+        setButtonLook(towerType, affordable ? Look::Enabled : Look::Disabled);
+    }
+}
+
+void TowerOptionBuild::setButtonLook(int towerType, Look look) {
+    auto& current = looks_[static_cast<std::size_t>(towerType)];
+    auto* button = getTowerButton(towerType);
+    if (current == look || !button) {
+        return;
+    }
+    current = look;
+    // Only the pictures change: the button stays pressable and refuses in buildTowerWithType.
+    if (look == Look::Enabled) {
+        button->setNormalImage(engine::Sprite::createWithSpriteFrameName(imageName(towerType, "")));
+        button->setSelectedImage(
+            engine::Sprite::createWithSpriteFrameName(imageName(towerType, "_on")));
+    } else {
+        button->setNormalImage(
+            engine::Sprite::createWithSpriteFrameName(imageName(towerType, "_disabled")));
+        button->setSelectedImage(
+            engine::Sprite::createWithSpriteFrameName(imageName(towerType, "_disabled")));
+    }
+}
+
+void TowerOptionBuild::doAnimation(float delayPerFrame) {
+    closeMark_->runAction(
+        TowerFrames::animate("home_tower_add", 2, delayPerFrame, engine::Animation::kLoopForever));
+}
+
+void TowerOptionBuild::doBuildTowerAnimation(float delayPerFrame) {
+    TowerFrames::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
+                              getPosition(), delayPerFrame);
+}
+
+void TowerOptionBuild::buildArcherTower() {
+    buildTowerWithType(TowerKind::kArrow);
+}
+
+void TowerOptionBuild::buildTurretTower() {
+    buildTowerWithType(TowerKind::kTurret);
+}
+
+void TowerOptionBuild::buildThunderTower() {
+    buildTowerWithType(TowerKind::kThunder);
+}
+
+void TowerOptionBuild::buildVenomTower() {
+    buildTowerWithType(TowerKind::kVenom);
+}
+
+void TowerOptionBuild::buildGuideArcherTower() {
+    buildTowerWithType(TowerKind::kArrow);
+}
+
+void TowerOptionBuild::buildTowerWithType(int towerType) {
+    TolvaSoundUtil::playSound(kClickSound);
+    auto* game = GameManager::getInstance();
+    const TowerInfo info = game->getTowerInfo(towerType, 1);
+    const bool known = info.id >= 1;
+    if (known && game->getCurrLevelMoney() < info.buildSpend) {
+        return;
+    }
+    if (known && towerType == TowerKind::kVenom && !isVenomOpen()) {
+        return;
+    }
+    const engine::Vec2 spot = getPosition();
+    const engine::Rect spotCell(spot.x - kTowerWidth * 0.5f, spot.y - kTowerWidth * 0.5f,
+                                kTowerWidth, kTowerWidth);
+    // A kind without a grade-1 record, or a spot already taken, builds nothing.
+    TowerBase* tower = nullptr;
+    if (known && !TowerManager::getInstance()->getTowerInSpot(spotCell)) {
+        tower = TowerBase::create(info);
+    }
+    if (tower) {
+        TolvaSoundUtil::playSound(kBuildSound);
+        tower->setPosition(spot.x, spot.y + TowerBase::kSpotRaise);
+        const float width = tower->getContentSize().width;
+        if (width > 0) {
+            tower->setScale(kTowerWidth / width * kGrowFrom);
+            tower->runAction(engine::ScaleTo::create(kGrowSeconds, kTowerWidth / width));
+        }
+        TowerManager::getInstance()->addTower(tower);
+        doBuildTowerAnimation(kBuildEffectFrameDelay);
+        GameEvents::MoneyChange change{-info.buildSpend};
+        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+            GameEvents::kMoneyChange, &change);
+    }
+    hiddenBuildMenu();
+}
+
+void TowerOptionBuild::hiddenOptionTower() {
+    hiddenBuildMenu();
+}
+
+void TowerOptionBuild::hiddenBuildMenu() {
+    menuBg_->setVisible(false);
+}
+
+void TowerOptionBuild::setTowerMenuPos() {
+    const engine::Vec2 screenPoint(
+        getPositionX(), getPositionY() + GameManager::getInstance()->getMapScrollOffset().y);
+    const auto& layout = TowerOptionRegions::layoutFor(regions_.regionAt(screenPoint));
+    placeButton(TowerKind::kArrow, layout.arrow);
+    placeButton(TowerKind::kTurret, layout.turret);
+    placeButton(TowerKind::kThunder, layout.thunder);
+    placeButton(TowerKind::kVenom, layout.venom);
+}
+
+void TowerOptionBuild::placeButton(int towerType, TowerOptionRegions::Factors factors) {
+    auto* button = getTowerButton(towerType);
+    if (!button) {
+        return;
+    }
+    const engine::Vec2 place = TowerOptionRegions::offsetFor(factors, menuBg_->getContentSize());
+    button->setPosition(place);
+    const engine::Size size = button->getContentSize();
+    if (auto* label = buttonMenu_->getChildByTag(kArrowButtonTag + towerType + kLabelTagOffset)) {
+        label->setPosition(place.x + size.width * 0.06f, place.y - size.height * 0.3f);
+    }
+}
+
+void TowerOptionBuild::showBuildMenu() {
+    menuBg_->setVisible(true);
+    setTowerMenuPos();
+}
+
+bool TowerOptionBuild::isMenuOpen() const {
+    return isVisible() && menuBg_ && menuBg_->isVisible();
+}

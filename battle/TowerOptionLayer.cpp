@@ -1,0 +1,203 @@
+#include "battle/TowerOptionLayer.h"
+
+#include "battle/GameManager.h"
+#include "battle/TowerBase.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerOptionBuild.h"
+#include "battle/TowerOptionUpgrade.h"
+#include "engine/action/FadeIn.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventListener.h"
+#include "engine/base/Touch.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/GameEvents.h"
+#include "util/TolvaSoundUtil.h"
+
+namespace {
+
+constexpr int kClickSound = 4;
+constexpr int kProhibitSound = 19;
+constexpr float kProhibitFadeIn = 0.1f;
+constexpr float kProhibitFadeOut = 1.0f;
+
+enum GuideStep {
+    kGuideOpenBuild = 1,
+    kGuideBuild = 2,
+    kGuideOpenUpgrade = 3,
+    kGuideUpgrade = 4,
+};
+
+engine::Vec2 centreOf(const engine::Rect& rect) {
+    return {rect.getMidX(), rect.getMidY()};
+}
+
+}  // namespace
+
+TowerOptionLayer* TowerOptionLayer::create() {
+    return engine::createAutoreleased<TowerOptionLayer>();
+}
+
+bool TowerOptionLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    prohibit_ = engine::Sprite::createWithSpriteFrameName("home_prohibit.png");
+    prohibit_->setVisible(false);
+    addChild(prohibit_);
+    buildMenu_ = TowerOptionBuild::create();
+    buildMenu_->setVisible(false);
+    addChild(buildMenu_);
+    upgradeMenu_ = TowerOptionUpgrade::create();
+    upgradeMenu_->setVisible(false);
+    addChild(upgradeMenu_);
+    registerNotifyEvent();
+    touchListener();
+    return true;
+}
+
+TowerOptionLayer::~TowerOptionLayer() {
+    // Only our own listener: a newer layer may already listen under the same name.
+    if (guideListener_ && guideListener_->isRegistered()) {
+        engine::Director::getInstance().getEventDispatcher().removeEventListener(
+            guideListener_.get());
+    }
+}
+
+void TowerOptionLayer::registerNotifyEvent() {
+    guideListener_ = engine::EventListenerCustom::create(
+        GameEvents::kTowerGuide, [this](engine::EventCustom* event) { guideTowerEvent(event); });
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(
+        guideListener_.get(), 1);
+}
+
+void TowerOptionLayer::unRegisterNotifyEvent() {
+    engine::Director::getInstance().getEventDispatcher().removeCustomEventListeners(
+        GameEvents::kTowerGuide);
+}
+
+void TowerOptionLayer::touchListener() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](engine::Touch* touch) {
+        return onTouchBegan(touch->getLocation());
+    };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, this);
+}
+
+void TowerOptionLayer::onEnter() {
+    Layer::onEnter();
+}
+
+void TowerOptionLayer::onExit() {
+    unRegisterNotifyEvent();
+    Layer::onExit();
+}
+
+bool TowerOptionLayer::onTouchBegan(const engine::Vec2& location) {
+    auto* game = GameManager::getInstance();
+    const engine::Vec2 point = location - game->getMapScrollOffset();
+    if (game->getIsBombBeingAimed()) {
+        game->setIsInUseBombAndTouch(true);
+        GameEvents::UseSkill skill{GameEvents::SkillType::DropBomb, point};
+        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+            GameEvents::kMonsterUseSkill, &skill);
+        return true;
+    }
+    if (TowerBase* tower = towerAt(point)) {
+        TolvaSoundUtil::playSound(kClickSound);
+        openUpgradeMenu(tower);
+        return true;
+    }
+    if (openSpotAt(point)) {
+        return true;
+    }
+    showProhibit(point);
+    return true;
+}
+
+TowerBase* TowerOptionLayer::towerAt(const engine::Vec2& point) const {
+    for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
+        if (tower->getBoundingBox().containsPoint(point)) {
+            return tower.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TowerOptionLayer::openSpotAt(const engine::Vec2& point) {
+    for (const engine::Rect& spot : GameManager::getInstance()->getTowerRectVec()) {
+        if (!spot.containsPoint(point)) {
+            continue;
+        }
+        TolvaSoundUtil::playSound(kClickSound);
+        // A taken spot leads to its tower, so no second tower can be built on it.
+        if (TowerBase* standing = TowerManager::getInstance()->getTowerInSpot(spot)) {
+            openUpgradeMenu(standing);
+        } else {
+            openBuildMenu(centreOf(spot));
+        }
+        return true;
+    }
+    return false;
+}
+
+void TowerOptionLayer::openBuildMenu(const engine::Vec2& spotCentre) {
+    buildMenu_->setPosition(spotCentre);
+    buildMenu_->setVisible(true);
+    buildMenu_->showBuildMenu();
+    upgradeMenu_->setVisible(false);
+    prohibit_->setVisible(false);
+}
+
+void TowerOptionLayer::openUpgradeMenu(TowerBase* tower) {
+    upgradeMenu_->setCurrTowerBase(tower);
+    upgradeMenu_->setPosition(centreOf(tower->getBoundingBox()));
+    upgradeMenu_->setVisible(true);
+    upgradeMenu_->showUpgradeMenu();
+    buildMenu_->setVisible(false);
+    prohibit_->setVisible(false);
+}
+
+void TowerOptionLayer::hideMenus() {
+    buildMenu_->setVisible(false);
+    upgradeMenu_->setVisible(false);
+}
+
+void TowerOptionLayer::showProhibit(const engine::Vec2& point) {
+    TolvaSoundUtil::playSound(kProhibitSound);
+    hideMenus();
+    prohibit_->stopAllActions();
+    prohibit_->setPosition(point);
+    prohibit_->setVisible(true);
+    prohibit_->runAction(engine::Sequence::create(engine::FadeIn::create(kProhibitFadeIn),
+                                                  engine::FadeOut::create(kProhibitFadeOut)));
+}
+
+void TowerOptionLayer::guideTowerEvent(engine::EventCustom* event) {
+    const auto* guide = static_cast<const GameEvents::TowerGuide*>(event->getUserData());
+    if (!guide) {
+        return;
+    }
+    const engine::Vec2 centre = centreOf(guide->rect);
+    switch (guide->step) {
+        case kGuideOpenBuild:
+            openBuildMenu(centre);
+            break;
+        case kGuideBuild:
+            buildMenu_->buildGuideArcherTower();
+            break;
+        case kGuideOpenUpgrade:
+            if (TowerBase* tower = towerAt(centre)) {
+                openUpgradeMenu(tower);
+            }
+            break;
+        case kGuideUpgrade:
+            upgradeMenu_->upgradeGuideTower();
+            break;
+        default:
+            break;
+    }
+}

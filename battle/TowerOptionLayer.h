@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class EventCustom;
+class EventListenerCustom;
+class Sprite;
+class Touch;
+}  // namespace engine
+class TowerBase;
+class TowerOptionBuild;
+class TowerOptionUpgrade;
+
+// The top layer of the map: a touch opens the upgrade menu on a tower, the build menu on a free
+// building spot, drops an aimed bomb, or flashes the prohibit mark. It claims touches without
+// swallowing them, so the map still scrolls under a drag. The tutorial drives it by event.
+class TowerOptionLayer : public engine::Layer {
+public:
+    static TowerOptionLayer* create();
+    bool init() override;
+
+    void registerNotifyEvent();
+    void unRegisterNotifyEvent();
+    void touchListener();
+    void onEnter() override;
+    void onExit() override;
+    void guideTowerEvent(engine::EventCustom* event);
+
+    // `location` in screen points.
+    bool onTouchBegan(const engine::Vec2& location);
+
+    TowerOptionBuild* getBuildMenu() const { return buildMenu_; }
+    TowerOptionUpgrade* getUpgradeMenu() const { return upgradeMenu_; }
+    engine::Sprite* getProhibitSprite() const { return prohibit_; }
+
+    TowerOptionLayer() = default;
+
+protected:
+    ~TowerOptionLayer() override;
+
+private:
+    void openBuildMenu(const engine::Vec2& spotCentre);
+    void openUpgradeMenu(TowerBase* tower);
+    void showProhibit(const engine::Vec2& point);
+    void hideMenus();
+    TowerBase* towerAt(const engine::Vec2& point) const;
+    bool openSpotAt(const engine::Vec2& point);
+
+    TowerOptionBuild* buildMenu_ = nullptr;      // a child
+    TowerOptionUpgrade* upgradeMenu_ = nullptr;  // a child
+    engine::Sprite* prohibit_ = nullptr;         // a child
+    engine::RefPtr<engine::EventListenerCustom> guideListener_;
+};
