@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/CountingAction.h"
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,22 +21,7 @@ using ::testing::ElementsAre;
 
 constexpr float kFrame = engine::testing::Harness::kFrame;
 
-// An endless action that counts the frames it was stepped in.
-class CountingAction : public engine::Action {
-public:
-    static CountingAction* create() {
-        auto* action = new CountingAction();
-        action->autorelease();
-        return action;
-    }
-    bool isDone() const override { return false; }
-    double advance(double) override {
-        ++steps;
-        return 0;
-    }
-    engine::Action* clone() const override { return create(); }
-    int steps = 0;
-};
+using engine::testing::CountingAction;
 
 // A scene that writes its enter and exit into a shared journal.
 class JournalScene : public engine::Scene {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/CountingAction.h"
+
 #include <string>
 #include <vector>
 
@@ -47,22 +49,7 @@ private:
     std::vector<std::string>* journal_ = nullptr;
 };
 
-// An endless action that counts the frames it was stepped in.
-class CountingAction : public engine::Action {
-public:
-    static CountingAction* create() {
-        auto* action = new CountingAction();
-        action->autorelease();
-        return action;
-    }
-    bool isDone() const override { return false; }
-    double advance(double) override {
-        ++steps;
-        return 0;
-    }
-    engine::Action* clone() const override { return create(); }
-    int steps = 0;
-};
+using engine::testing::CountingAction;
 
 class NodeTest : public ::testing::Test {
 protected:
