@@ -1,0 +1,207 @@
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/FrameNaming.h"
+#include "battle/GameManager.h"
+#include "battle/TowerBase.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerOptionBuild.h"
+#include "battle/TowerOptionLayer.h"
+#include "battle/TowerOptionUpgrade.h"
+#include "engine/base/Director.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "scenes/GameHome.h"
+#include "scenes/MapLayer.h"
+#include "storage/DBDataAccess.h"
+#include "storage/DBUtil.h"
+#include "storage/UserDefaultUtil.h"
+#include "tests/ui/BattleUiFixture.h"
+#include "ui/HomeControllerLayer.h"
+#include "util/NumberText.h"
+#include "util/TolvaCommentUtil.h"
+
+// The battle scene on the shipped database: the database is copied into the harness's resource
+// root and installed as at launch, the progress store is seeded, and the sheets the loading
+// screen would load are replaced by fixtures of known sizes (the map picture as tall as the
+// level's grid needs, the menus' background 196 points square, towers 84 points wide).
+class BattleSceneFixture : public BattleUiFixture {
+protected:
+    static constexpr int kPageId = 1;
+    static constexpr const char* kPageCode = "grass";
+
+    void SetUp() override {
+        BattleUiFixture::SetUp();
+        std::filesystem::copy_file(HEARTHWARD_RES_DIR "/game.db",
+                                   harness_.resourceRoot() + "game.db");
+        DBUtil::getInstance()->initDB();
+        UserDefaultUtil::init();
+        loadBattleSheets();
+    }
+
+    // Plays `levelNum` of the first page in a new battle scene.
+    GameHome* startBattle(int levelNum) {
+        UserDefaultUtil::setCurrPlayPageID(kPageId);
+        UserDefaultUtil::setCurrPlayPageCode(kPageCode);
+        UserDefaultUtil::setCurrPlayLevelID(levelNum);
+        writeMapSheet(levelNum);
+        engine::Scene* scene = GameHome::createScene();
+        engine::Director::getInstance().replaceScene(scene);
+        harness_.step(1);
+        return findGameHome();
+    }
+
+    static GameHome* findGameHome() {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        for (const auto& child : scene->getChildren()) {
+            if (auto* home = dynamic_cast<GameHome*>(child.get())) {
+                return home;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    static T* findChild(engine::Node* parent) {
+        for (const auto& child : parent->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // Changes the shipped level in the working copy, e.g. "open_prompt = 1, prompt_type = 7".
+    static void updateLevel(int levelNum, const std::string& assignments) {
+        DBUtil::getInstance()->updateData("UPDATE t_tf_level SET " + assignments +
+                                          " WHERE page_id = " + std::to_string(kPageId) +
+                                          " AND level_num = " + std::to_string(levelNum));
+    }
+
+    // The height of the level's map picture, which the level's parameters give.
+    static float mapHeightFor(const LevelInfo& level) {
+        const std::string height =
+            TolvaCommentUtil::getConfigParamWithKey("map_height", level.configParams);
+        return NumberText::toFloat(height);
+    }
+
+    void writeMapSheet(int levelNum) {
+        const LevelInfo level = DBDataAccess::getInstance()->getLevelInfo(kPageId, levelNum);
+        SheetFixture::write(harness_, GameHome::levelSheetPath(levelNum),
+                            {{level.levelBgimage, {1024, mapHeightFor(level)}}});
+    }
+
+    // Touches, as a player makes them. The map is dragged, away from spots, towers and the HUD,
+    // until the point lies in the middle band of the screen; then the point is tapped.
+    void tapMapPoint(const engine::Vec2& mapPoint) {
+        const float viewHeight = engine::Director::getInstance().getVisibleSize().height;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const float screenY = mapPoint.y + GameManager::getInstance()->getMapScrollOffset().y;
+            if (screenY > kHudBand && screenY < viewHeight - kHudBand) {
+                break;
+            }
+            dragMap(viewHeight / 2 - screenY);
+        }
+        harness_.tap(mapPoint + GameManager::getInstance()->getMapScrollOffset());
+    }
+
+    void dragMap(float deltaY) {
+        const engine::Vec2 start = freeScreenPoint();
+        constexpr int kMoves = 8;
+        harness_.touchDown(start);
+        for (int i = 1; i <= kMoves; ++i) {
+            harness_.touchMove(start + engine::Vec2(0, deltaY * static_cast<float>(i) / kMoves));
+        }
+        harness_.touchUp(start + engine::Vec2(0, deltaY));
+    }
+
+    // A point in the middle band of the screen over neither a spot nor a tower.
+    static engine::Vec2 freeScreenPoint() {
+        GameManager* game = GameManager::getInstance();
+        const engine::Vec2 offset = game->getMapScrollOffset();
+        for (float x = 50; x < 1000; x += 21) {
+            const engine::Vec2 screen(x, 384);
+            const engine::Vec2 map = screen - offset;
+            bool free = true;
+            for (const engine::Rect& spot : game->getTowerRectVec()) {
+                free = free && !spot.containsPoint(map);
+            }
+            for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
+                free = free && !tower->getBoundingBox().containsPoint(map);
+            }
+            if (free) {
+                return screen;
+            }
+        }
+        return {512, 384};
+    }
+
+    static void tapButton(engine::testing::Harness& harness, engine::MenuItemSprite* button) {
+        const engine::Size& size = button->getContentSize();
+        harness.tap(button->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+
+    // Taps the spot, then the kind's button in the build menu; the tower built, or null.
+    TowerBase* buildTower(const engine::Rect& spot, int towerType) {
+        TowerOptionLayer* options = findGameHome()->getTowerOptionLayer();
+        tapMapPoint({spot.getMidX(), spot.getMidY()});
+        if (!options->getBuildMenu()->isMenuOpen()) {
+            return nullptr;
+        }
+        tapButton(harness_, options->getBuildMenu()->getTowerButton(towerType));
+        return TowerManager::getInstance()->getTowerInSpot(spot);
+    }
+
+    // Taps the tower, then the upgrade button; whether its grade went up.
+    bool upgradeTower(TowerBase* tower) {
+        const int grade = tower->getCurrTowerInfo().towerGrade;
+        TowerOptionLayer* options = findGameHome()->getTowerOptionLayer();
+        const engine::Rect box = tower->getBoundingBox();
+        tapMapPoint({box.getMidX(), box.getMidY()});
+        if (!options->getUpgradeMenu()->isMenuOpen()) {
+            return false;
+        }
+        tapButton(harness_, options->getUpgradeMenu()->getUpgradeButton());
+        return tower->getCurrTowerInfo().towerGrade > grade;
+    }
+
+    static HomeControllerLayer* hud() { return findGameHome()->getHomeControllerLayer(); }
+
+    // Keeps clear of the HUD's bars and buttons at the top and bottom of the screen.
+    static constexpr float kHudBand = 190;
+
+    void loadBattleSheets() {
+        std::vector<SheetFixture::Frame> frames = {
+            {"home_build_bg.png", {196, 196}},    {"home_tower_add_1.png", {60, 60}},
+            {"home_tower_add_2.png", {60, 60}},   {"home_tower_range.png", {200, 200}},
+            {"home_prohibit.png", {50, 50}},      {"home_tower_target.png", {84, 84}},
+            {"home_extra_num.png", {40, 40}},     {"home_extra_add.png", {40, 40}},
+            {"home_timer_bg.png", {200, 200}},    {"home_bar_lefttop.png", {300, 70}},
+            {"home_bar_righttop.png", {200, 70}}, {"home_bar_leftbottom.png", {330, 100}},
+        };
+        for (const char* button : {"home_archer", "home_turret", "home_thunder", "home_venom",
+                                   "home_upgrade", "home_sellout"}) {
+            for (const char* state : {".png", "_on.png", "_disabled.png"}) {
+                frames.push_back({std::string(button) + state, {64, 64}});
+            }
+        }
+        for (const char* button : {"home_pause", "home_setting", "home_ice", "home_bomb",
+                                   "home_nbomb", "home_bomb_cancel"}) {
+            frames.push_back({std::string(button) + ".png", {90, 90}});
+            frames.push_back({std::string(button) + "_on.png", {90, 90}});
+        }
+        for (int type = 0; type <= 3; ++type) {
+            for (const TowerInfo& tower : DBDataAccess::getInstance()->getTowerList(type)) {
+                for (const std::string& name :
+                     FrameNaming::frameNames(tower.towerImage, tower.towerImageNum)) {
+                    frames.push_back({name, {84, 100}});
+                }
+            }
+        }
+        SheetFixture::load(harness_, "themes/home/home_1.plist", frames);
+    }
+};

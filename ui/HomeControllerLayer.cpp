@@ -1,0 +1,445 @@
+#include "ui/HomeControllerLayer.h"
+
+#include <string>
+
+#include "battle/GameManager.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/GameEvents.h"
+#include "storage/UserDefaultUtil.h"
+#include "util/TolvaCommentUtil.h"
+#include "util/TolvaSoundUtil.h"
+
+namespace {
+
+constexpr int kClickSound = 4;
+constexpr const char* kFontFile = "fonts/simhei.ttf";
+constexpr float kValueFontSize = 30;
+constexpr float kBatchFontSize = 26;
+constexpr float kCountFontSize = 30;
+// Two-digit counts need the smaller size to fit on the badge.
+constexpr float kLongCountFontSize = 24;
+constexpr float kBadgeScale = 0.8f;
+constexpr engine::Color4B kOutlineColor{90, 61, 29, 255};
+constexpr int kOutlineWidth = 1;
+
+engine::EventDispatcher& dispatcher() {
+    return engine::Director::getInstance().getEventDispatcher();
+}
+
+template <typename Payload>
+const Payload* payloadOf(engine::EventCustom* event) {
+    return event ? static_cast<const Payload*>(event->getUserData()) : nullptr;
+}
+
+float scaled(double base, double factor, double size) {
+    return static_cast<float>(base + factor * size);
+}
+
+engine::Label* createValueLabel(float fontSize) {
+    auto* label = engine::Label::createWithTTF("", kFontFile, fontSize);
+    label->setHorizontalAlignment(engine::TextAlignment::Center);
+    label->setColor(engine::Color3B::WHITE);
+    label->enableOutline(kOutlineColor, kOutlineWidth);
+    return label;
+}
+
+const char* badgeFrameName(int num) {
+    return num < 1 ? "home_extra_add.png" : "home_extra_num.png";
+}
+
+void sendSkill(GameEvents::SkillType type) {
+    GameEvents::UseSkill payload{type, {0, 0}};
+    dispatcher().dispatchCustomEvent(GameEvents::kMonsterUseSkill, &payload);
+}
+
+}  // namespace
+
+HomeControllerLayer* HomeControllerLayer::create() {
+    return engine::createAutoreleased<HomeControllerLayer>();
+}
+
+HomeControllerLayer::~HomeControllerLayer() {
+    unRegisterNotifyEvent();
+    unlinkFromGame();
+}
+
+bool HomeControllerLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    visibleSize_ = engine::Director::getInstance().getVisibleSize();
+    const LevelInfo level = GameManager::getInstance()->getCurrLevelInfo();
+    setCurrLife(level.totalLife);
+    setMaxLife(level.totalLife);
+    setCurrMoney(level.initMoney);
+    setCurrBatch(1);
+    setMaxBatch(level.monsterTotalbatch);
+    setIsHaveUseRelive(false);
+    createBgSprite();
+    createMenu();
+    registerNotifyEvent();
+    return true;
+}
+
+void HomeControllerLayer::createBgSprite() {
+    engine::Sprite* leftTop = addBar("home_bar_lefttop.png", false, true);
+    lifeLabel_ = addBarValue("home_life.png", leftTop, -0.6, kValueFontSize, 0.05);
+    moneyLabel_ = addBarValue("home_gold.png", leftTop, 0.5, kValueFontSize, 0.05);
+    engine::Sprite* rightTop = addBar("home_bar_righttop.png", true, true);
+    batchLabel_ = addBarValue("home_batch.png", rightTop, -0.6, kBatchFontSize, 0);
+    addBar("home_bar_leftbottom.png", false, false);
+    updateValueUI();
+}
+
+engine::Sprite* HomeControllerLayer::addBar(const char* frame, bool atRight, bool atTop) {
+    auto* bar = engine::Sprite::createWithSpriteFrameName(frame);
+    const engine::Size size = bar->getContentSize();
+    const double halfWidth = size.width * 0.5;
+    const double halfHeight = size.height * 0.5;
+    bar->setPosition(static_cast<float>(atRight ? visibleSize_.width - halfWidth : halfWidth),
+                     static_cast<float>(atTop ? visibleSize_.height - halfHeight : halfHeight));
+    addChild(bar);
+    return bar;
+}
+
+engine::Label* HomeControllerLayer::addBarValue(const char* iconFrame, const engine::Sprite* bar,
+                                                double iconXFactor, float fontSize,
+                                                double labelYFactor) {
+    auto* icon = engine::Sprite::createWithSpriteFrameName(iconFrame);
+    const engine::Size iconSize = icon->getContentSize();
+    icon->setPosition(scaled(bar->getPositionX(), iconXFactor, iconSize.width),
+                      scaled(visibleSize_.height, -0.45, bar->getContentSize().height));
+    addChild(icon);
+
+    engine::Label* label = createValueLabel(fontSize);
+    label->setPosition(scaled(icon->getPositionX(), 0.08, iconSize.width),
+                       scaled(icon->getPositionY(), labelYFactor, iconSize.height));
+    addChild(label);
+    return label;
+}
+
+engine::MenuItemSprite* HomeControllerLayer::addButton(engine::Menu* menu, const std::string& image,
+                                                       Handler handler, engine::Vec2 corner,
+                                                       double xFactor, double yFactor) {
+    auto* button = engine::MenuItemSprite::create(
+        engine::Sprite::createWithSpriteFrameName(image + ".png"),
+        engine::Sprite::createWithSpriteFrameName(image + "_on.png"),
+        [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+    const engine::Size size = button->getContentSize();
+    button->setPosition(scaled(corner.x, xFactor, size.width),
+                        scaled(corner.y, yFactor, size.height));
+    menu->addChild(button);
+    return button;
+}
+
+void HomeControllerLayer::createMenu() {
+    auto* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    const engine::Vec2 topRight(visibleSize_.width, visibleSize_.height);
+    const engine::Vec2 bottomLeft;
+    pauseButton_ =
+        addButton(menu, "home_pause", &HomeControllerLayer::toPause, topRight, -1.98, -0.7);
+    settingButton_ =
+        addButton(menu, "home_setting", &HomeControllerLayer::toSetting, topRight, -0.78, -0.7);
+    iceButton_ = addButton(menu, "home_ice", &HomeControllerLayer::toIce, bottomLeft, 1.05, 0.7);
+    bombButton_ = addButton(menu, "home_bomb", &HomeControllerLayer::toBomb, bottomLeft, 2.25, 0.7);
+    bigBombButton_ =
+        addButton(menu, "home_nbomb", &HomeControllerLayer::toBIgBomb, bottomLeft, 3.45, 0.7);
+
+    addSkillBadge(iceButton_, iceBadge_, iceCount_);
+    addSkillBadge(bombButton_, bombBadge_, bombCount_);
+    addSkillBadge(bigBombButton_, bigBombBadge_, bigBombCount_);
+    updateSkillNum();
+}
+
+void HomeControllerLayer::addSkillBadge(engine::MenuItemSprite* button, engine::Sprite*& badge,
+                                        engine::Label*& count) {
+    const engine::Size buttonSize = button->getContentSize();
+    const engine::Vec2 at(scaled(button->getPositionX(), 0.4, buttonSize.width),
+                          scaled(button->getPositionY(), 0.4, buttonSize.height));
+    badge = engine::Sprite::createWithSpriteFrameName(badgeFrameName(0));
+    badge->setPosition(at);
+    badge->setScale(kBadgeScale);
+    addChild(badge);
+
+    const engine::Size badgeSize = badge->getContentSize();
+    count = engine::Label::createWithTTF(
+        "", kFontFile, kCountFontSize, {badgeSize.width * 0.8f, badgeSize.height * 0.8f},
+        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
+    count->setAnchorPoint({0.5f, 0.5f});
+    count->setColor(engine::Color3B::WHITE);
+    count->setPosition(at);
+    addChild(count);
+}
+
+void HomeControllerLayer::registerNotifyEvent() {
+    if (!listeners_.empty()) {
+        return;
+    }
+    listen(GameEvents::kMoneyChange, &HomeControllerLayer::moneyChangeEvent);
+    listen(GameEvents::kBatchChange, &HomeControllerLayer::batchChangeEvent);
+    listen(GameEvents::kLifeChange, &HomeControllerLayer::lifeChangeEvent);
+    listen(GameEvents::kSkillNumChange, &HomeControllerLayer::skillNumChangeEvent);
+    listen(GameEvents::kGameStatusChange, &HomeControllerLayer::gameStatusChangeEvent);
+}
+
+void HomeControllerLayer::listen(const char* eventName,
+                                 void (HomeControllerLayer::*handler)(engine::EventCustom*)) {
+    listeners_.emplace_back(dispatcher().addCustomEventListener(
+        eventName, [this, handler](engine::EventCustom* event) { (this->*handler)(event); }));
+}
+
+void HomeControllerLayer::unRegisterNotifyEvent() {
+    // Only this HUD's own listeners: the next battle's HUD may already be listening.
+    for (const auto& listener : listeners_) {
+        dispatcher().removeEventListener(listener.get());
+    }
+    listeners_.clear();
+}
+
+void HomeControllerLayer::onExit() {
+    unRegisterNotifyEvent();
+    unlinkFromGame();
+    Layer::onExit();
+}
+
+void HomeControllerLayer::unlinkFromGame() {
+    GameManager* game = GameManager::getInstance();
+    if (game->getHomeControllerLayer() == this) {
+        game->setHomeControllerLayer(nullptr);
+    }
+}
+
+void HomeControllerLayer::moneyChangeEvent(engine::EventCustom* event) {
+    if (const auto* payload = payloadOf<GameEvents::MoneyChange>(event)) {
+        setMoneyNum(payload->money);
+    }
+}
+
+void HomeControllerLayer::setMoneyNum(int change) {
+    setCurrMoney(getCurrMoney() + change);
+    moneyLabel_->setString(std::to_string(getCurrMoney()));
+}
+
+void HomeControllerLayer::batchChangeEvent(engine::EventCustom* event) {
+    if (const auto* payload = payloadOf<GameEvents::BatchChange>(event)) {
+        setBatchCount(payload->batchNum);
+    }
+}
+
+void HomeControllerLayer::setBatchCount(int batch) {
+    setCurrBatch(batch);
+    batchLabel_->setString(std::to_string(getCurrBatch()) + "/" + std::to_string(getMaxBatch()));
+}
+
+void HomeControllerLayer::lifeChangeEvent(engine::EventCustom* event) {
+    if (const auto* payload = payloadOf<GameEvents::LifeChange>(event)) {
+        setLifeNum(payload->lifeLost);
+    }
+}
+
+void HomeControllerLayer::setLifeNum(int lost) {
+    if (outcome_ == Outcome::Playing) {
+        loseLifeWhilePlaying(lost);
+    } else {
+        // The battle's outcome, or the revive offer, is already on screen: the number follows
+        // the monsters that still get through, and nothing else happens.
+        setCurrLife(getCurrLife() - lost < 1 ? 0 : getCurrLife() - lost);
+    }
+    lifeLabel_->setString(std::to_string(getCurrLife()));
+}
+
+void HomeControllerLayer::loseLifeWhilePlaying(int lost) {
+    if (getCurrLife() - lost >= 1) {
+        setCurrLife(getCurrLife() - lost);
+        return;
+    }
+    setCurrLife(0);
+    if (getIsHaveUseRelive()) {
+        outcome_ = Outcome::Lost;
+        openScreen(Screen::Fail);
+        return;
+    }
+    outcome_ = Outcome::ReliveOffered;
+    openScreen(Screen::Relive);
+    setIsHaveUseRelive(true);
+}
+
+void HomeControllerLayer::doRelive() {
+    setCurrLife(kReliveLife);
+    if (outcome_ == Outcome::ReliveOffered) {
+        outcome_ = Outcome::Playing;
+    }
+    updateValueUI();
+    updateSkillNum();
+}
+
+void HomeControllerLayer::skillNumChangeEvent(engine::EventCustom* /*event*/) {
+    updateSkillNum();
+}
+
+void HomeControllerLayer::showSkillCount(engine::Sprite* badge, engine::Label* count, int num) {
+    badge->setSpriteFrame(badgeFrameName(num));
+    count->setString(num < 1 ? "" : std::to_string(num));
+    count->setVisible(num >= 1);
+    count->setFontSize(num > 9 ? kLongCountFontSize : kCountFontSize);
+}
+
+void HomeControllerLayer::updateSkillNum() {
+    showSkillCount(iceBadge_, iceCount_, UserDefaultUtil::getIceSkillNum());
+    showSkillCount(bombBadge_, bombCount_, UserDefaultUtil::getBombSkillNum());
+    showSkillCount(bigBombBadge_, bigBombCount_, UserDefaultUtil::getBigBombSkillNum());
+    showBombButton(GameManager::getInstance()->getIsBombBeingAimed());
+}
+
+void HomeControllerLayer::showBombButton(bool aimed) {
+    const std::string image = aimed ? "home_bomb_cancel" : "home_bomb";
+    bombButton_->setNormalImage(engine::Sprite::createWithSpriteFrameName(image + ".png"));
+    bombButton_->setSelectedImage(engine::Sprite::createWithSpriteFrameName(image + "_on.png"));
+    bombBadge_->setVisible(!aimed);
+    if (aimed) {
+        bombCount_->setVisible(false);
+    }
+}
+
+void HomeControllerLayer::updateValueUI() {
+    moneyLabel_->setString(std::to_string(getCurrMoney()));
+    lifeLabel_->setString(std::to_string(getCurrLife()));
+    batchLabel_->setString(std::to_string(getCurrBatch()) + "/" + std::to_string(getMaxBatch()));
+}
+
+void HomeControllerLayer::toPause(engine::Ref* /*sender*/) {
+    TolvaSoundUtil::playSound(kClickSound);
+    openScreen(Screen::Pause);
+}
+
+void HomeControllerLayer::toSetting(engine::Ref* /*sender*/) {
+    TolvaSoundUtil::playSound(kClickSound);
+    openScreen(Screen::Setting);
+}
+
+void HomeControllerLayer::toIce(engine::Ref* /*sender*/) {
+    TolvaSoundUtil::playSound(kClickSound);
+    if (UserDefaultUtil::getIceSkillNum() < 1) {
+        openScreen(Screen::Exchange, kExchangeIce);
+        return;
+    }
+    if (!GameManager::getInstance()->getIsInUseIce()) {
+        sendSkill(GameEvents::SkillType::Ice);
+    }
+}
+
+void HomeControllerLayer::toBomb(engine::Ref* /*sender*/) {
+    TolvaSoundUtil::playSound(kClickSound);
+    if (UserDefaultUtil::getBombSkillNum() <= 0) {
+        openScreen(Screen::Exchange, kExchangeBomb);
+        return;
+    }
+    GameManager* game = GameManager::getInstance();
+    if (game->getIsBombBeingAimed()) {
+        game->setIsInUseBomb(false);
+    } else if (game->getIsInUseBomb()) {
+        // A dropped bomb is exploding: its charge is not spent yet, and one charge is one bomb.
+        return;
+    } else {
+        sendSkill(GameEvents::SkillType::ArmBomb);
+    }
+    updateSkillNum();
+}
+
+void HomeControllerLayer::toBIgBomb(engine::Ref* /*sender*/) {
+    TolvaSoundUtil::playSound(kClickSound);
+    if (UserDefaultUtil::getBigBombSkillNum() < 1) {
+        openScreen(Screen::Exchange, kExchangeBigBomb);
+        return;
+    }
+    if (!GameManager::getInstance()->getIsInUseBigBomb()) {
+        sendSkill(GameEvents::SkillType::BigBomb);
+    }
+}
+
+void HomeControllerLayer::gameStatusChangeEvent(engine::EventCustom* event) {
+    const auto* payload = payloadOf<GameEvents::GameStatusChange>(event);
+    if (!payload) {
+        return;
+    }
+    switch (payload->status) {
+        case GameEvents::GameStatus::AllWavesCleared:
+            // A clear map counts only while the base still stands and nothing was decided.
+            if (outcome_ != Outcome::Playing || getCurrLife() < 1) {
+                return;
+            }
+            winLevel();
+            break;
+        case GameEvents::GameStatus::GaveUp:
+            if (outcome_ == Outcome::Won || outcome_ == Outcome::Lost) {
+                return;
+            }
+            outcome_ = Outcome::Lost;
+            openScreen(Screen::Fail);
+            break;
+        case GameEvents::GameStatus::PageFinished:
+            if (outcome_ != Outcome::Won || pageFinished_) {
+                return;
+            }
+            finishPage();
+            break;
+        default:
+            break;
+    }
+    countFinishedBattle();
+}
+
+void HomeControllerLayer::winLevel() {
+    outcome_ = Outcome::Won;
+    GameManager* game = GameManager::getInstance();
+    const int pageId = game->getCurrPageId();
+    const int levelNum = game->getCurrLevelNum();
+    if (levelNum >= UserDefaultUtil::getUserLevelID(pageId)) {
+        submitFurthestLevel(pageId, levelNum);
+    }
+    openScreen(Screen::Success);
+}
+
+void HomeControllerLayer::submitFurthestLevel(int pageId, int levelNum) {
+    UserDefaultUtil::setUserLevelID(pageId, levelNum + 1);
+    const int gamePoint = UserDefaultUtil::getIsAllPassLevel(pageId)
+                              ? GameManager::getInstance()->getMaxLevelNum() + 1
+                              : levelNum + 1;
+    const std::string page = std::to_string(pageId);
+    const std::string extra =
+        "&gamemodecat=" + page + "&gamepointcat=" + std::to_string(gamePoint) +
+        "&category=" + page +
+        "&categoryname=" + TolvaCommentUtil::UrlEncode(UserDefaultUtil::getCurrPlayPageCode());
+    sendServerRequest(kTopRequestTag, extra);
+}
+
+void HomeControllerLayer::finishPage() {
+    pageFinished_ = true;
+    GameManager* game = GameManager::getInstance();
+    const int pageId = game->getCurrPageId();
+    UserDefaultUtil::setUserLevelID(pageId, game->getMaxLevelNum());
+    UserDefaultUtil::setIsAllPassLevel(pageId, true);
+    openScreen(Screen::AllPass);
+}
+
+void HomeControllerLayer::countFinishedBattle() {
+    UserDefaultUtil::addGameOverOneCount();
+    // The promotional-screen controller decides from the count whether to show an advert.
+    promotionRequests_.push_back(UserDefaultUtil::getGameOverCount());
+}
+
+void HomeControllerLayer::openScreen(Screen screen, int kind) {
+    screenRequests_.push_back({screen, kind});
+}
+
+void HomeControllerLayer::sendServerRequest(const std::string& tag, const std::string& extra) {
+    // Sent without a delegate: the answer is not awaited.
+    serverRequests_.push_back({tag, extra});
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/EventListener.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Label;
+class Menu;
+class MenuItemSprite;
+class Ref;
+class Sprite;
+}  // namespace engine
+
+// The battle's heads-up display and the one keeper of the level's gold, life and wave. It turns
+// the battle's status events into exactly one outcome: a won or a lost level, with one revive
+// offered on the way to a loss.
+class HomeControllerLayer : public engine::Layer {
+public:
+    enum class Outcome { Playing, ReliveOffered, Won, Lost };
+
+    // The screens the HUD lays over the battle.
+    enum class Screen { Pause, Setting, Exchange, Relive, Fail, Success, AllPass };
+    struct ScreenRequest {
+        Screen screen = Screen::Pause;
+        // The skill of an exchange screen: 1 ice, 2 bomb, 3 big bomb.
+        int kind = 0;
+        bool operator==(const ScreenRequest&) const = default;
+    };
+    // A request to the web API: its tag and the parameters appended to its address.
+    struct ServerRequest {
+        std::string tag;
+        std::string extra;
+        bool operator==(const ServerRequest&) const = default;
+    };
+
+    static constexpr int kExchangeIce = 1;
+    static constexpr int kExchangeBomb = 2;
+    static constexpr int kExchangeBigBomb = 3;
+    static constexpr int kReliveLife = 3;
+    static constexpr const char* kTopRequestTag = "savemobileusertop";
+
+    static HomeControllerLayer* create();
+    bool init() override;
+
+    virtual int getCurrLife() const { return currLife_; }
+    virtual void setCurrLife(int life) { currLife_ = life; }
+    virtual int getCurrMoney() const { return currMoney_; }
+    virtual void setCurrMoney(int money) { currMoney_ = money; }
+    virtual int getMaxBatch() const { return maxBatch_; }
+    virtual void setMaxBatch(int batch) { maxBatch_ = batch; }
+    virtual int getMaxLife() const { return maxLife_; }
+    virtual void setMaxLife(int life) { maxLife_ = life; }
+    virtual int getCurrBatch() const { return currBatch_; }
+    virtual void setCurrBatch(int batch) { currBatch_ = batch; }
+    virtual bool getIsHaveUseRelive() const { return isHaveUseRelive_; }
+    virtual void setIsHaveUseRelive(bool used) { isHaveUseRelive_ = used; }
+
+    void createBgSprite();
+    void createMenu();
+    void registerNotifyEvent();
+    void unRegisterNotifyEvent();
+    void onExit() override;
+
+    void moneyChangeEvent(engine::EventCustom* event);
+    void setMoneyNum(int change);
+    void batchChangeEvent(engine::EventCustom* event);
+    void setBatchCount(int batch);
+    void lifeChangeEvent(engine::EventCustom* event);
+    void setLifeNum(int lost);
+    void skillNumChangeEvent(engine::EventCustom* event);
+    void updateSkillNum();
+    void updateValueUI();
+    void gameStatusChangeEvent(engine::EventCustom* event);
+
+    // The battle scene's revive: life back to `kReliveLife`, the battle goes on.
+    void doRelive();
+
+    void toPause(engine::Ref* sender);
+    void toSetting(engine::Ref* sender);
+    void toIce(engine::Ref* sender);
+    void toBomb(engine::Ref* sender);
+    void toBIgBomb(engine::Ref* sender);
+
+    Outcome getOutcome() const { return outcome_; }
+    // Every screen asked for, oldest first. The result, pause, settings and exchange screens are
+    // not built yet: until they are, asking for one only records the request.
+    const std::vector<ScreenRequest>& getScreenRequests() const { return screenRequests_; }
+    // Every request sent to the web API, oldest first; until the web client exists a request is
+    // only recorded.
+    const std::vector<ServerRequest>& getServerRequests() const { return serverRequests_; }
+    // The finished-battle counts handed to the promotional-screen controller, oldest first.
+    const std::vector<int>& getPromotionRequests() const { return promotionRequests_; }
+
+    engine::Label* getLifeLabel() const { return lifeLabel_; }
+    engine::Label* getMoneyLabel() const { return moneyLabel_; }
+    engine::Label* getBatchLabel() const { return batchLabel_; }
+    engine::Sprite* getIceBadge() const { return iceBadge_; }
+    engine::Sprite* getBombBadge() const { return bombBadge_; }
+    engine::Sprite* getBigBombBadge() const { return bigBombBadge_; }
+    engine::Label* getIceCountLabel() const { return iceCount_; }
+    engine::Label* getBombCountLabel() const { return bombCount_; }
+    engine::Label* getBigBombCountLabel() const { return bigBombCount_; }
+    engine::MenuItemSprite* getIceButton() const { return iceButton_; }
+    engine::MenuItemSprite* getBombButton() const { return bombButton_; }
+    engine::MenuItemSprite* getBigBombButton() const { return bigBombButton_; }
+    engine::MenuItemSprite* getPauseButton() const { return pauseButton_; }
+    engine::MenuItemSprite* getSettingButton() const { return settingButton_; }
+
+    HomeControllerLayer() = default;
+
+protected:
+    ~HomeControllerLayer() override;
+
+private:
+    engine::Sprite* addBar(const char* frame, bool atRight, bool atTop);
+    // An icon on a bar with its number beside it.
+    engine::Label* addBarValue(const char* iconFrame, const engine::Sprite* bar, double iconXFactor,
+                               float fontSize, double labelYFactor);
+    void listen(const char* eventName, void (HomeControllerLayer::*handler)(engine::EventCustom*));
+    using Handler = void (HomeControllerLayer::*)(engine::Ref*);
+    // A button placed from a corner of the screen by factors of its own size.
+    engine::MenuItemSprite* addButton(engine::Menu* menu, const std::string& image, Handler handler,
+                                      engine::Vec2 corner, double xFactor, double yFactor);
+    void addSkillBadge(engine::MenuItemSprite* button, engine::Sprite*& badge,
+                       engine::Label*& count);
+    static void showSkillCount(engine::Sprite* badge, engine::Label* count, int num);
+    void showBombButton(bool aimed);
+    void loseLifeWhilePlaying(int lost);
+    void winLevel();
+    void submitFurthestLevel(int pageId, int levelNum);
+    void finishPage();
+    void countFinishedBattle();
+    void openScreen(Screen screen, int kind = 0);
+    void sendServerRequest(const std::string& tag, const std::string& extra);
+    void unlinkFromGame();
+
+    engine::Size visibleSize_;
+    int currLife_ = 0;
+    int maxLife_ = 0;
+    int currMoney_ = 0;
+    int currBatch_ = 1;
+    int maxBatch_ = 0;
+    bool isHaveUseRelive_ = false;
+    Outcome outcome_ = Outcome::Playing;
+    bool pageFinished_ = false;
+
+    // Children of this layer or of its menu.
+    engine::Label* lifeLabel_ = nullptr;
+    engine::Label* moneyLabel_ = nullptr;
+    engine::Label* batchLabel_ = nullptr;
+    engine::Sprite* iceBadge_ = nullptr;
+    engine::Sprite* bombBadge_ = nullptr;
+    engine::Sprite* bigBombBadge_ = nullptr;
+    engine::Label* iceCount_ = nullptr;
+    engine::Label* bombCount_ = nullptr;
+    engine::Label* bigBombCount_ = nullptr;
+    engine::MenuItemSprite* pauseButton_ = nullptr;
+    engine::MenuItemSprite* settingButton_ = nullptr;
+    engine::MenuItemSprite* iceButton_ = nullptr;
+    engine::MenuItemSprite* bombButton_ = nullptr;
+    engine::MenuItemSprite* bigBombButton_ = nullptr;
+
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
+    std::vector<ScreenRequest> screenRequests_;
+    std::vector<ServerRequest> serverRequests_;
+    std::vector<int> promotionRequests_;
+};
