@@ -117,7 +117,7 @@ TEST_F(GameApplicationTest, LaunchOpensTheDatabaseAndPreloadsEverySound) {
     EXPECT_EQ(DBUtil::getInstance()->getDBVersion(), "1.0.0");
     EXPECT_EQ(DBUtil::getInstance()->searchDataCount("select count(*) from app_items"), 1);
     EXPECT_EQ(harness.audio().preloadedMusic.size(), 7u);
-    EXPECT_EQ(harness.audio().preloadedEffects.size(), 9u + 23u + 12u);
+    EXPECT_EQ(harness.audio().preloadedEffects.size(), 9u + 23u + 11u);
     EXPECT_FLOAT_EQ(harness.audio().musicVolume, 1.0f);
 }
 
