@@ -96,16 +96,16 @@ struct RejectedPoint {
     const char* why;
 };
 
-class LevelPathCodecRejectedPoint : public ::testing::TestWithParam<RejectedPoint> {};
+class RejectedPathPiece : public ::testing::TestWithParam<RejectedPoint> {};
 
-TEST_P(LevelPathCodecRejectedPoint, IsNotAPoint) {
+TEST_P(RejectedPathPiece, IsNotAPoint) {
     std::string text = std::string("1,1#") + GetParam().piece + "#1,3";
     LevelPathCodec::Path path = codecForHeight1000().decodePath(text);
     EXPECT_THAT(path.cells, ElementsAre(Cell{1, 1}, Cell{1, 3})) << GetParam().why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Malformed, LevelPathCodecRejectedPoint,
+    LevelPathCodec, RejectedPathPiece,
     ::testing::Values(RejectedPoint{"", "empty piece"}, RejectedPoint{"1", "one part"},
                       RejectedPoint{"1,2,3", "three parts"}, RejectedPoint{"1,", "empty column"},
                       RejectedPoint{",2", "empty row"}, RejectedPoint{"a,2", "letters"},
