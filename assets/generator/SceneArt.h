@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "assets/generator/Canvas.h"
+#include "assets/generator/FrameRequest.h"
+#include "assets/generator/TextRenderer.h"
+
+namespace assetgen {
+
+// The full-screen pictures: the title screen, the backdrop of level selection and loading, and
+// the loading logo.
+class SceneArt {
+public:
+    static bool knows(const std::string& art);
+    // False for an art it does not know.
+    static bool paint(Canvas& canvas, const FrameRequest& request, TextRenderer& text);
+};
+
+}  // namespace assetgen
