@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "battle/BulletManager.h"
+#include "battle/FrameAnimation.h"
 #include "battle/MonsterBase.h"
-#include "battle/TowerFrames.h"
 #include "battle/TowerKind.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
@@ -51,7 +51,7 @@ bool BulletBase::initWithObject(const TowerInfo& info, MonsterBase* target) {
     currTowerInfo_ = info;
     setBeHurtInfoValue();
     target_ = target;
-    bindSprite(TowerFrames::firstFrameSprite(info.bulletImage, info.bulletImageNum));
+    bindSprite(FrameAnimation::firstFrameSprite(info.bulletImage, info.bulletImageNum));
     return true;
 }
 
@@ -86,8 +86,8 @@ void BulletBase::doAnimation(float delayPerFrame, int loops) {
     if (!sprite_) {
         return;
     }
-    sprite_->runAction(TowerFrames::animate(currTowerInfo_.bulletImage,
-                                            currTowerInfo_.bulletImageNum, delayPerFrame, loops));
+    sprite_->runAction(FrameAnimation::animateNumbered(
+        currTowerInfo_.bulletImage, currTowerInfo_.bulletImageNum, delayPerFrame, loops));
 }
 
 float BulletBase::flightTime(float distance) const {
@@ -204,8 +204,8 @@ void BulletBase::playHitOnce(float delayPerFrame, int loops) {
     placeOnTarget(hit);
     target_->addChild(hit);
     hit->runAction(engine::Sequence::create(
-        TowerFrames::animate(currTowerInfo_.bulletHitimage, currTowerInfo_.bulletHitimageNum,
-                             delayPerFrame, loops),
+        FrameAnimation::animateNumbered(currTowerInfo_.bulletHitimage,
+                                        currTowerInfo_.bulletHitimageNum, delayPerFrame, loops),
         engine::CallFunc::create([hit] { hit->removeFromParentAndCleanup(true); })));
 }
 
@@ -231,7 +231,7 @@ void BulletBase::doVenomHitAnimation(float delayPerFrame, int loops) {
     cloud->stopAllActions();
     // An endless animation without frames would never let its frame end.
     if (currTowerInfo_.bulletHitimageNum >= 1) {
-        cloud->runAction(TowerFrames::animate(
+        cloud->runAction(FrameAnimation::animateNumbered(
             currTowerInfo_.bulletHitimage, currTowerInfo_.bulletHitimageNum, delayPerFrame, loops));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/BeHurtInfo.h"
+#include "battle/MonsterBase.h"
 #include "battle/TowerInfo.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
@@ -8,7 +9,6 @@
 namespace engine {
 class Sprite;
 }
-class MonsterBase;
 
 // One shot of a tower: it flies to where its target will be and hurts whatever the target is
 // when it lands; the thunder tower's beam does not fly but is stretched to its target on every
@@ -18,7 +18,8 @@ class BulletBase : public engine::Node {
 public:
     // Arrows further to the side than this fly a lob.
     static constexpr float kLobDistance = 84.0f;
-    static constexpr int kVenomCloudTag = 9;
+    // The monster drops the cloud when its slow-down ends.
+    static constexpr int kVenomCloudTag = MonsterBase::kVenomEffectTag;
     // The thunder beam starts this far above its tower, at whole points.
     static constexpr float kBeamRaise = 21.84f;
 

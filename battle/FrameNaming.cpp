@@ -22,10 +22,14 @@ std::vector<std::string> FrameNaming::frameNames(const std::string& base, int co
     if (count < 1) {
         return {stillName(base)};
     }
+    return numberedNames(base + "_", 1, count, kExtension);
+}
+
+std::vector<std::string> FrameNaming::numberedNames(const std::string& prefix, int first, int last,
+                                                    const std::string& suffix) {
     std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(count));
-    for (int index = 1; index <= count; ++index) {
-        names.push_back(frameName(base, index));
+    for (int number = first; number <= last; ++number) {
+        names.push_back(prefix + std::to_string(number) + suffix);
     }
     return names;
 }

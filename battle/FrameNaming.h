@@ -13,4 +13,7 @@ public:
     static std::string firstFrameName(const std::string& base, int count);
     // Every picture of the animation in order; the still picture alone when count is below 1.
     static std::vector<std::string> frameNames(const std::string& base, int count);
+    // prefix + k + suffix for k = first ... last; empty when last is below first.
+    static std::vector<std::string> numberedNames(const std::string& prefix, int first, int last,
+                                                  const std::string& suffix = ".png");
 };

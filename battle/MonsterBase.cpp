@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
-#include "battle/FrameNaming.h"
+#include "battle/FrameAnimation.h"
 #include "battle/GameManager.h"
-#include "battle/MonsterFrames.h"
 #include "battle/MonsterHP.h"
 #include "battle/MonsterManager.h"
 #include "engine/action/Animate.h"
@@ -67,8 +65,7 @@ bool MonsterBase::initWithObject(const MonsterInfo& info) {
     currMonsterInfo_ = info;
     isBoss_ = info.isBoss != 0;
     setMoveSpeed(info.monsterSpeed);
-    bindSprite(engine::Sprite::createWithSpriteFrameName(
-        FrameNaming::firstFrameName(info.monsterImage, info.monsterImageNum)));
+    bindSprite(FrameAnimation::firstFrameSprite(info.monsterImage, info.monsterImageNum));
     doAnimation(getStepSeconds() * kStepsPerFrame);
     return true;
 }
@@ -97,10 +94,9 @@ void MonsterBase::doAnimation(float delayPerFrame) {
     if (!sprite_ || currMonsterInfo_.monsterImageNum < 1) {
         return;
     }
-    std::vector<std::string> frames =
-        FrameNaming::frameNames(currMonsterInfo_.monsterImage, currMonsterInfo_.monsterImageNum);
-    sprite_->runAction(
-        MonsterFrames::animate(frames, delayPerFrame, engine::Animation::kLoopForever));
+    sprite_->runAction(FrameAnimation::animateNumbered(
+        currMonsterInfo_.monsterImage, currMonsterInfo_.monsterImageNum, delayPerFrame,
+        engine::Animation::kLoopForever));
 }
 
 void MonsterBase::setMonsterValue(int hp, int rewardMoney) {
@@ -175,8 +171,8 @@ void MonsterBase::doDeathAnimation() {
         finishDeath();
         return;
     }
-    auto* animate = MonsterFrames::animate(
-        MonsterFrames::numberedNames("home_monsterdead_", 1, kDeathFrameCount), kDeathFrameDelay);
+    auto* animate =
+        FrameAnimation::animateNumbered("home_monsterdead", kDeathFrameCount, kDeathFrameDelay);
     sprite_->runAction(
         engine::Sequence::create(animate, engine::CallFunc::create([this] { finishDeath(); })));
 }

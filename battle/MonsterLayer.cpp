@@ -4,11 +4,13 @@
 #include <string>
 
 #include "battle/BeHurtInfo.h"
+#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterBuilder.h"
-#include "battle/MonsterFrames.h"
 #include "battle/MonsterManager.h"
+#include "battle/OutlinedLabel.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -53,8 +55,6 @@ constexpr float kBombDrop = 21;
 constexpr int kBombFrames = 9;
 constexpr int kBigBombFrames = 6;
 constexpr int kStrikeShares = 4;
-constexpr const char* kFont = "fonts/simhei.ttf";
-const engine::Color4B kGoldOutline{90, 61, 29, 255};
 
 engine::EventDispatcher& dispatcher() {
     return engine::Director::getInstance().getEventDispatcher();
@@ -115,29 +115,20 @@ void MonsterLayer::unlinkFromRegistry() {
     }
 }
 
-void MonsterLayer::listen(const char* eventName,
-                          void (MonsterLayer::*handler)(engine::EventCustom*)) {
-    listeners_.emplace_back(dispatcher().addCustomEventListener(
-        eventName, [this, handler](engine::EventCustom* event) { (this->*handler)(event); }));
-}
-
 void MonsterLayer::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listen(GameEvents::kMonsterDead, &MonsterLayer::monsterDeadEvent);
-    listen(GameEvents::kMonsterPass, &MonsterLayer::monsterPassEvent);
-    listen(GameEvents::kMonsterPathEntry, &MonsterLayer::showMonsterPathEntryEvent);
-    listen(GameEvents::kMonsterLastWave, &MonsterLayer::lastWaveMonsterEvent);
-    listen(GameEvents::kMonsterUseSkill, &MonsterLayer::useSkillEvent);
+    listeners_.listen(GameEvents::kMonsterDead, this, &MonsterLayer::monsterDeadEvent);
+    listeners_.listen(GameEvents::kMonsterPass, this, &MonsterLayer::monsterPassEvent);
+    listeners_.listen(GameEvents::kMonsterPathEntry, this,
+                      &MonsterLayer::showMonsterPathEntryEvent);
+    listeners_.listen(GameEvents::kMonsterLastWave, this, &MonsterLayer::lastWaveMonsterEvent);
+    listeners_.listen(GameEvents::kMonsterUseSkill, this, &MonsterLayer::useSkillEvent);
 }
 
-// Only this layer's own listeners go: another layer listening to the same events stays heard.
 void MonsterLayer::unRegisterNotifyEvent() {
-    for (const auto& listener : listeners_) {
-        dispatcher().removeEventListener(listener.get());
-    }
-    listeners_.clear();
+    listeners_.removeAll();
 }
 
 void MonsterLayer::monsterDeadEvent(engine::EventCustom* event) {
@@ -154,12 +145,9 @@ void MonsterLayer::showGoldPopup(const engine::Vec2& point, int reward) {
     auto* gold = engine::Sprite::createWithSpriteFrameName("home_getgold.png");
     gold->setPosition(point);
     addChild(gold);
-    auto* label = engine::Label::createWithTTF(std::to_string(reward), kFont, kGoldFontSize, {},
-                                               engine::TextAlignment::Center);
+    engine::Label* label = OutlinedLabel::create(std::to_string(reward), kGoldFontSize);
     const engine::Size& size = gold->getContentSize();
     label->setPosition(size.width * 0.6f, size.height * 0.45f);
-    label->setColor(engine::Color3B::WHITE);
-    label->enableOutline(kGoldOutline, 1);
     gold->addChild(label);
     gold->runAction(engine::Sequence::create(engine::MoveBy::create(kGoldRiseSeconds, {0, kRise}),
                                              engine::DelayTime::create(kGoldStaySeconds),
@@ -178,7 +166,7 @@ void MonsterLayer::doWaringAnimation(float frameSeconds) {
     TolvaSoundUtil::playSound(kSoundVibrate);
     TolvaSoundUtil::playSound(kSoundMonsterPass);
     if (engine::Sprite* warning = getWaringSprite()) {
-        warning->runAction(MonsterFrames::animate(
+        warning->runAction(FrameAnimation::animate(
             {"home_warning_1.png", "home_warning_2.png", "home_warning_1.png"}, frameSeconds));
     }
 }
@@ -262,8 +250,8 @@ void MonsterLayer::lastWaveMonsterEvent(engine::EventCustom* /*event*/) {
     banner->setPosition(screenCentreOnMap());
     addChild(banner);
     banner->runAction(engine::Sequence::create(
-        MonsterFrames::animate(MonsterFrames::numberedNames("home_lastwave_", 1, 3, suffix),
-                               kBannerFrameDelay),
+        FrameAnimation::animate(FrameNaming::numberedNames("home_lastwave_", 1, 3, suffix),
+                                kBannerFrameDelay),
         engine::MoveBy::create(kBannerRiseSeconds, {0, kRise}),
         engine::DelayTime::create(kBannerStaySeconds), engine::FadeOut::create(kFadeSeconds),
         engine::CallFunc::create([banner] { banner->removeFromParent(); })));
@@ -312,8 +300,7 @@ void MonsterLayer::useIceSkill() {
         }
     }
     overlay->runAction(engine::Sequence::create(
-        MonsterFrames::animate(MonsterFrames::numberedNames("home_icelock_bg_", 1, 2),
-                               kIceFrameDelay),
+        FrameAnimation::animateNumbered("home_icelock_bg", 2, kIceFrameDelay),
         engine::DelayTime::create(game->getCurrLevelIceLockTimer() - kIceFrameDelay),
         engine::CallFunc::create([this, overlay] { endIce(overlay); })));
 }
@@ -358,8 +345,7 @@ void MonsterLayer::useBombSkill(const engine::Vec2& point) {
     int damage = game->getCurrLevelBombHurtHp() / kStrikeShares;
     explosion->runAction(engine::Sequence::create(
         engine::Spawn::create(
-            MonsterFrames::animate(MonsterFrames::numberedNames("home_bomb_skill_", 1, kBombFrames),
-                                   kBombFrameDelay),
+            FrameAnimation::animateNumbered("home_bomb_skill", kBombFrames, kBombFrameDelay),
             strikesEvery(kBombStrikeInterval, [this, area, damage] { strikeBomb(area, damage); })),
         engine::CallFunc::create([this, explosion] { endBomb(explosion); })));
 }
@@ -393,9 +379,8 @@ void MonsterLayer::useBigBombSkill() {
     int damage = game->getCurrLevelBigBombHurtHp() / kStrikeShares;
     explosion->runAction(engine::Sequence::create(
         engine::Spawn::create(
-            MonsterFrames::animate(
-                MonsterFrames::numberedNames("home_bigbomb_skill_", 1, kBigBombFrames),
-                kBigBombFrameDelay),
+            FrameAnimation::animateNumbered("home_bigbomb_skill", kBigBombFrames,
+                                            kBigBombFrameDelay),
             strikesEvery(kBigBombStrikeInterval, [this, damage] { strikeBigBomb(damage); })),
         engine::CallFunc::create([this, explosion] { endBigBomb(explosion); })));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <vector>
-
+#include "battle/EventListenerGroup.h"
+#include "battle/MonsterBase.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class EventCustom;
-class EventListenerCustom;
 class Sprite;
 }  // namespace engine
 
@@ -17,7 +16,7 @@ class Sprite;
 // carries out the three skills: ice, bomb and big bomb. Positions are map coordinates.
 class MonsterLayer : public engine::Layer {
 public:
-    static constexpr int kIceMarkTag = 8;
+    static constexpr int kIceMarkTag = MonsterBase::kIceMarkTag;
     static constexpr int kBombStrikes = 4;
     static constexpr float kBombStrikeInterval = 0.2f;
     static constexpr float kBombFrameDelay = 0.2f;
@@ -58,7 +57,6 @@ protected:
 
 private:
     void unlinkFromRegistry();
-    void listen(const char* eventName, void (MonsterLayer::*handler)(engine::EventCustom*));
     void showPathEntrySign(int path, int batchNum);
     void showGoldPopup(const engine::Vec2& point, int reward);
     engine::Vec2 screenCentreOnMap() const;
@@ -71,7 +69,7 @@ private:
     engine::Size visibleSize_;
     // Held so that a revive, which empties the layer, cannot leave it dangling.
     engine::RefPtr<engine::Sprite> waringSprite_;
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
+    EventListenerGroup listeners_;
     // One charge, one bomb: while this explosion is on the layer, another drop is refused. Held,
     // so that a revive that empties the layer also ends the refusal.
     engine::RefPtr<engine::Sprite> bombExplosion_;

@@ -5,10 +5,10 @@
 
 #include "battle/BulletBase.h"
 #include "battle/BulletBuilder.h"
+#include "battle/FrameAnimation.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
-#include "battle/TowerFrames.h"
 #include "battle/TowerKind.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
@@ -52,7 +52,7 @@ bool TowerBase::initWithObject(const TowerInfo& info) {
     isHaveAtkTarget2_ = false;
     bulletIsDouble_ = info.bulletIsdouble == 1;
     currTowerInfo_ = info;
-    bindSprite(TowerFrames::firstFrameSprite(info.towerImage, info.towerImageNum));
+    bindSprite(FrameAnimation::firstFrameSprite(info.towerImage, info.towerImageNum));
     createUpSprite();
     schedule([this](float dt) { checkAtkTargetMonster(dt); }, kScanInterval, kScanKey);
     scheduleFire();
@@ -79,8 +79,8 @@ void TowerBase::createUpSprite() {
     marker->setPosition(0, towerHeight * 0.5f - markerHeight * 0.5f);
     addChild(marker, 1);
     upSprite_ = marker;
-    upSprite_->runAction(TowerFrames::animate("home_tower_up", 2, kUpMarkerFrameDelay,
-                                              engine::Animation::kLoopForever));
+    upSprite_->runAction(FrameAnimation::animateNumbered("home_tower_up", 2, kUpMarkerFrameDelay,
+                                                         engine::Animation::kLoopForever));
 }
 
 bool TowerBase::isThunder() const {
@@ -100,14 +100,15 @@ void TowerBase::scheduleFire() {
 }
 
 void TowerBase::checkAtkTargetMonster(float /*dt*/) {
+    // Before selection too: a double-bullet tower that only holds one target would otherwise
+    // keep it, and its beam, after it died, whenever nothing else is in range.
+    dropDeadTargets();
     if (!target_ || (bulletIsDouble_ && !target2_)) {
         if (isVenom()) {
             chooseVenomAtkTargetMonster();
         } else {
             chooseAtkTargetMonster();
         }
-    } else {
-        dropDeadTargets();
     }
     checkTargetIsOutOfRange();
     if (isVenom()) {
@@ -212,6 +213,10 @@ bool TowerBase::isInAtkTargetRange(const engine::Vec2& point) const {
 }
 
 void TowerBase::setAtkTargetMonster(MonsterBase* monster) {
+    // A second target moving up is held once, so a lone monster takes one bullet a tick.
+    if (target2_ && target2_ == monster) {
+        missAtkTargetMonster2();
+    }
     target_ = monster;
     isHaveAtkTarget_ = true;
 }
@@ -327,7 +332,7 @@ void TowerBase::stopFireAction() {
 void TowerBase::upgrade(const TowerInfo& next) {
     bulletIsDouble_ = next.bulletIsdouble == 1;
     currTowerInfo_ = next;
-    bindSprite(TowerFrames::firstFrameSprite(next.towerImage, next.towerImageNum));
+    bindSprite(FrameAnimation::firstFrameSprite(next.towerImage, next.towerImageNum));
     unschedule(kFireKey);
     scheduleFire();
 }
@@ -336,8 +341,8 @@ void TowerBase::doAnimation(float delayPerFrame) {
     if (!sprite_) {
         return;
     }
-    sprite_->runAction(TowerFrames::animate(currTowerInfo_.towerImage, currTowerInfo_.towerImageNum,
-                                            delayPerFrame, 1));
+    sprite_->runAction(FrameAnimation::animateNumbered(
+        currTowerInfo_.towerImage, currTowerInfo_.towerImageNum, delayPerFrame, 1));
 }
 
 engine::Rect TowerBase::getBoundingBox() const {

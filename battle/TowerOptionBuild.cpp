@@ -1,8 +1,8 @@
 #include "battle/TowerOptionBuild.h"
 
+#include "battle/FrameAnimation.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
-#include "battle/TowerFrames.h"
 #include "battle/TowerInfo.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerLayer.h"
@@ -171,13 +171,13 @@ void TowerOptionBuild::setButtonLook(int towerType, Look look) {
 }
 
 void TowerOptionBuild::doAnimation(float delayPerFrame) {
-    closeMark_->runAction(
-        TowerFrames::animate("home_tower_add", 2, delayPerFrame, engine::Animation::kLoopForever));
+    closeMark_->runAction(FrameAnimation::animateNumbered("home_tower_add", 2, delayPerFrame,
+                                                          engine::Animation::kLoopForever));
 }
 
 void TowerOptionBuild::doBuildTowerAnimation(float delayPerFrame) {
-    TowerFrames::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
-                              getPosition(), delayPerFrame);
+    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
+                                 getPosition(), delayPerFrame);
 }
 
 void TowerOptionBuild::buildArcherTower() {

@@ -1,8 +1,8 @@
 #include "battle/TowerOptionUpgrade.h"
 
+#include "battle/FrameAnimation.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
-#include "battle/TowerFrames.h"
 #include "battle/TowerInfo.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerLayer.h"
@@ -225,13 +225,13 @@ void TowerOptionUpgrade::destroyTower() {
 }
 
 void TowerOptionUpgrade::doBuildTowerAnimation(float delayPerFrame) {
-    TowerFrames::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
-                              getPosition(), delayPerFrame);
+    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
+                                 getPosition(), delayPerFrame);
 }
 
 void TowerOptionUpgrade::doRemoveTowerAnimation(float delayPerFrame) {
-    TowerFrames::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_removetower", 4,
-                              getPosition(), delayPerFrame);
+    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_removetower",
+                                 4, getPosition(), delayPerFrame);
 }
 
 void TowerOptionUpgrade::changeTowerFireRang() {

@@ -1,23 +1,13 @@
 #include "battle/TowerOptionWidgets.h"
 
+#include "battle/OutlinedLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
 
-namespace {
-
-constexpr engine::Color4B kOutlineColor{90, 61, 29, 255};
-constexpr int kOutlineWidth = 1;
-
-}  // namespace
-
 engine::Label* TowerOptionWidgets::createPriceLabel(const std::string& text) {
-    auto* label = engine::Label::createWithTTF(text, kFontFile, kPriceFontSize);
-    label->setHorizontalAlignment(engine::TextAlignment::Center);
-    label->setColor(engine::Color3B::WHITE);
-    label->enableOutline(kOutlineColor, kOutlineWidth);
-    return label;
+    return OutlinedLabel::create(text, kPriceFontSize);
 }
 
 std::string TowerOptionWidgets::lockText() {

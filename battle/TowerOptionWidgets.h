@@ -14,7 +14,6 @@ class MenuItemSprite;
 // that close a menu as soon as they are pressed.
 class TowerOptionWidgets {
 public:
-    static constexpr const char* kFontFile = "fonts/simhei.ttf";
     static constexpr float kPriceFontSize = 16;
 
     static engine::Label* createPriceLabel(const std::string& text);

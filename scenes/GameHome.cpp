@@ -202,25 +202,15 @@ void GameHome::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listen(GameEvents::kMonsterBuild, &GameHome::startBuildMonster);
-    listen(GameEvents::kCountDownGame, &GameHome::countDownGame);
-    listen(GameEvents::kRestartGame, &GameHome::reStartGame);
-    listen(GameEvents::kNextLevelStartGame, &GameHome::nextLevelStartGame);
-    listen(GameEvents::kReliveGame, &GameHome::reLiveGame);
-}
-
-void GameHome::listen(const char* eventName, void (GameHome::*handler)(engine::EventCustom*)) {
-    listeners_.emplace_back(
-        engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-            eventName, [this, handler](engine::EventCustom* event) { (this->*handler)(event); }));
+    listeners_.listen(GameEvents::kMonsterBuild, this, &GameHome::startBuildMonster);
+    listeners_.listen(GameEvents::kCountDownGame, this, &GameHome::countDownGame);
+    listeners_.listen(GameEvents::kRestartGame, this, &GameHome::reStartGame);
+    listeners_.listen(GameEvents::kNextLevelStartGame, this, &GameHome::nextLevelStartGame);
+    listeners_.listen(GameEvents::kReliveGame, this, &GameHome::reLiveGame);
 }
 
 void GameHome::unRegisterNotifyEvent() {
-    engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    for (const auto& listener : listeners_) {
-        dispatcher.removeEventListener(listener.get());
-    }
-    listeners_.clear();
+    listeners_.removeAll();
 }
 
 void GameHome::unLoadSource() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/EventListenerGroup.h"
 #include "engine/base/EventListener.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -75,7 +76,6 @@ protected:
     ~GameHome() override;
 
 private:
-    void listen(const char* eventName, void (GameHome::*handler)(engine::EventCustom*));
     void loadLevelSource(int levelNum);
     void removeBattleLayers();
     void clearSkillState();
@@ -97,5 +97,5 @@ private:
     CountDownLayer* countDownLayer_ = nullptr;
     MonsterBuilder* monsterBuilder_ = nullptr;
 
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
+    EventListenerGroup listeners_;
 };

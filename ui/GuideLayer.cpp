@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/FrameAnimation.h"
 #include "battle/GameManager.h"
-#include "battle/TowerFrames.h"
 #include "engine/action/Animate.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/RepeatForever.h"
@@ -135,8 +135,8 @@ void GuideLayer::updateClickUI() {
     hand_->runAction(engine::Sequence::create(
         engine::MoveTo::create(kHandMoveSeconds,
                                {c.x + 0.2f * size.width, c.y - 0.42f * size.height}),
-        engine::RepeatForever::create(
-            TowerFrames::animate("guide_click", kHandFrameCount, kHandFrameSeconds, 1))));
+        engine::RepeatForever::create(FrameAnimation::animateNumbered(
+            "guide_click", kHandFrameCount, kHandFrameSeconds, 1))));
 }
 
 void GuideLayer::updateTipUI() {

@@ -1,6 +1,7 @@
 #include "ui/HomeControllerLayer.h"
 
 #include <string>
+#include "battle/OutlinedLabel.h"
 
 #include "battle/GameManager.h"
 #include "engine/base/Director.h"
@@ -16,15 +17,12 @@
 namespace {
 
 constexpr int kClickSound = 4;
-constexpr const char* kFontFile = "fonts/simhei.ttf";
 constexpr float kValueFontSize = 30;
 constexpr float kBatchFontSize = 26;
 constexpr float kCountFontSize = 30;
 // Two-digit counts need the smaller size to fit on the badge.
 constexpr float kLongCountFontSize = 24;
 constexpr float kBadgeScale = 0.8f;
-constexpr engine::Color4B kOutlineColor{90, 61, 29, 255};
-constexpr int kOutlineWidth = 1;
 
 engine::EventDispatcher& dispatcher() {
     return engine::Director::getInstance().getEventDispatcher();
@@ -37,14 +35,6 @@ const Payload* payloadOf(engine::EventCustom* event) {
 
 float scaled(double base, double factor, double size) {
     return static_cast<float>(base + factor * size);
-}
-
-engine::Label* createValueLabel(float fontSize) {
-    auto* label = engine::Label::createWithTTF("", kFontFile, fontSize);
-    label->setHorizontalAlignment(engine::TextAlignment::Center);
-    label->setColor(engine::Color3B::WHITE);
-    label->enableOutline(kOutlineColor, kOutlineWidth);
-    return label;
 }
 
 const char* badgeFrameName(int num) {
@@ -115,7 +105,7 @@ engine::Label* HomeControllerLayer::addBarValue(const char* iconFrame, const eng
                       scaled(visibleSize_.height, -0.45, bar->getContentSize().height));
     addChild(icon);
 
-    engine::Label* label = createValueLabel(fontSize);
+    engine::Label* label = OutlinedLabel::create("", fontSize);
     label->setPosition(scaled(icon->getPositionX(), 0.08, iconSize.width),
                        scaled(icon->getPositionY(), labelYFactor, iconSize.height));
     addChild(label);
@@ -169,9 +159,10 @@ void HomeControllerLayer::addSkillBadge(engine::MenuItemSprite* button, engine::
     addChild(badge);
 
     const engine::Size badgeSize = badge->getContentSize();
-    count = engine::Label::createWithTTF(
-        "", kFontFile, kCountFontSize, {badgeSize.width * 0.8f, badgeSize.height * 0.8f},
-        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
+    count = engine::Label::createWithTTF("", OutlinedLabel::kFontFile, kCountFontSize,
+                                         {badgeSize.width * 0.8f, badgeSize.height * 0.8f},
+                                         engine::TextAlignment::Center,
+                                         engine::VerticalTextAlignment::Center);
     count->setAnchorPoint({0.5f, 0.5f});
     count->setColor(engine::Color3B::WHITE);
     count->setPosition(at);
@@ -182,25 +173,16 @@ void HomeControllerLayer::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listen(GameEvents::kMoneyChange, &HomeControllerLayer::moneyChangeEvent);
-    listen(GameEvents::kBatchChange, &HomeControllerLayer::batchChangeEvent);
-    listen(GameEvents::kLifeChange, &HomeControllerLayer::lifeChangeEvent);
-    listen(GameEvents::kSkillNumChange, &HomeControllerLayer::skillNumChangeEvent);
-    listen(GameEvents::kGameStatusChange, &HomeControllerLayer::gameStatusChangeEvent);
-}
-
-void HomeControllerLayer::listen(const char* eventName,
-                                 void (HomeControllerLayer::*handler)(engine::EventCustom*)) {
-    listeners_.emplace_back(dispatcher().addCustomEventListener(
-        eventName, [this, handler](engine::EventCustom* event) { (this->*handler)(event); }));
+    listeners_.listen(GameEvents::kMoneyChange, this, &HomeControllerLayer::moneyChangeEvent);
+    listeners_.listen(GameEvents::kBatchChange, this, &HomeControllerLayer::batchChangeEvent);
+    listeners_.listen(GameEvents::kLifeChange, this, &HomeControllerLayer::lifeChangeEvent);
+    listeners_.listen(GameEvents::kSkillNumChange, this, &HomeControllerLayer::skillNumChangeEvent);
+    listeners_.listen(GameEvents::kGameStatusChange, this,
+                      &HomeControllerLayer::gameStatusChangeEvent);
 }
 
 void HomeControllerLayer::unRegisterNotifyEvent() {
-    // Only this HUD's own listeners: the next battle's HUD may already be listening.
-    for (const auto& listener : listeners_) {
-        dispatcher().removeEventListener(listener.get());
-    }
-    listeners_.clear();
+    listeners_.removeAll();
 }
 
 void HomeControllerLayer::onExit() {

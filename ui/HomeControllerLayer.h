@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/EventListenerGroup.h"
 #include "engine/base/EventListener.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
@@ -121,7 +122,6 @@ private:
     // An icon on a bar with its number beside it.
     engine::Label* addBarValue(const char* iconFrame, const engine::Sprite* bar, double iconXFactor,
                                float fontSize, double labelYFactor);
-    void listen(const char* eventName, void (HomeControllerLayer::*handler)(engine::EventCustom*));
     using Handler = void (HomeControllerLayer::*)(engine::Ref*);
     // A button placed from a corner of the screen by factors of its own size.
     engine::MenuItemSprite* addButton(engine::Menu* menu, const std::string& image, Handler handler,
@@ -165,7 +165,7 @@ private:
     engine::MenuItemSprite* bombButton_ = nullptr;
     engine::MenuItemSprite* bigBombButton_ = nullptr;
 
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
+    EventListenerGroup listeners_;
     std::vector<ScreenRequest> screenRequests_;
     std::vector<ServerRequest> serverRequests_;
     std::vector<int> promotionRequests_;

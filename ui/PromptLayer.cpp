@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/TowerFrames.h"
+#include "battle/FrameAnimation.h"
 #include "engine/action/Animate.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/RepeatForever.h"
@@ -99,7 +99,7 @@ void PromptLayer::createTipUI() {
     addChild(hand_);
     hand_->runAction(
         engine::Sequence::create(engine::MoveTo::create(kHandWaitSeconds, hand_->getPosition()),
-                                 engine::RepeatForever::create(TowerFrames::animate(
+                                 engine::RepeatForever::create(FrameAnimation::animateNumbered(
                                      "prompt_click", kHandFrameCount, kHandFrameSeconds, 1))));
 }
 

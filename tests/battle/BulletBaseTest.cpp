@@ -261,6 +261,33 @@ TEST_F(BulletBaseTest, ThunderBeamHidesOnADeadTargetAndHurtsNoMore) {
     EXPECT_EQ(monster->getMonsterHp(), 1000 - 10);
 }
 
+// A double-bullet tower whose only target died would otherwise keep it, and its beam on the spot
+// where the monster fell, until another monster came into range.
+TEST_F(BulletBaseTest, DoubleThunderTowerLetsGoOfADeadTargetAndHidesItsBeam) {
+    TowerInfo info = TowerTestStage::towerInfo(TowerKind::kThunder, 1);
+    info.bulletIsdouble = 1;
+    TowerBase* thunder = stage.placeTower(info, kTowerAt);
+    MonsterBase* monster = stage.spawnMonster(kTowerAt + engine::Vec2(60, 0));
+    stage.harness().advance(1.05);
+    BulletBase* beam = thunder->getThunderBullet();
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->isVisible());
+    EXPECT_EQ(thunder->getAtkTargetMonster2(), nullptr);
+
+    monster->setIsDead(true);
+    stage.harness().advance(0.1);
+
+    EXPECT_FALSE(beam->isVisible());
+    EXPECT_EQ(thunder->getAtkTargetMonster(), nullptr);
+    EXPECT_FALSE(thunder->getIsHaveAtkTarget());
+
+    MonsterBase* next = stage.spawnMonster(kTowerAt + engine::Vec2(0, 60));
+    stage.harness().advance(1.05);
+    EXPECT_EQ(thunder->getAtkTargetMonster(), next);
+    EXPECT_TRUE(beam->isVisible());
+    EXPECT_EQ(next->getMonsterHp(), 1000 - 10);
+}
+
 TEST_F(BulletBaseTest, SoldThunderTowerTakesItsBeamAlong) {
     TowerBase* thunder =
         stage.placeTower(TowerTestStage::towerInfo(TowerKind::kThunder, 1), kTowerAt);

@@ -24,4 +24,12 @@ TEST(FrameNamingTest, ACountBelowOneMeansOneStillPicture) {
     EXPECT_EQ(FrameNaming::firstFrameName("arrow", 5), "arrow_1.png");
 }
 
+TEST(FrameNamingTest, NumberedNamesRunFromFirstToLastBetweenPrefixAndSuffix) {
+    EXPECT_EQ(
+        FrameNaming::numberedNames("home_lastwave_", 1, 3, "_en.png"),
+        (Names{"home_lastwave_1_en.png", "home_lastwave_2_en.png", "home_lastwave_3_en.png"}));
+    EXPECT_EQ(FrameNaming::numberedNames("home_warning_", 2, 2), Names{"home_warning_2.png"});
+    EXPECT_TRUE(FrameNaming::numberedNames("home_bomb_skill_", 1, 0).empty());
+}
+
 }  // namespace

@@ -219,6 +219,14 @@ TEST_F(MonsterLayerTest, KillPaysItsRewardAndShowsItRisingThenFading) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "25");
     EXPECT_EQ(label->getPosition(), Vec2(12, 9));
+    const engine::TextStyle& style = label->getStyle();
+    EXPECT_EQ(style.fontFile, "fonts/simhei.ttf");
+    EXPECT_EQ(style.fontSize, 20);
+    EXPECT_EQ(style.alignment, engine::TextAlignment::Center);
+    EXPECT_EQ(label->getColor(), engine::Color3B::WHITE);
+    EXPECT_TRUE(style.outline);
+    EXPECT_EQ(style.outlineColor, (engine::Color4B{90, 61, 29, 255}));
+    EXPECT_EQ(style.outlineSize, 1);
 
     harness.advance(0.6);
     EXPECT_EQ(gold->getPosition(), Vec2(200, 342));

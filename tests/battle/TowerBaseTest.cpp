@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/Config.h"
 #include "battle/BulletBase.h"
 #include "battle/BulletManager.h"
 #include "battle/MonsterBase.h"
+#include "battle/MonsterManager.h"
 #include "battle/TowerKind.h"
+#include "battle/TowerManager.h"
 #include "engine/scene/Sprite.h"
 #include "tests/battle/TowerTestStage.h"
 
@@ -170,6 +174,41 @@ TEST_F(TowerBaseTest, DoubleBulletTowerFiresOneBulletPerTargetItHolds) {
     ASSERT_EQ(bullets.size(), 2u);
     EXPECT_EQ(bullets[0]->getTarget(), first);
     EXPECT_EQ(bullets[1]->getTarget(), second);
+}
+
+// When the first of its two targets goes, the second moves up; it is not held twice, so a lone
+// monster still takes one bullet per tick.
+TEST_F(TowerBaseTest, DoubleBulletTowerNeverHoldsOneMonsterAsBothTargets) {
+    for (int towerType : {TowerKind::kArrow, TowerKind::kVenom}) {
+        SCOPED_TRACE("tower type " + std::to_string(towerType));
+        TowerInfo info = TowerTestStage::towerInfo(towerType, 1);
+        info.bulletIsdouble = 1;
+        TowerBase* tower = stage.placeTower(info, kTowerAt);
+        MonsterBase* first = stage.spawnMonster(kTowerAt + engine::Vec2(0, -90));
+        MonsterBase* second = stage.spawnMonster(kTowerAt + engine::Vec2(90, 0));
+        scan();
+        ASSERT_EQ(tower->getAtkTargetMonster(), first);
+        ASSERT_EQ(tower->getAtkTargetMonster2(), second);
+
+        first->setIsDead(true);
+        scan();
+        scan();
+        EXPECT_EQ(tower->getAtkTargetMonster(), second);
+        EXPECT_EQ(tower->getAtkTargetMonster2(), nullptr);
+        EXPECT_FALSE(tower->getIsHaveAtkTarget2());
+
+        MonsterBase* third = stage.spawnMonster(kTowerAt + engine::Vec2(-90, 0));
+        scan();
+        EXPECT_EQ(tower->getAtkTargetMonster(), second);
+        EXPECT_EQ(tower->getAtkTargetMonster2(), third);
+
+        tower->removeFromParent();
+        TowerManager::getInstance()->clearManager();
+        for (MonsterBase* monster : {first, second, third}) {
+            monster->setIsDead(true);
+        }
+        MonsterManager::getInstance()->clearManager();
+    }
 }
 
 TEST_F(TowerBaseTest, FiresOncePerIntervalAndAtTheNewIntervalRightAfterAnUpgrade) {

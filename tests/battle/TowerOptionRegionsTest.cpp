@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using Region = TowerOptionRegions::Region;
@@ -39,19 +42,60 @@ INSTANTIATE_TEST_SUITE_P(
         RegionCase{{500, 91}, Region::Default}, RegionCase{{500, 400}, Region::Default},
         RegionCase{{93, 300}, Region::Default}));
 
-TEST(TowerOptionRegionsLayoutTest, CornerAndSlotLayoutsDifferFromTheDefault) {
-    const auto& corner = TowerOptionRegions::layoutFor(Region::TopLeftCorner);
-    EXPECT_DOUBLE_EQ(corner.arrow.x, -0.08);
-    EXPECT_DOUBLE_EQ(corner.arrow.y, -0.44);
-    EXPECT_DOUBLE_EQ(corner.upgrade.x, 0.44);
-    const auto& slot = TowerOptionRegions::layoutFor(Region::BottomSlotLeft);
-    EXPECT_DOUBLE_EQ(slot.thunder.x, 0.44);
-    EXPECT_DOUBLE_EQ(slot.thunder.y, 0.01);
-    const auto& fallback = TowerOptionRegions::layoutFor(Region::Default);
-    EXPECT_DOUBLE_EQ(fallback.venom.x, 0.3);
-    EXPECT_DOUBLE_EQ(fallback.venom.y, -0.3);
-    EXPECT_DOUBLE_EQ(fallback.sell.y, -0.44);
+struct LayoutCase {
+    Region region;
+    // Arrow, turret, thunder, venom, upgrade, sell: x and y factors of the background's size.
+    double factors[6][2];
+};
+
+void PrintTo(const LayoutCase& layoutCase, std::ostream* out) {
+    *out << "region " << static_cast<int>(layoutCase.region);
 }
+
+class TowerOptionLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(TowerOptionLayoutTest, EachRegionPlacesTheSixButtonsByItsOwnFactors) {
+    const TowerOptionRegions::Layout& layout = TowerOptionRegions::layoutFor(GetParam().region);
+    const TowerOptionRegions::Factors placed[] = {layout.arrow, layout.turret,  layout.thunder,
+                                                  layout.venom, layout.upgrade, layout.sell};
+    for (int button = 0; button < 6; ++button) {
+        SCOPED_TRACE("button " + std::to_string(10 + button));
+        EXPECT_DOUBLE_EQ(placed[button].x, GetParam().factors[button][0]);
+        EXPECT_DOUBLE_EQ(placed[button].y, GetParam().factors[button][1]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placement, TowerOptionLayoutTest,
+    ::testing::Values(
+        LayoutCase{
+            Region::TopLeftCorner,
+            {{-0.08, -0.44}, {0.36, 0.2}, {0.2, -0.35}, {0.44, -0.11}, {0.44, 0}, {0, -0.44}}},
+        LayoutCase{
+            Region::TopSlotLeft,
+            {{-0.44, -0.3}, {0.44, -0.1}, {-0.1, -0.36}, {0.2, -0.36}, {0.44, 0}, {0, -0.44}}},
+        LayoutCase{
+            Region::TopRightCorner,
+            {{-0.5, 0.16}, {0.08, -0.44}, {-0.44, -0.13}, {-0.2, -0.35}, {-0.44, 0}, {0, -0.44}}},
+        LayoutCase{
+            Region::TopSlotRight,
+            {{-0.44, -0.1}, {0.44, -0.3}, {-0.2, -0.36}, {0.1, -0.36}, {-0.44, 0}, {0, -0.44}}},
+        LayoutCase{Region::BottomLeftCorner,
+                   {{-0.08, 0.5}, {0.2, 0.46}, {0.46, 0.3}, {0.44, 0}, {0, 0.44}, {0.44, 0}}},
+        LayoutCase{Region::BottomSlotLeft,
+                   {{-0.2, 0.44}, {0.08, 0.44}, {0.44, 0.01}, {0.35, 0.3}, {0, 0.44}, {0.44, 0}}},
+        LayoutCase{Region::BottomRightCorner,
+                   {{-0.2, 0.46}, {0.08, 0.5}, {-0.46, 0.3}, {-0.44, 0}, {0, 0.44}, {-0.44, 0}}},
+        LayoutCase{Region::LeftEdge,
+                   {{0, 0.44}, {0.36, 0.22}, {0, -0.44}, {0.36, -0.22}, {0.44, 0}, {0, -0.44}}},
+        LayoutCase{Region::RightEdge,
+                   {{-0.36, 0.22}, {0, 0.44}, {-0.36, -0.22}, {0, -0.44}, {-0.44, 0}, {0, -0.44}}},
+        LayoutCase{Region::TopBands,
+                   {{-0.44, 0}, {0.44, 0}, {-0.22, -0.36}, {0.22, -0.36}, {0, -0.44}, {0.44, 0}}},
+        LayoutCase{Region::BottomBands,
+                   {{-0.22, 0.36}, {0.22, 0.36}, {-0.44, 0}, {0.44, 0}, {0, 0.44}, {0.44, 0}}},
+        LayoutCase{Region::Default,
+                   {{-0.3, 0.3}, {0.3, 0.3}, {-0.3, -0.3}, {0.3, -0.3}, {0, 0.44}, {0, -0.44}}}));
 
 TEST(TowerOptionRegionsLayoutTest, OffsetsAreDoubleProductsOfTheBackgroundSize) {
     const engine::Vec2 offset = TowerOptionRegions::offsetFor({-0.08, -0.44}, {196, 196});

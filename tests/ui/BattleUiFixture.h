@@ -14,6 +14,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "tests/ui/SheetFixture.h"
@@ -66,6 +67,19 @@ protected:
 
     std::vector<std::string> takeEvents() { return std::exchange(events_, {}); }
 
+    // A layer drawn under the one being tested; touchesBelow_ counts the touches it is offered.
+    void addLayerBelow(int zOrder) {
+        auto* below = engine::Layer::create();
+        scene_->addChild(below, zOrder);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch*) {
+            ++touchesBelow_;
+            return true;
+        };
+        engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+            listener, below);
+    }
+
     int effectsPlayed(const std::string& path) {
         int count = 0;
         for (const auto& effect : harness_.audio().playedEffects) {
@@ -77,4 +91,5 @@ protected:
     engine::testing::Harness harness_;
     engine::Scene* scene_ = nullptr;
     std::vector<std::string> events_;
+    int touchesBelow_ = 0;
 };

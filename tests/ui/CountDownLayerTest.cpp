@@ -99,26 +99,17 @@ TEST_F(CountDownLayerTest, TheTimerGrowsIntoViewWithTheThree) {
 }
 
 TEST_F(CountDownLayerTest, BlocksEveryTouchUntilItHasRemovedItself) {
-    int touchesBelow = 0;
-    auto* below = engine::Layer::create();
-    scene_->addChild(below, -1);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&touchesBelow](engine::Touch*) {
-        ++touchesBelow;
-        return true;
-    };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, below);
+    addLayerBelow(-1);
 
     harness_.tap({512, 384});
-    EXPECT_EQ(touchesBelow, 0);
+    EXPECT_EQ(touchesBelow_, 0);
     layer_->startCountDown();
     harness_.advance(3.4);
     harness_.tap({512, 384});
-    EXPECT_EQ(touchesBelow, 0);
+    EXPECT_EQ(touchesBelow_, 0);
     harness_.advance(0.1);
     harness_.tap({512, 384});
-    EXPECT_EQ(touchesBelow, 1);
+    EXPECT_EQ(touchesBelow_, 1);
 }
 
 TEST_F(CountDownLayerTest, ResumesADirectorPausedByAResultScreen) {

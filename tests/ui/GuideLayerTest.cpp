@@ -94,20 +94,11 @@ TEST_F(GuideLayerTest, EachStepAdvancesOnlyOnItsOwnHitArea) {
 }
 
 TEST_F(GuideLayerTest, SwallowsEveryTouchWhileItRuns) {
-    int touchesBelow = 0;
-    auto* below = engine::Layer::create();
-    scene_->addChild(below);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&touchesBelow](engine::Touch*) {
-        ++touchesBelow;
-        return true;
-    };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, below);
+    addLayerBelow(0);
     showGuide(kSpot);
     harness_.tap({10, 10});
     harness_.tap(kSpotCentre);
-    EXPECT_EQ(touchesBelow, 0);
+    EXPECT_EQ(touchesBelow_, 0);
 }
 
 TEST_F(GuideLayerTest, PointsAtTheSpotThenAtTheBuildButton) {

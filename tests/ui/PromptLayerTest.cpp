@@ -89,21 +89,12 @@ TEST_F(PromptLayerTest, TheOkButtonSitsBelowThePanelButNeverBelowItsOwnHeight) {
 
 TEST_F(PromptLayerTest, OkStartsTheCountDownAndTakesThePromptAway) {
     recordEvents({GameEvents::kCountDownGame});
-    int touchesBelow = 0;
-    auto* below = engine::Layer::create();
-    scene_->addChild(below);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&touchesBelow](engine::Touch*) {
-        ++touchesBelow;
-        return true;
-    };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, below);
+    addLayerBelow(0);
 
     PromptLayer* prompt = showPrompt(3);
     prompt->retain();
     harness_.tap({20, 20});
-    EXPECT_EQ(touchesBelow, 0);
+    EXPECT_EQ(touchesBelow_, 0);
     EXPECT_TRUE(takeEvents().empty());
 
     harness_.tap(prompt->getOkButton()->getPosition());
@@ -114,7 +105,7 @@ TEST_F(PromptLayerTest, OkStartsTheCountDownAndTakesThePromptAway) {
     prompt->release();
 
     harness_.tap({20, 20});
-    EXPECT_EQ(touchesBelow, 1);
+    EXPECT_EQ(touchesBelow_, 1);
 }
 
 }  // namespace
