@@ -6,7 +6,7 @@ class GameApplication;
 
 // The native start-up entry and the process-wide owner of the one application delegate.
 class AppEntry {
-  public:
+public:
     // Logs under the tag "main" and creates the delegate, destroying an earlier one first.
     static GameApplication& start();
     static GameApplication* current();

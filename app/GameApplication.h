@@ -4,7 +4,7 @@
 
 // The application delegate: the launch sequence and the background and foreground handlers.
 class GameApplication : public engine::Application {
-  public:
+public:
     GameApplication() = default;
     ~GameApplication() override = default;
 
@@ -20,6 +20,6 @@ class GameApplication : public engine::Application {
     // Asks the host to take down its launch image.
     void removeWelcomeBg();
 
-  private:
+private:
     void setUpView();
 };

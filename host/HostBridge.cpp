@@ -48,8 +48,7 @@ void HostBridge::callStaticVoidMethod(const std::string& className, const std::s
 
 std::string HostBridge::callStaticStringMethod(const std::string& className,
                                                const std::string& methodName,
-                                               const std::string& signature,
-                                               const HostArgs& args) {
+                                               const std::string& signature, const HostArgs& args) {
     if (const Method* method = find(className, methodName, signature)) {
         Method call = *method;
         return call(args);

@@ -35,8 +35,7 @@ public:
 
     void callStaticVoidMethod(const std::string& className, const std::string& methodName,
                               const std::string& signature, const HostArgs& args = {});
-    std::string callStaticStringMethod(const std::string& className,
-                                       const std::string& methodName,
+    std::string callStaticStringMethod(const std::string& className, const std::string& methodName,
                                        const std::string& signature, const HostArgs& args = {});
 
     void registerNative(const std::string& className, const std::string& methodName,

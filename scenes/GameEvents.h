@@ -52,7 +52,7 @@ struct MoneyChange {
 
 // "event_gamestatus_change".
 enum class GameStatus : int {
-    GaveUp = 0,        // the player gave up on the revive screen
+    GaveUp = 0,  // the player gave up on the revive screen
     AllWavesCleared = 1,
     PageFinished = 2,  // the page's last level was won and the next level was asked for
 };

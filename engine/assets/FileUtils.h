@@ -9,7 +9,7 @@ namespace engine {
 // A relative name is looked up in the default resource root first, then in each appended search
 // path (relative to the resource root unless absolute), in the order they were added.
 class FileUtils {
-  public:
+public:
     static FileUtils& getInstance();
 
     void setResourceRoot(const std::string& directory);
@@ -33,7 +33,7 @@ class FileUtils {
     // Writes through a temporary file that is synced and renamed over `path`.
     bool writeFileAtomically(const std::string& path, const std::string& contents) const;
 
-  private:
+private:
     FileUtils() = default;
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;

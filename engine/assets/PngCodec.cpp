@@ -190,7 +190,7 @@ bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, std::siz
 // Reads sample `index` of a row as an 8-bit value: 16-bit samples keep their high byte, and
 // 1, 2 or 4-bit samples are returned as they stand (palette indices) or scaled (grey).
 class SampleReader {
-  public:
+public:
     SampleReader(const uint8_t* row, uint8_t depth, bool scale)
         : row_(row), depth_(depth), scale_(scale) {}
 
@@ -208,7 +208,7 @@ class SampleReader {
         return static_cast<uint8_t>(scale_ ? value * 255 / maximum : value);
     }
 
-  private:
+private:
     const uint8_t* row_;
     uint8_t depth_;
     bool scale_;

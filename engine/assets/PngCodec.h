@@ -14,7 +14,7 @@ namespace engine {
 // 8) and palette or grey pictures of 1, 2 or 4 bits; palette transparency (tRNS) is honoured.
 // Writes RGBA8888.
 class PngCodec {
-  public:
+public:
     // The largest width or height accepted; a damaged header must not cause a huge allocation.
     static constexpr uint32_t kMaxDimension = 16384;
 

@@ -12,7 +12,7 @@ namespace engine {
 // rect.size.height by rect.size.width pixels from rect.origin (top-left, y down). `offset` moves
 // the trimmed picture from the centre of the untrimmed one, whose size is `originalSize`.
 class SpriteFrame : public Ref {
-  public:
+public:
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated = false,
                                const Vec2& offset = {}, const Size& originalSize = {});
     // The whole texture as one frame.
@@ -31,10 +31,10 @@ class SpriteFrame : public Ref {
 
     SpriteFrame() = default;
 
-  protected:
+protected:
     ~SpriteFrame() override;
 
-  private:
+private:
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_ = false;

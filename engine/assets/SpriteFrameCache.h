@@ -13,7 +13,7 @@ namespace engine {
 // same name. Removing a sheet removes the frames it still provides; a frame held elsewhere (by a
 // sprite) stays valid, with its texture.
 class SpriteFrameCache {
-  public:
+public:
     static SpriteFrameCache& getInstance();
 
     // Reads a ".plist" sheet and its texture (".png" or ".pvr.ccz", named relative to the
@@ -34,7 +34,7 @@ class SpriteFrameCache {
     void removeSpriteFrames();
     std::size_t getSpriteFrameCount() const { return frames_.size(); }
 
-  private:
+private:
     struct Entry {
         RefPtr<SpriteFrame> frame;
         std::string sheetKey;

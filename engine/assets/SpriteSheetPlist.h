@@ -12,7 +12,7 @@ namespace engine {
 // "sourceSize" "{w,h}") and "metadata" ("textureFileName" and "size" "{w,h}"). Numbers are read
 // and written in the classic "C" format whatever the process locale.
 class SpriteSheetPlist {
-  public:
+public:
     // Nothing when the text is not such a list; `why` then says what was wrong.
     static std::optional<SheetDescription> parse(const std::string& xml,
                                                  std::string* why = nullptr);

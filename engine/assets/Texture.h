@@ -13,7 +13,7 @@ namespace engine {
 
 // A picture in RGBA8888 with its size in pixels. A renderer may attach its own handle.
 class Texture : public Ref {
-  public:
+public:
     static Texture* create(Image image, const std::string& path = {});
     bool init(Image image, const std::string& path);
 
@@ -29,10 +29,10 @@ class Texture : public Ref {
 
     Texture() = default;
 
-  protected:
+protected:
     ~Texture() override;
 
-  private:
+private:
     Image image_;
     std::string path_;
     std::unique_ptr<TextureHandle> handle_;

@@ -31,7 +31,7 @@ uint64_t finalise(uint64_t z) {
 }
 
 class KeyStream {
-  public:
+public:
     explicit KeyStream(const TextureArchive::Key& key) {
         uint64_t a = (static_cast<uint64_t>(key[0]) << 32) | key[1];
         uint64_t b = (static_cast<uint64_t>(key[2]) << 32) | key[3];
@@ -51,7 +51,7 @@ class KeyStream {
         }
     }
 
-  private:
+private:
     uint64_t next() {
         uint64_t result = s0_ + s1_;
         s1_ ^= s0_;

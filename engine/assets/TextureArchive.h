@@ -31,7 +31,7 @@ namespace engine {
 //
 // The process-wide key is set once at launch, before any archive is read.
 class TextureArchive {
-  public:
+public:
     using Key = std::array<uint32_t, 4>;
 
     static constexpr std::size_t kHeaderSize = 22;

@@ -11,7 +11,7 @@ namespace engine {
 // Textures read from ".png" files and ".pvr.ccz" archives, keyed by their full path. The cache
 // holds each texture; a texture that only the cache holds is dropped by removeUnusedTextures().
 class TextureCache {
-  public:
+public:
     static TextureCache& getInstance();
 
     // The cached texture of the file, reading it on first use. A missing, unreadable or damaged
@@ -25,7 +25,7 @@ class TextureCache {
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
-  private:
+private:
     TextureCache() = default;
     RefPtr<Texture> load(const std::string& fullPath) const;
     // A key as given or the full path of a resource name.

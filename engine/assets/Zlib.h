@@ -10,7 +10,7 @@ namespace engine {
 
 // Whole-buffer zlib streams.
 class Zlib {
-  public:
+public:
     // The stream must end with the input and hold exactly `expectedSize` bytes; anything else is
     // a failure, described in `why` when given.
     static std::optional<std::vector<uint8_t>> inflateExactly(const uint8_t* data, std::size_t size,

@@ -11,7 +11,9 @@ GLContextAttrs contextAttrs;
 
 }  // namespace
 
-Application::Application() { currentApplication = this; }
+Application::Application() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     if (Director::getInstance().getBackend() == view_.get()) {
@@ -22,11 +24,17 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return currentApplication; }
+Application* Application::getInstance() {
+    return currentApplication;
+}
 
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs = attrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs = attrs;
+}
 
-GLContextAttrs Application::getGLContextAttrs() { return contextAttrs; }
+GLContextAttrs Application::getGLContextAttrs() {
+    return contextAttrs;
+}
 
 Backend* Application::createView(const std::string& viewName) {
     if (!viewFactory_) {

@@ -46,7 +46,9 @@ void Director::runWithScene(Scene* scene) {
     }
 }
 
-void Director::replaceScene(Scene* scene) { nextScene_ = scene; }
+void Director::replaceScene(Scene* scene) {
+    nextScene_ = scene;
+}
 
 void Director::setNextScene() {
     RefPtr<Scene> outgoing = std::move(runningScene_);
@@ -62,11 +64,17 @@ void Director::setNextScene() {
     }
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
-void Director::stopAnimation() { animating_ = false; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
 
 void Director::startAnimation() {
     if (!animating_) {

@@ -12,7 +12,8 @@ public:
     static AutoreleasePool& getInstance();
 
     void add(Ref* object);
-    // Releases everything added so far; objects autoreleased while draining wait for the next drain.
+    // Releases everything added so far; objects autoreleased while draining wait for the next
+    // drain.
     void drain();
     bool contains(const Ref* object) const;
     std::size_t size() const { return objects_.size(); }

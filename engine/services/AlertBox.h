@@ -8,7 +8,7 @@ namespace engine {
 // The platform's native alert: a title, a text and one button. The call does not wait for the
 // button.
 class AlertBox {
-  public:
+public:
     virtual ~AlertBox() = default;
 
     static AlertBox& getInstance();

@@ -8,7 +8,7 @@ namespace engine {
 // Background music and sound effects. The backend installs an implementation at start-up
 // (recording when headless, SDL_mixer in a window).
 class Audio {
-  public:
+public:
     virtual ~Audio() = default;
 
     static Audio& getInstance();

@@ -21,7 +21,7 @@ class MainThreadQueue;
 // fails. Destroying the client aborts the transfers in flight and drops queued requests; their
 // callbacks are not called. The queue must outlive the client.
 class CurlHttpClient : public HttpClient {
-  public:
+public:
     struct Limits {
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::milliseconds totalTimeout{30'000};
@@ -37,7 +37,7 @@ class CurlHttpClient : public HttpClient {
     void send(HttpRequest request) override;
     void sendImmediate(HttpRequest request) override;
 
-  private:
+private:
     struct ImmediateWorker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;

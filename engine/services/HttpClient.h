@@ -14,7 +14,7 @@ class MainThreadQueue;
 // the main-thread queue, so it runs on the main thread at the start of a frame, also while the
 // director is paused.
 class HttpClient {
-  public:
+public:
     virtual ~HttpClient() = default;
 
     // Until a client is installed, a recording one delivering through the director's queue.
@@ -24,7 +24,7 @@ class HttpClient {
     virtual void send(HttpRequest request) = 0;
     virtual void sendImmediate(HttpRequest request) = 0;
 
-  protected:
+protected:
     static void deliver(MainThreadQueue& queue, const HttpRequest& request, HttpResponse response);
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 
 // Headless alert box: remembers every alert it was asked to show.
 class RecordingAlertBox : public AlertBox {
-  public:
+public:
     struct Alert {
         std::string title;
         std::string message;

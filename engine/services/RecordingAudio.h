@@ -10,7 +10,7 @@ namespace engine {
 // Headless audio: plays nothing and remembers what it was asked, for tests to read.
 // `currentMusic` keeps the last track until a stop releases its data. Effect ids count from 1.
 class RecordingAudio : public Audio {
-  public:
+public:
     enum class MusicState { Stopped, Playing, Paused };
     struct Effect {
         std::string path;

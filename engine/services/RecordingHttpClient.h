@@ -12,7 +12,7 @@ namespace engine {
 // Headless HTTP: transfers nothing, remembers every request and lets a test answer each one.
 // Answers still travel through the main-thread queue, as real completions do.
 class RecordingHttpClient : public HttpClient {
-  public:
+public:
     struct Sent {
         HttpRequest request;
         bool immediate = false;
@@ -34,7 +34,7 @@ class RecordingHttpClient : public HttpClient {
     bool respond(std::size_t index, long responseCode, std::string body);
     bool failTransport(std::size_t index, std::string errorText);
 
-  private:
+private:
     bool answer(std::size_t index, HttpResponse response);
 
     MainThreadQueue& queue_;

@@ -9,7 +9,7 @@ namespace engine {
 
 // Headless URL opener: remembers the addresses and answers `result`.
 class RecordingUrlOpener : public UrlOpener {
-  public:
+public:
     bool openURL(const std::string& url) override;
 
     std::vector<std::string> openedUrls;

@@ -7,7 +7,7 @@ namespace engine {
 
 // Saves what is on the screen as a PNG file.
 class ScreenCapture {
-  public:
+public:
     virtual ~ScreenCapture() = default;
 
     static ScreenCapture& getInstance();

@@ -10,7 +10,7 @@ namespace engine {
 // (the recording implementation, so headless code always has a service to talk to).
 template <typename Service>
 class ServiceInstance {
-  public:
+public:
     template <typename MakeDefault>
     static Service& get(MakeDefault makeDefault) {
         std::unique_ptr<Service>& service = slot();
@@ -21,7 +21,7 @@ class ServiceInstance {
     }
     static void set(std::unique_ptr<Service> service) { slot() = std::move(service); }
 
-  private:
+private:
     static std::unique_ptr<Service>& slot() {
         static std::unique_ptr<Service> service;
         return service;

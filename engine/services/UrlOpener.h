@@ -7,7 +7,7 @@ namespace engine {
 
 // Opens an address with the system's handler for it. Implementations never go through a shell.
 class UrlOpener {
-  public:
+public:
     virtual ~UrlOpener() = default;
 
     static UrlOpener& getInstance();

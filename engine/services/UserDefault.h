@@ -10,7 +10,7 @@ namespace engine {
 // written, synced and renamed over the old one. A damaged file is logged, set aside under
 // another name, and the store starts empty.
 class UserDefault {
-  public:
+public:
     static UserDefault& getInstance();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
@@ -27,7 +27,7 @@ class UserDefault {
     void open(const std::string& path);
     const std::string& getFilePath() const { return filePath_; }
 
-  private:
+private:
     UserDefault() = default;
     std::string filePath_;
     std::map<std::string, std::string> values_;

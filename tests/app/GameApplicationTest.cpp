@@ -15,7 +15,7 @@
 namespace {
 
 class GameApplicationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { host::HostBridge::getInstance().clear(); }
     void TearDown() override { host::HostBridge::getInstance().clear(); }
 

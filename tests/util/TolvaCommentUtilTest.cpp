@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/base/Director.h"
 #include "engine/testing/Harness.h"
-#include "engine/action/ActionInterval.h"
 #include "host/HostBridge.h"
 
 namespace {

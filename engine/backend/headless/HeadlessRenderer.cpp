@@ -33,7 +33,9 @@ void HeadlessRenderer::drawText(const TextCommand& command) {
     }
 }
 
-void HeadlessRenderer::pushClip(const Rect& worldRect) { clips_.push_back(worldRect); }
+void HeadlessRenderer::pushClip(const Rect& worldRect) {
+    clips_.push_back(worldRect);
+}
 
 void HeadlessRenderer::popClip() {
     if (!clips_.empty()) {
@@ -46,8 +48,7 @@ Size HeadlessRenderer::measureText(const TextStyle& style, const std::string& te
     float width = static_cast<float>(countCodePoints(text)) * style.fontSize * 0.6f;
     if (style.dimensions.width > 0) {
         float lines = std::max(1.0f, std::ceil(width / style.dimensions.width));
-        return {style.dimensions.width,
-                std::max(style.dimensions.height, lines * lineHeight)};
+        return {style.dimensions.width, std::max(style.dimensions.height, lines * lineHeight)};
     }
     return {width, std::max(style.dimensions.height, lineHeight)};
 }

@@ -18,7 +18,7 @@ namespace assets_test {
 // A fresh resource root with the process key set; the caches start and end empty, and the
 // file lookup is put back as it was.
 class AssetFilesFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr engine::TextureArchive::Key kKey{0x5a3c9e17, 0x1b7d42f0, 0xc48e6a2d,
                                                       0x93f05b64};
 
@@ -63,7 +63,7 @@ class AssetFilesFixture : public ::testing::Test {
 
     TemporaryDirectory root_;
 
-  private:
+private:
     std::string savedRoot_;
     std::vector<std::string> savedSearchPaths_;
     engine::TextureArchive::Key savedKey_{};

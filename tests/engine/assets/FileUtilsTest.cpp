@@ -15,7 +15,7 @@ using assets_test::TemporaryDirectory;
 
 // FileUtils is process-wide; each test gets a fresh root and leaves the previous setup behind.
 class FileUtilsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         savedRoot_ = files().getResourceRoot();
         savedSearchPaths_ = files().getSearchPaths();
@@ -34,7 +34,7 @@ class FileUtilsTest : public ::testing::Test {
 
     TemporaryDirectory root_;
 
-  private:
+private:
     std::string savedRoot_;
     std::vector<std::string> savedSearchPaths_;
     std::string savedWritable_;

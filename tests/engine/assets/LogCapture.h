@@ -9,7 +9,7 @@ namespace assets_test {
 
 // Collects the engine's log lines while it lives.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
     }
@@ -28,7 +28,7 @@ class LogCapture {
         return false;
     }
 
-  private:
+private:
     std::vector<std::string> lines_;
 };
 

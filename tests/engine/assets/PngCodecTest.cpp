@@ -18,7 +18,7 @@ using assets_test::patternImage;
 
 // Builds PNG files chunk by chunk with zlib, independently of the codec's own writer.
 class PngBuilder {
-  public:
+public:
     PngBuilder(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
                uint8_t interlace = 0) {
         bytes_ = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -50,7 +50,7 @@ class PngBuilder {
         return bytes_;
     }
 
-  private:
+private:
     std::vector<uint8_t> bytes_;
 };
 

@@ -15,7 +15,7 @@ using assets_test::LogCapture;
 using assets_test::patternImage;
 
 class SpriteFrameCacheTest : public assets_test::AssetFilesFixture {
-  protected:
+protected:
     static SpriteFrameCache& frames() { return SpriteFrameCache::getInstance(); }
 
     // A 32 x 16 sheet of two frames, "<prefix>_a.png" upright and "<prefix>_b.png" rotated.

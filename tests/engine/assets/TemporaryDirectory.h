@@ -10,7 +10,7 @@ namespace assets_test {
 
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class TemporaryDirectory {
-  public:
+public:
     TemporaryDirectory() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "hw-assets-XXXXXX").string();
@@ -38,7 +38,7 @@ class TemporaryDirectory {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-  private:
+private:
     std::string path_;
 };
 

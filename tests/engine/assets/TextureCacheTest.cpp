@@ -14,7 +14,7 @@ using assets_test::LogCapture;
 using assets_test::patternImage;
 
 class TextureCacheTest : public assets_test::AssetFilesFixture {
-  protected:
+protected:
     static TextureCache& cache() { return TextureCache::getInstance(); }
 };
 
@@ -117,11 +117,11 @@ TEST_F(TextureCacheTest, AFileChangedAfterRemovalIsReadAgain) {
 }
 
 class MarkingHandle : public TextureHandle {
-  public:
+public:
     explicit MarkingHandle(bool& destroyed) : destroyed_(destroyed) {}
     ~MarkingHandle() override { destroyed_ = true; }
 
-  private:
+private:
     bool& destroyed_;
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Audio::setInstance(nullptr); }
     void TearDown() override { Audio::setInstance(nullptr); }
 };

@@ -34,7 +34,7 @@ bool eventually(Condition done) {
 
 // Holds server handlers until the test lets them go.
 class Gate {
-  public:
+public:
     void wait() {
         std::unique_lock<std::mutex> lock(mutex_);
         opened_.wait(lock, [this] { return open_; });
@@ -47,7 +47,7 @@ class Gate {
         opened_.notify_all();
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = false;
@@ -55,7 +55,7 @@ class Gate {
 
 // A real HTTP server on the loopback interface; records the paths in the order they arrive.
 class LoopbackServer {
-  public:
+public:
     LoopbackServer() : server_([this](const std::string& path) { return answer(path); }) {}
     ~LoopbackServer() { gate_.open(); }
 
@@ -68,7 +68,7 @@ class LoopbackServer {
     }
     Gate& gate() { return gate_; }
 
-  private:
+private:
     using Reply = services_test::LoopbackHttpServer::Reply;
 
     Reply answer(const std::string& path) {
@@ -100,7 +100,7 @@ class LoopbackServer {
 };
 
 class CurlHttpClientTest : public ::testing::Test {
-  protected:
+protected:
     HttpRequest request(const std::string& path, const std::string& tag) {
         return {server_.url(path), tag, [this](const HttpResponse& r) { responses_.push_back(r); }};
     }

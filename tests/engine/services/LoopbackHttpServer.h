@@ -19,7 +19,7 @@ namespace services_test {
 // A minimal HTTP/1.1 server on 127.0.0.1 for client tests: one thread per connection, GET only,
 // one request per connection. The handler gets the request path and may block.
 class LoopbackHttpServer {
-  public:
+public:
     struct Reply {
         int status = 200;
         std::string body;
@@ -55,7 +55,7 @@ class LoopbackHttpServer {
 
     int port() const { return port_; }
 
-  private:
+private:
     void acceptLoop() {
         while (!stopping_) {
             int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class RecordingHttpClientTest : public ::testing::Test {
-  protected:
+protected:
     HttpRequest request(const std::string& url, const std::string& tag) {
         return {url, tag, [this](const HttpResponse& r) { responses_.push_back(r); }};
     }

@@ -16,7 +16,7 @@ using assets_test::LogCapture;
 using assets_test::TemporaryDirectory;
 
 class UserDefaultTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { store().open(path_); }
     static UserDefault& store() { return UserDefault::getInstance(); }
     void reopen() { store().open(path_); }
