@@ -4,15 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/AppEntry.h"
 #include "app/GameApplication.h"
+#include "app/JniTestHelper.h"
 #include "app/LaunchOptions.h"
+#include "app/WindowRunner.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/Director.h"
 #include "engine/services/UserDefault.h"
 #include "host/desktop/DesktopHost.h"
+#include "scenes/GameLoad.h"
+#include "storage/DBDataAccess.h"
+#include "storage/UserDefaultUtil.h"
 
 namespace {
 
@@ -25,6 +31,20 @@ std::string withSeparator(std::string directory) {
     return directory;
 }
 
+host::DesktopHost::VideoEnding videoEndingFor(const LaunchOptions& options) {
+    if (options.video == "watch") {
+        return host::DesktopHost::VideoEnding::Watched;
+    }
+    if (options.video == "skip") {
+        return host::DesktopHost::VideoEnding::Skipped;
+    }
+    // Nobody can press a button in a headless run.
+    if (options.video == "none" || options.headless) {
+        return host::DesktopHost::VideoEnding::Never;
+    }
+    return host::DesktopHost::VideoEnding::Player;
+}
+
 void runHeadless(const LaunchOptions& options) {
     double seconds = options.seconds >= 0 ? options.seconds : 0;
     long frames = std::lround(seconds * 60.0);
@@ -32,6 +52,21 @@ void runHeadless(const LaunchOptions& options) {
     for (long frame = 0; frame < frames; ++frame) {
         director.mainLoop(kFrame);
     }
+}
+
+void setUpFiles(const LaunchOptions& options, const GameRunner::Defaults& defaults) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(
+        withSeparator(options.resDir.empty() ? defaults.resourceRoot : options.resDir));
+    files.setWritablePath(
+        withSeparator(options.dataDir.empty() ? GameRunner::defaultDataDir() : options.dataDir));
+    engine::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+}
+
+// Everything is written and every scene has left before the window and its services go.
+void shutDown() {
+    engine::UserDefault::getInstance().flush();
+    engine::Director::getInstance().reset();
 }
 
 }  // namespace
@@ -44,9 +79,27 @@ std::string GameRunner::defaultDataDir() {
     return withSeparator(home && *home ? home : ".") + ".local/share/hearthward/";
 }
 
+bool GameRunner::startLevel(int levelNum) {
+    int levels = DBDataAccess::getInstance()->getMaxLevelNum(kFirstPageId);
+    if (levelNum < 1 || levelNum > levels) {
+        std::fprintf(stderr, "hearthward: page %d has no level %d (it has %d)\n", kFirstPageId,
+                     levelNum, levels);
+        return false;
+    }
+    UserDefaultUtil::setCurrPlayPageID(kFirstPageId);
+    UserDefaultUtil::setCurrPlayPageCode(kFirstPageCode);
+    UserDefaultUtil::setCurrPlayLevelID(levelNum);
+    engine::Director::getInstance().replaceScene(GameLoad::createScene());
+    return true;
+}
+
 int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaults) {
     std::string error;
     std::optional<LaunchOptions> parsed = LaunchOptions::parse(args, error);
+    if (parsed && parsed->headless && !parsed->screenshot.empty()) {
+        error = "--screenshot draws the window and cannot be used with --headless";
+        parsed.reset();
+    }
     if (!parsed) {
         std::fprintf(stderr, "hearthward: %s\nTry 'hearthward --help' for the options.\n",
                      error.c_str());
@@ -57,30 +110,42 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
         std::fputs(LaunchOptions::usage().c_str(), stdout);
         return 0;
     }
+
+    setUpFiles(options, defaults);
+    JniTestHelper::registerNatives();
+    host::DesktopHost desktop(host::DesktopHost::Environment{{}, {}, videoEndingFor(options)});
+    desktop.registerMethods();
+
+    std::optional<WindowRunner> window;
     if (!options.headless) {
-        std::fprintf(stderr, "hearthward: this build has no window runtime; use --headless\n");
-        return 2;
+        window.emplace(desktop);
+        if (!window->open()) {
+            return 1;
+        }
     }
-
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(
-        withSeparator(options.resDir.empty() ? defaults.resourceRoot : options.resDir));
-    files.setWritablePath(
-        withSeparator(options.dataDir.empty() ? defaultDataDir() : options.dataDir));
-    engine::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
-
-    host::DesktopHost::registerMethods();
     GameApplication& application = AppEntry::start();
-    application.setViewFactory([](const std::string&) {
-        return std::make_unique<engine::HeadlessBackend>(engine::Size{2048, 1536});
-    });
+    if (window) {
+        application.setViewFactory(window->viewFactory());
+    } else {
+        application.setViewFactory([](const std::string&) {
+            return std::make_unique<engine::HeadlessBackend>(engine::Size{2048, 1536});
+        });
+    }
     application.initGLContextAttrs();
     application.applicationDidFinishLaunching();
 
-    runHeadless(options);
+    int status = 0;
+    if (options.level > 0 && !startLevel(options.level)) {
+        status = 2;
+    } else if (window) {
+        status = window->run(options);
+    } else {
+        runHeadless(options);
+    }
 
-    engine::UserDefault::getInstance().flush();
-    engine::Director::getInstance().reset();
+    shutDown();
+    // The window's services go before the window, which goes with the application.
+    window.reset();
     AppEntry::finish();
-    return 0;
+    return status;
 }

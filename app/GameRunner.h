@@ -3,16 +3,25 @@
 #include <string>
 #include <vector>
 
-// Runs the game process from its command line: the desktop host, the launch, and the frame loop
-// on the virtual clock (headless) or in a window.
+struct LaunchOptions;
+
+// Runs the game process from its command line: the desktop host, the launch, the level asked
+// for, and the frame loop in a window or on the virtual clock (headless).
 class GameRunner {
-  public:
+public:
     struct Defaults {
         std::string resourceRoot;
     };
-    // Returns the process exit status: 0, or 2 for a bad command line.
+    static constexpr int kFirstPageId = 1;
+    static constexpr const char* kFirstPageCode = "grass";
+
+    // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line.
     static int run(const std::vector<std::string>& args, const Defaults& defaults);
 
     // $XDG_DATA_HOME/hearthward/, else $HOME/.local/share/hearthward/.
     static std::string defaultDataDir();
+
+    // Stores level `levelNum` of the first page as the level being played and runs the loading
+    // scene into its battle. False, changing nothing, when the page has no such level.
+    static bool startLevel(int levelNum);
 };

@@ -13,8 +13,9 @@ struct LaunchOptions {
     int level = 0;
     std::string screenshot;
     double screenshotAt = 0;
-    // How the simulated rewarded video ends: "watch", "skip" or "none".
-    std::string video = "none";
+    // How the simulated rewarded video ends: "watch", "skip" or "none" (it never ends). Empty:
+    // the player watches or skips it in the window; a headless run has no player, so none.
+    std::string video;
     std::string dataDir;
     std::string resDir;
     std::string apiUrl;

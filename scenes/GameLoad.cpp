@@ -44,7 +44,9 @@ engine::Scene* GameLoad::createScene() {
     return scene;
 }
 
-GameLoad* GameLoad::create() { return engine::createAutoreleased<GameLoad>(); }
+GameLoad* GameLoad::create() {
+    return engine::createAutoreleased<GameLoad>();
+}
 
 GameLoad::~GameLoad() = default;
 
@@ -86,7 +88,9 @@ void GameLoad::preLoadSource() {
     }
 }
 
-void GameLoad::onEnter() { Layer::onEnter(); }
+void GameLoad::onEnter() {
+    Layer::onEnter();
+}
 
 void GameLoad::onExit() {
     engine::TextureCache& textures = engine::TextureCache::getInstance();

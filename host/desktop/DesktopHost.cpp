@@ -4,14 +4,24 @@
 
 #include <cstdlib>
 
+#include "engine/backend/sdl/SdlClipboard.h"
+#include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "host/HostBridge.h"
+#include "host/desktop/InterstitialOverlay.h"
+#include "host/desktop/NoticeOverlay.h"
+#include "host/desktop/RewardedVideoOverlay.h"
 
 namespace host {
 namespace {
 
-constexpr const char* kActivity = "AppActivity";
-bool splashShown = true;
+constexpr const char* kVoid = "()V";
+constexpr const char* kText = "()Ljava/lang/String;";
+constexpr const char* kShareSignature =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)V";
+constexpr const char* kConfigSignature = "(Ljava/lang/String;)V";
+constexpr const char* kScreenAdSignature =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
 std::string firstLocaleValue(const DesktopHost::Environment& environment) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -43,14 +53,40 @@ std::string textArgument(const HostArgs& args, std::size_t index) {
     return {};
 }
 
-DesktopHost::Environment processEnvironment() {
-    return {[](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    }};
+bool flagArgument(const HostArgs& args, std::size_t index) {
+    if (index < args.size()) {
+        if (const auto* flag = std::get_if<bool>(&args[index])) {
+            return *flag;
+        }
+    }
+    return false;
+}
+
+DesktopHost::Environment completed(DesktopHost::Environment environment) {
+    if (!environment.getVariable) {
+        environment.getVariable = [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string(value ? value : "");
+        };
+    }
+    if (!environment.copyToClipboard) {
+        environment.copyToClipboard = [](const std::string& text) {
+            return engine::SdlClipboard::setText(text);
+        };
+    }
+    return environment;
 }
 
 }  // namespace
+
+DesktopHost::DesktopHost() : DesktopHost(Environment{}) {}
+
+DesktopHost::DesktopHost(Environment environment)
+    : environment_(completed(std::move(environment))) {}
+
+DesktopHost::~DesktopHost() {
+    unregisterMethods();
+}
 
 std::string DesktopHost::localeTag(const std::string& localeValue) {
     std::string tag = localeValue.substr(0, localeValue.find_first_of(".@"));
@@ -73,53 +109,114 @@ std::string DesktopHost::deviceInfo(const Environment& environment) {
         os = std::string(machine.sysname) + "-" + machine.release;
         model = machine.machine;
     }
-    std::string lang = localeTag(firstLocaleValue(environment));
+    std::string lang = localeTag(firstLocaleValue(completed(environment)));
     return "&os=" + queryValue(os) + "&model=" + queryValue(model) +
            "&lang=" + queryValue(lang.empty() ? "en" : lang);
 }
 
-bool DesktopHost::isSplashShown() {
-    return splashShown;
+std::string DesktopHost::shareClipboardText(const std::string& text, const std::string& link) {
+    if (link.empty()) {
+        return text;
+    }
+    return text.empty() ? link : text + "\n" + link;
+}
+
+std::string DesktopHost::language() const {
+    return localeTag(firstLocaleValue(environment_));
+}
+
+void DesktopHost::drawSplash(engine::Renderer& renderer) {
+    if (splashShown_) {
+        splash_.draw(renderer);
+    }
 }
 
 void DesktopHost::registerMethods() {
-    registerMethods(processEnvironment());
+    HostBridge& bridge = HostBridge::getInstance();
+    splashShown_ = true;
+    bridge.registerMethod(kActivity, "removeImgView", kVoid, [this](const HostArgs&) {
+        splashShown_ = false;
+        return std::string();
+    });
+    bridge.registerMethod(kActivity, "getLanguage", kText,
+                          [this](const HostArgs&) { return language(); });
+    bridge.registerMethod(kActivity, "getDeviceInfo", kText,
+                          [this](const HostArgs&) { return deviceInfo(environment_); });
+    bridge.registerMethod(kActivity, "shareTo", kShareSignature, [this](const HostArgs& args) {
+        share(textArgument(args, 0), textArgument(args, 2), flagArgument(args, 3));
+        return std::string();
+    });
+    bridge.registerMethod(kActivity, "setConfigParams", kConfigSignature,
+                          [this](const HostArgs& args) {
+                              configParams_ = textArgument(args, 0);
+                              return std::string();
+                          });
+    bridge.registerMethod(kActivity, "playVungle", kVoid, [this](const HostArgs&) {
+        playRewardedVideo();
+        return std::string();
+    });
+    bridge.registerMethod(kActivity, "showScreenAd", kScreenAdSignature,
+                          [this](const HostArgs& args) {
+                              showInterstitial(textArgument(args, 0), textArgument(args, 1));
+                              return std::string();
+                          });
 }
 
-void DesktopHost::registerMethods(const Environment& environment) {
+void DesktopHost::unregisterMethods() {
     HostBridge& bridge = HostBridge::getInstance();
-    splashShown = true;
-    bridge.registerMethod(kActivity, "removeImgView", "()V", [](const HostArgs&) {
-        splashShown = false;
-        return std::string();
+    bridge.unregisterMethod(kActivity, "removeImgView", kVoid);
+    bridge.unregisterMethod(kActivity, "getLanguage", kText);
+    bridge.unregisterMethod(kActivity, "getDeviceInfo", kText);
+    bridge.unregisterMethod(kActivity, "shareTo", kShareSignature);
+    bridge.unregisterMethod(kActivity, "setConfigParams", kConfigSignature);
+    bridge.unregisterMethod(kActivity, "playVungle", kVoid);
+    bridge.unregisterMethod(kActivity, "showScreenAd", kScreenAdSignature);
+}
+
+void DesktopHost::share(const std::string& text, const std::string& link, bool timeline) {
+    bool copied = environment_.copyToClipboard(shareClipboardText(text, link));
+    engine::log("host: share to %s: %s", timeline ? "moments" : "a chat",
+                copied ? "text and link copied to the clipboard" : "no clipboard");
+    if (NoticeOverlay* notice =
+            NoticeOverlay::create(copied ? "Share text and link copied to the clipboard"
+                                         : "Sharing is not available here")) {
+        notice->show();
+    }
+}
+
+void DesktopHost::reportVideo(bool watched) {
+    // The game takes the result on its main thread, in a frame of its own.
+    engine::Director::getInstance().getMainThreadQueue().post([watched] {
+        HostBridge::getInstance().callNative(kNativeHelper, kVideoResult, watched ? "1" : "0");
     });
-    bridge.registerMethod(
-        kActivity, "getLanguage", "()Ljava/lang/String;",
-        [environment](const HostArgs&) { return localeTag(firstLocaleValue(environment)); });
-    bridge.registerMethod(kActivity, "getDeviceInfo", "()Ljava/lang/String;",
-                          [environment](const HostArgs&) { return deviceInfo(environment); });
-    bridge.registerMethod(
-        kActivity, "shareTo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)V",
-        [](const HostArgs& args) {
-            engine::log("host: would share \"%s\" with %s", textArgument(args, 0).c_str(),
-                        textArgument(args, 2).c_str());
-            return std::string();
-        });
-    bridge.registerMethod(
-        kActivity, "setConfigParams", "(Ljava/lang/String;)V", [](const HostArgs& args) {
-            engine::log("host: config params \"%s\"", textArgument(args, 0).c_str());
-            return std::string();
-        });
-    bridge.registerMethod(kActivity, "playVungle", "()V", [](const HostArgs&) {
-        engine::log("host: would play a rewarded video");
-        return std::string();
-    });
-    bridge.registerMethod(
-        kActivity, "showScreenAd", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-        [](const HostArgs& args) {
-            engine::log("host: would show an interstitial (%s)", textArgument(args, 0).c_str());
-            return std::string();
-        });
+}
+
+void DesktopHost::playRewardedVideo() {
+    switch (environment_.videoEnding) {
+        case VideoEnding::Watched:
+            reportVideo(true);
+            return;
+        case VideoEnding::Skipped:
+            reportVideo(false);
+            return;
+        case VideoEnding::Never:
+            engine::log("host: a rewarded video was asked for; it never ends in this run");
+            return;
+        case VideoEnding::Player:
+            break;
+    }
+    RewardedVideoOverlay* video = RewardedVideoOverlay::create(&DesktopHost::reportVideo);
+    if (!video || !video->show()) {
+        engine::log("host: no screen to play a rewarded video on");
+        reportVideo(false);
+    }
+}
+
+void DesktopHost::showInterstitial(const std::string& platform, const std::string& appId) {
+    InterstitialOverlay* advert = InterstitialOverlay::create(platform + " advert for " + appId);
+    if (!advert || !advert->show()) {
+        engine::log("host: no screen to show an interstitial on");
+    }
 }
 
 }  // namespace host

@@ -1,0 +1,123 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/Config.h"
+#include "app/LaunchOptions.h"
+#include "battle/GameManager.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlMainLoop.h"
+#include "engine/backend/sdl/SdlScreenCapture.h"
+#include "engine/base/Director.h"
+#include "engine/core/Log.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/services/Audio.h"
+#include "engine/services/ScreenCapture.h"
+#include "engine/services/UrlOpener.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopUrlOpener.h"
+#include "ui/HomeControllerLayer.h"
+
+namespace {
+
+// A touch of its own, so that a key press never cuts short a drag of the mouse.
+constexpr int kKeyTouchId = 1;
+
+long framesFor(double seconds) {
+    return std::lround(seconds / engine::Director::getInstance().getAnimationInterval());
+}
+
+}  // namespace
+
+WindowRunner::WindowRunner(host::DesktopHost& desktop) : desktop_(desktop) {}
+
+WindowRunner::~WindowRunner() {
+    engine::ScreenCapture::setInstance(nullptr);
+    engine::Audio::setInstance(nullptr);
+    engine::UrlOpener::setInstance(nullptr);
+}
+
+bool WindowRunner::open() {
+    engine::SdlWindowSettings settings;
+    settings.title = APP_NAME;
+    settings.width = static_cast<int>(DESIGN_WIDTH);
+    settings.height = static_cast<int>(DESIGN_HEIGHT);
+    window_ = engine::SdlBackend::create(settings);
+    if (!window_) {
+        std::fprintf(stderr, "hearthward: no window can be opened (%s); try --headless\n",
+                     SDL_GetError());
+        return false;
+    }
+    view_ = window_.get();
+    engine::SdlRenderer& renderer = window_->getSdlRenderer();
+    renderer.setFrameOverlay([this](engine::Renderer& r) { desktop_.drawSplash(r); });
+    // The splash is up before the launch reads the database and decodes the sounds.
+    window_->pumpEvents();
+    renderer.beginFrame();
+    renderer.endFrame();
+    window_->setBackKeyHandler(&WindowRunner::pressPauseButton);
+    installServices();
+    return true;
+}
+
+void WindowRunner::installServices() {
+    if (std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::create()) {
+        engine::Audio::setInstance(std::move(audio));
+    } else {
+        engine::log("hearthward: no sound in this run");
+    }
+    engine::ScreenCapture::setInstance(std::make_unique<engine::SdlScreenCapture>(*view_));
+    engine::UrlOpener::setInstance(std::make_unique<host::DesktopUrlOpener>());
+}
+
+engine::Application::ViewFactory WindowRunner::viewFactory() {
+    return [this](const std::string& viewName) -> std::unique_ptr<engine::Backend> {
+        if (window_) {
+            SDL_SetWindowTitle(window_->getWindow(), viewName.c_str());
+        }
+        return std::move(window_);
+    };
+}
+
+void WindowRunner::pressPauseButton() {
+    HomeControllerLayer* hud = GameManager::getInstance()->getHomeControllerLayer();
+    engine::MenuItemSprite* button = hud ? hud->getPauseButton() : nullptr;
+    if (!button || !button->isRunning() || !button->isTouchable()) {
+        return;
+    }
+    // A tap like the player's: whatever lies over the button takes it instead.
+    const engine::Size& size = button->getContentSize();
+    engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+    engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    dispatcher.dispatchTouchBegan(kKeyTouchId, centre);
+    dispatcher.dispatchTouchEnded(kKeyTouchId, centre);
+}
+
+int WindowRunner::run(const LaunchOptions& options) {
+    const bool screenshot = !options.screenshot.empty();
+    const long screenshotFrame = std::max(1L, framesFor(options.screenshotAt));
+    const long lastFrame = options.seconds >= 0 ? framesFor(options.seconds) : -1;
+    long frames = 0;
+    bool captured = false;
+    engine::SdlMainLoop::Settings settings;
+    settings.paced = !screenshot;
+    settings.afterFrame = [&] {
+        ++frames;
+        if (screenshot && frames >= screenshotFrame) {
+            captured = engine::ScreenCapture::getInstance().capture(options.screenshot);
+            return false;
+        }
+        return lastFrame < 0 || frames < lastFrame;
+    };
+    engine::SdlMainLoop::run(*view_, settings);
+    if (screenshot && !captured) {
+        std::fprintf(stderr, "hearthward: the screenshot %s was not written\n",
+                     options.screenshot.c_str());
+        return 1;
+    }
+    return 0;
+}

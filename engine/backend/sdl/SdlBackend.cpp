@@ -1,0 +1,212 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/Director.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// The mouse is the one finger of the desktop.
+constexpr int kMouseTouchId = 0;
+
+SDL_Renderer* createSdlRenderer(SDL_Window* window) {
+    if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+        return accelerated;
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The largest rectangle of the given aspect ratio centred in the output.
+SDL_Rect fitAspect(int width, int height, double aspect) {
+    if (width <= 0 || height <= 0 || aspect <= 0) {
+        return {0, 0, std::max(0, width), std::max(0, height)};
+    }
+    int fittedWidth = width;
+    int fittedHeight = static_cast<int>(std::lround(width / aspect));
+    if (fittedHeight > height) {
+        fittedHeight = height;
+        fittedWidth = static_cast<int>(std::lround(height * aspect));
+    }
+    return {(width - fittedWidth) / 2, (height - fittedHeight) / 2, fittedWidth, fittedHeight};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlWindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("SdlBackend: no video: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.resizable ? SDL_WINDOW_RESIZABLE : 0;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, flags);
+    SDL_Renderer* renderer = window ? createSdlRenderer(window) : nullptr;
+    if (!renderer) {
+        log("SdlBackend: no window: %s", SDL_GetError());
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlBackend>(new SdlBackend(window, renderer));
+}
+
+SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), sdlRenderer_(renderer), renderer_(std::make_unique<SdlRenderer>(renderer)) {
+    SDL_GetWindowSize(window_, &lastWidth_, &lastHeight_);
+    aspect_ = lastHeight_ > 0 ? static_cast<double>(lastWidth_) / lastHeight_ : 4.0 / 3.0;
+    updateViewport();
+}
+
+SdlBackend::~SdlBackend() {
+    // The renderer's textures and fonts go before the SDL renderer that made them.
+    renderer_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_DestroyWindow(window_);
+    // SDL's video stays up until the process ends: shutting it down unloads the system's OpenGL
+    // driver, which leaves allocations of its own behind, and a later window would only load it
+    // again.
+}
+
+Size SdlBackend::getFrameSize() const {
+    const SDL_Rect& viewport = renderer_->getViewport();
+    return {static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+}
+
+void SdlBackend::updateViewport() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+    renderer_->setViewport(fitAspect(width, height, aspect_));
+}
+
+void SdlBackend::keepAspect(int width, int height) {
+    if (isFullscreen() || width <= 0 || height <= 0) {
+        return;
+    }
+    // The side the player dragged more leads; the other follows.
+    bool widthLeads = std::abs(width - lastWidth_) >= std::abs(height - lastHeight_);
+    int wantedWidth = widthLeads ? width : static_cast<int>(std::lround(height * aspect_));
+    int wantedHeight = widthLeads ? static_cast<int>(std::lround(width / aspect_)) : height;
+    lastWidth_ = wantedWidth;
+    lastHeight_ = wantedHeight;
+    if (wantedWidth != width || wantedHeight != height) {
+        SDL_SetWindowSize(window_, wantedWidth, wantedHeight);
+    }
+}
+
+bool SdlBackend::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::toggleFullscreen() {
+    if (isFullscreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Not every window manager gives the old size back, and without one nothing does.
+        SDL_SetWindowSize(window_, lastWidth_, lastHeight_);
+    } else {
+        SDL_GetWindowSize(window_, &lastWidth_, &lastHeight_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    updateViewport();
+}
+
+void SdlBackend::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handleEvent(event);
+    }
+    updateViewport();
+}
+
+Vec2 SdlBackend::windowPointToDesign(int x, int y) const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
+    // On high-density screens the window's coordinates are coarser than its pixels.
+    float pixelsX = windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f;
+    float pixelsY = windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1.0f;
+    const SDL_Rect& viewport = renderer_->getViewport();
+    Vec2 framePoint(static_cast<float>(x) * pixelsX - static_cast<float>(viewport.x),
+                    static_cast<float>(y) * pixelsY - static_cast<float>(viewport.y));
+    return Director::getInstance().convertFramePointToDesign(framePoint);
+}
+
+void SdlBackend::handleEvent(const SDL_Event& event) {
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
+                toggleFullscreen();
+            } else if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_ESCAPE && backKey_) {
+                backKey_();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            handleMouseButton(event.button, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(event.button, false);
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) {
+                dispatcher.dispatchTouchMoved(kMouseTouchId,
+                                              windowPointToDesign(event.motion.x, event.motion.y));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keepAspect(event.data1, event.data2);
+            updateViewport();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A button released outside the window never arrives.
+            if (mouseDown_) {
+                mouseDown_ = false;
+                Director::getInstance().getEventDispatcher().dispatchTouchCancelled(kMouseTouchId);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::handleMouseButton(const SDL_MouseButtonEvent& event, bool down) {
+    if (event.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    Vec2 point = windowPointToDesign(event.x, event.y);
+    if (down) {
+        mouseDown_ = true;
+        dispatcher.dispatchTouchBegan(kMouseTouchId, point);
+    } else if (mouseDown_) {
+        mouseDown_ = false;
+        dispatcher.dispatchTouchEnded(kMouseTouchId, point);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+
+namespace engine {
+
+struct SdlWindowSettings {
+    std::string title;
+    int width = 1024;
+    int height = 768;
+    bool resizable = true;
+    // Hidden windows still draw and can be read back (tests, benchmarks).
+    bool hidden = false;
+};
+
+// A window with its SDL renderer. The design area is stretched onto the largest part of the
+// window that has the window's first aspect ratio; a resized window is brought back to that ratio,
+// and a fullscreen one shows bars. The mouse acts as one touch (down, move, up) in design points;
+// F11 toggles fullscreen and Escape is handed to the back-key handler.
+class SdlBackend : public Backend {
+public:
+    // Null, with a log line, when SDL cannot open the window.
+    static std::unique_ptr<SdlBackend> create(const SdlWindowSettings& settings);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // The drawing area (the viewport) in pixels.
+    Size getFrameSize() const override;
+    Renderer& getRenderer() override { return *renderer_; }
+    SdlRenderer& getSdlRenderer() { return *renderer_; }
+    SDL_Window* getWindow() const { return window_; }
+
+    // Handles every pending window event.
+    void pumpEvents();
+    void handleEvent(const SDL_Event& event);
+    bool isQuitRequested() const { return quitRequested_; }
+
+    void setBackKeyHandler(std::function<void()> handler) { backKey_ = std::move(handler); }
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
+    // Maps a point of the window (its own coordinates, origin top-left) to design points.
+    Vec2 windowPointToDesign(int x, int y) const;
+
+private:
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer);
+    void updateViewport();
+    void keepAspect(int width, int height);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handleMouseButton(const SDL_MouseButtonEvent& event, bool down);
+
+    SDL_Window* window_;
+    SDL_Renderer* sdlRenderer_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    double aspect_;
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
+    bool mouseDown_ = false;
+    bool quitRequested_ = false;
+    std::function<void()> backKey_;
+};
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/assets/Texture.h"
+#include "engine/backend/sdl/SdlTextureHandle.h"
+#include "engine/base/Director.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+SDL_Color toSdl(const Color4B& color) {
+    return {color.r, color.g, color.b, color.a};
+}
+
+int roundToInt(float value) {
+    return static_cast<int>(std::lround(value));
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), alive_(std::make_shared<int>(0)), text_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    viewport_ = {0, 0, width, height};
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+float SdlRenderer::pixelsPerPoint() const {
+    return scaleY_;
+}
+
+void SdlRenderer::beginFrame() {
+    designSize_ = Director::getInstance().getDesignResolutionSize();
+    scaleX_ = designSize_.width > 0 ? static_cast<float>(viewport_.w) / designSize_.width : 1.0f;
+    scaleY_ = designSize_.height > 0 ? static_cast<float>(viewport_.h) / designSize_.height : 1.0f;
+    clips_.clear();
+    batches_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+}
+
+void SdlRenderer::finishFrame() {
+    flush();
+    if (overlay_) {
+        clips_.clear();
+        applyClip();
+        overlay_(*this);
+        flush();
+    }
+}
+
+void SdlRenderer::endFrame() {
+    finishFrame();
+    SDL_RenderPresent(renderer_);
+    text_.endFrame();
+}
+
+SDL_FPoint SdlRenderer::toPixels(Vec2 world) const {
+    return {world.x * scaleX_, (designSize_.height - world.y) * scaleY_};
+}
+
+SDL_Rect SdlRenderer::toPixelRect(const Rect& worldRect) const {
+    int left = roundToInt(worldRect.getMinX() * scaleX_);
+    int right = roundToInt(worldRect.getMaxX() * scaleX_);
+    int top = roundToInt((designSize_.height - worldRect.getMaxY()) * scaleY_);
+    int bottom = roundToInt((designSize_.height - worldRect.getMinY()) * scaleY_);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+SdlRenderer::Corners SdlRenderer::cornersOf(const AffineTransform& transform,
+                                            const Rect& rect) const {
+    return {toPixels(transform.apply({rect.getMinX(), rect.getMaxY()})),
+            toPixels(transform.apply({rect.getMaxX(), rect.getMaxY()})),
+            toPixels(transform.apply({rect.getMinX(), rect.getMinY()})),
+            toPixels(transform.apply({rect.getMaxX(), rect.getMinY()}))};
+}
+
+SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
+    auto* handle = dynamic_cast<SdlTextureHandle*>(texture.getHandle());
+    if (handle && handle->belongsTo(this)) {
+        return handle->getTexture();
+    }
+    SDL_Texture* uploaded =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                          texture.getPixelsWide(), texture.getPixelsHigh());
+    if (uploaded && SDL_UpdateTexture(uploaded, nullptr, texture.getPixels().data(),
+                                      texture.getPixelsWide() * 4) != 0) {
+        SDL_DestroyTexture(uploaded);
+        uploaded = nullptr;
+    }
+    if (uploaded) {
+        SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    } else {
+        log("SdlRenderer: texture %s (%d x %d) cannot be uploaded: %s",
+            texture.getPath().empty() ? "made in memory" : texture.getPath().c_str(),
+            texture.getPixelsWide(), texture.getPixelsHigh(), SDL_GetError());
+    }
+    // The handle caches the pixels on the device; it is not part of the picture itself.
+    const_cast<Texture&>(texture).setHandle(
+        std::make_unique<SdlTextureHandle>(uploaded, this, alive_));
+    return uploaded;
+}
+
+void SdlRenderer::addQuad(SDL_Texture* texture, const Corners& corners,
+                          const Corners& textureCorners, const Color4B& color) {
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) {
+        return;
+    }
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    SDL_Color tint = toSdl(color);
+    int first = static_cast<int>(vertices_.size());
+    vertices_.push_back({corners.topLeft, tint, textureCorners.topLeft});
+    vertices_.push_back({corners.topRight, tint, textureCorners.topRight});
+    vertices_.push_back({corners.bottomLeft, tint, textureCorners.bottomLeft});
+    vertices_.push_back({corners.bottomRight, tint, textureCorners.bottomRight});
+    for (int index : {0, 1, 2, 2, 1, 3}) {
+        indices_.push_back(first + index);
+    }
+}
+
+void SdlRenderer::flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++batches_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::drawQuad(const QuadCommand& command) {
+    if (command.color.a == 0) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    Corners uv{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    if (command.texture) {
+        texture = textureOf(*command.texture);
+        if (!texture) {
+            return;
+        }
+        float width = static_cast<float>(command.texture->getPixelsWide());
+        float height = static_cast<float>(command.texture->getPixelsHigh());
+        const Rect& part = command.textureRect;
+        float u0 = part.getMinX() / width;
+        float u1 = part.getMaxX() / width;
+        float v0 = part.getMinY() / height;
+        float v1 = part.getMaxY() / height;
+        // Turned clockwise in the texture, the picture's top edge runs down the right side.
+        uv = command.textureRotated ? Corners{{u1, v0}, {u1, v1}, {u0, v0}, {u0, v1}}
+                                    : Corners{{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+        if (command.flipX) {
+            std::swap(uv.topLeft, uv.topRight);
+            std::swap(uv.bottomLeft, uv.bottomRight);
+        }
+        if (command.flipY) {
+            std::swap(uv.topLeft, uv.bottomLeft);
+            std::swap(uv.topRight, uv.bottomRight);
+        }
+    }
+    addQuad(texture, cornersOf(command.transform, command.rect), uv, command.color);
+}
+
+void SdlRenderer::drawText(const TextCommand& command) {
+    if (command.color.a == 0 && command.style.outlineColor.a == 0) {
+        return;
+    }
+    float scale = pixelsPerPoint();
+    const SdlTextRenderer::Picture* picture = text_.render(command.style, command.text, scale);
+    if (!picture || scale <= 0) {
+        return;
+    }
+    const TextStyle& style = command.style;
+    float inset = style.outline ? static_cast<float>(std::max(0, style.outlineSize)) : 0.0f;
+    Rect box(command.rect.getMinX() + inset, command.rect.getMinY() + inset,
+             command.rect.size.width - 2 * inset, command.rect.size.height - 2 * inset);
+    float width = static_cast<float>(picture->width) / scale;
+    float height = static_cast<float>(picture->height) / scale;
+    float x = style.alignment == TextAlignment::Left     ? box.getMinX()
+              : style.alignment == TextAlignment::Center ? box.getMidX() - width / 2
+                                                         : box.getMaxX() - width;
+    float y = style.verticalAlignment == VerticalTextAlignment::Top ? box.getMaxY() - height
+              : style.verticalAlignment == VerticalTextAlignment::Center
+                  ? box.getMidY() - height / 2
+                  : box.getMinY();
+    const Corners whole{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    if (picture->outline && style.outlineColor.a > 0) {
+        float grow = static_cast<float>(picture->outlinePixels) / scale;
+        Rect outlined(x - grow, y - grow, width + 2 * grow, height + 2 * grow);
+        addQuad(picture->outline, cornersOf(command.transform, outlined), whole,
+                style.outlineColor);
+    }
+    if (command.color.a > 0) {
+        addQuad(picture->fill, cornersOf(command.transform, Rect(x, y, width, height)), whole,
+                command.color);
+    }
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    SDL_Rect clip = toPixelRect(worldRect);
+    if (!clips_.empty()) {
+        SDL_Rect inside{0, 0, 0, 0};
+        clip = SDL_IntersectRect(&clips_.back(), &clip, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+    }
+    clips_.push_back(clip);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!clips_.empty()) {
+        clips_.pop_back();
+    }
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    flush();
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+Size SdlRenderer::measureText(const TextStyle& style, const std::string& text) {
+    return text_.measure(style, text);
+}
+
+Image SdlRenderer::readPixels() {
+    flush();
+    Image image;
+    image.width = viewport_.w;
+    image.height = viewport_.h;
+    image.pixels.resize(image.byteCount());
+    SDL_Rect area{0, 0, viewport_.w, viewport_.h};
+    if (image.pixels.empty() || SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32,
+                                                     image.pixels.data(), viewport_.w * 4) != 0) {
+        log("SdlRenderer: the picture cannot be read: %s", SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+}  // namespace engine

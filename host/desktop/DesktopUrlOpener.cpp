@@ -1,0 +1,95 @@
+#include "host/desktop/DesktopUrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+}  // namespace
+
+DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+    reapFinishedOpeners();
+}
+
+bool DesktopUrlOpener::isOpenableAddress(const std::string& url) {
+    std::size_t rest = 0;
+    if (startsWithIgnoringCase(url, "https://")) {
+        rest = 8;
+    } else if (startsWithIgnoringCase(url, "http://")) {
+        rest = 7;
+    } else {
+        return false;
+    }
+    std::size_t hostEnd = url.find_first_of("/?#", rest);
+    std::string authority =
+        url.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
+    std::size_t at = authority.rfind('@');
+    std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
+    return !host.empty() && !hasControlCharacter(url);
+}
+
+bool DesktopUrlOpener::openURL(const std::string& url) {
+    reapFinishedOpeners();
+    if (!isOpenableAddress(url)) {
+        engine::log("DesktopUrlOpener: refused \"%s\": not an absolute http or https address",
+                    url.c_str());
+        return false;
+    }
+    std::vector<char> program(program_.begin(), program_.end());
+    program.push_back('\0');
+    std::vector<char> address(url.begin(), url.end());
+    address.push_back('\0');
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = -1;
+    int error = posix_spawnp(&pid, program.data(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        engine::log("DesktopUrlOpener: %s cannot be started: %s", program_.c_str(),
+                    std::strerror(error));
+        return false;
+    }
+    openers_.push_back(pid);
+    return true;
+}
+
+void DesktopUrlOpener::reapFinishedOpeners() {
+    std::erase_if(openers_, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+void DesktopUrlOpener::waitForOpeners() {
+    for (pid_t pid : openers_) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    openers_.clear();
+}
+
+}  // namespace host

@@ -1,0 +1,189 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/backend/sdl/SdlClipboard.h"
+#include "engine/backend/sdl/SdlScreenCapture.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventListener.h"
+#include "engine/base/Touch.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "tests/engine/backend/sdl/XvfbDisplay.h"
+
+namespace {
+
+// A 1024 x 768 window on a private X server, over the harness's 1024 x 768 design area.
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_TEST_REQUIRE_XVFB();
+        window_ = engine::SdlBackend::create({"backend test", 1024, 768, true, false});
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        engine::Director::getInstance().setBackend(window_.get());
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(scene_);
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance().reset();
+        engine::Director::getInstance().setBackend(&harness_.backend());
+        window_.reset();
+    }
+
+    void send(SDL_Event event) { window_->handleEvent(event); }
+
+    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        return event;
+    }
+    static SDL_Event mouseMotion(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        return event;
+    }
+    static SDL_Event key(SDL_Keycode code, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat ? 1 : 0;
+        return event;
+    }
+    static SDL_Event resized(int width, int height) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        event.window.data1 = width;
+        event.window.data2 = height;
+        return event;
+    }
+
+    std::pair<int, int> windowSize() const {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_->getWindow(), &width, &height);
+        return {width, height};
+    }
+
+    engine::testing::Harness harness_;
+    std::unique_ptr<engine::SdlBackend> window_;
+    engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(SdlBackendTest, WindowPointsMapOntoTheDesignAreaYUp) {
+    EXPECT_EQ(window_->getFrameSize(), engine::Size(1024, 768));
+    EXPECT_EQ(window_->windowPointToDesign(0, 0), engine::Vec2(0, 768));
+    EXPECT_EQ(window_->windowPointToDesign(512, 384), engine::Vec2(512, 384));
+    EXPECT_EQ(window_->windowPointToDesign(1024, 768), engine::Vec2(1024, 0));
+}
+
+TEST_F(SdlBackendTest, TheMouseIsOneTouchWhileItsLeftButtonIsDown) {
+    std::vector<std::string> seen;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    auto note = [&seen](const char* what, engine::Touch* touch) {
+        seen.push_back(std::string(what) + " " + std::to_string(touch->getId()) + " " +
+                       std::to_string(static_cast<int>(touch->getLocation().x)) + "," +
+                       std::to_string(static_cast<int>(touch->getLocation().y)));
+    };
+    listener->onTouchBegan = [note](engine::Touch* t) {
+        note("began", t);
+        return true;
+    };
+    listener->onTouchMoved = [note](engine::Touch* t) { note("moved", t); };
+    listener->onTouchEnded = [note](engine::Touch* t) { note("ended", t); };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, scene_);
+
+    send(mouseMotion(50, 50));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 668, SDL_BUTTON_RIGHT));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 668));
+    send(mouseMotion(110, 658));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 120, 648));
+    send(mouseMotion(130, 638));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"began 0 100,100", "moved 0 110,110", "ended 0 120,120"}));
+}
+
+TEST_F(SdlBackendTest, AResizedWindowIsBroughtBackToItsAspect) {
+    struct Case {
+        int width, height;
+        int expectedWidth, expectedHeight;
+    };
+    // The side dragged more leads; an exact size is left alone.
+    for (const Case& c :
+         {Case{800, 700, 800, 600}, Case{800, 900, 1200, 900}, Case{1200, 900, 1200, 900}}) {
+        SDL_SetWindowSize(window_->getWindow(), c.width, c.height);
+        send(resized(c.width, c.height));
+        EXPECT_EQ(windowSize(), std::make_pair(c.expectedWidth, c.expectedHeight))
+            << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(SdlBackendTest, F11TogglesFullscreenWithBarsKeepingTheDesignAspect) {
+    send(key(SDLK_F11));
+    window_->pumpEvents();
+    ASSERT_TRUE(window_->isFullscreen());
+    // The 1280 x 1024 screen shows the 4:3 design area at full width between bars.
+    EXPECT_EQ(window_->getFrameSize(), engine::Size(1280, 960));
+    EXPECT_EQ(window_->windowPointToDesign(640, 32), engine::Vec2(512, 768));
+
+    send(key(SDLK_F11));
+    window_->pumpEvents();
+    EXPECT_FALSE(window_->isFullscreen());
+    EXPECT_EQ(window_->getFrameSize(), engine::Size(1024, 768));
+}
+
+TEST_F(SdlBackendTest, EscapeGoesToTheBackKeyOncePerPress) {
+    int presses = 0;
+    window_->setBackKeyHandler([&presses] { ++presses; });
+    send(key(SDLK_ESCAPE));
+    send(key(SDLK_ESCAPE, true));
+    send(key(SDLK_a));
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowAsksToQuit) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(window_->isQuitRequested());
+    send(quit);
+    EXPECT_TRUE(window_->isQuitRequested());
+}
+
+TEST_F(SdlBackendTest, ScreenCaptureWritesThePictureTheDirectorDraws) {
+    scene_->addChild(engine::LayerColor::create({0, 200, 0, 255}, 1024, 384));
+    engine::SdlScreenCapture capture(*window_);
+    const std::string path = harness_.writableDir() + "shot.png";
+    ASSERT_TRUE(capture.capture(path));
+
+    std::vector<unsigned char> bytes = engine::FileUtils::getInstance().getDataFromFile(path);
+    auto image = engine::PngCodec::decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 1024);
+    ASSERT_EQ(image->height, 768);
+    auto green = [&](int x, int y) { return image->pixels[(y * 1024 + x) * 4 + 1]; };
+    EXPECT_EQ(green(100, 700), 200) << "the lower half is the layer";
+    EXPECT_EQ(green(100, 100), 0) << "the upper half is empty";
+
+    EXPECT_FALSE(capture.capture(harness_.writableDir() + "no/such/folder/shot.png"));
+}
+
+TEST_F(SdlBackendTest, ClipboardKeepsTheTextItWasGiven) {
+    ASSERT_TRUE(engine::SdlClipboard::setText("Hearthward 守望炉火\nhttps://example.org/"));
+    EXPECT_EQ(engine::SdlClipboard::getText(), "Hearthward 守望炉火\nhttps://example.org/");
+}
+
+}  // namespace

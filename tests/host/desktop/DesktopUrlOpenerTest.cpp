@@ -1,0 +1,81 @@
+#include "host/desktop/DesktopUrlOpener.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/testing/Harness.h"
+
+namespace {
+
+class DesktopUrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = harness_.writableDir();
+        // Records how many arguments it got and the first one, byte for byte.
+        recorder_ = dir_ + "record-args";
+        std::ofstream(recorder_) << "#!/bin/sh\n"
+                                    "printf '%s\\n' \"$#\" > \"$0.out\"\n"
+                                    "printf '%s' \"$1\" >> \"$0.out\"\n";
+        ::chmod(recorder_.c_str(), 0755);
+    }
+
+    std::string recorded() const {
+        std::ifstream in(recorder_ + ".out", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    engine::testing::Harness harness_;
+    std::string dir_;
+    std::string recorder_;
+};
+
+TEST_F(DesktopUrlOpenerTest, OnlyAbsoluteWebAddressesAreOpenable) {
+    struct Case {
+        const char* url;
+        bool openable;
+    };
+    for (const Case& c :
+         {Case{"https://hearthward.example.org/review", true},
+          Case{"http://127.0.0.1:8787/top?x=1", true}, Case{"HTTPS://EXAMPLE.ORG", true},
+          Case{"http://user@example.org/", true}, Case{"", false}, Case{"example.org", false},
+          Case{"//example.org/", false}, Case{"file:///etc/passwd", false},
+          Case{"javascript:alert(1)", false}, Case{"mailto:a@example.org", false},
+          Case{"http://", false}, Case{"https:///path", false}, Case{"http://user@/path", false},
+          Case{"https://example.org/a\nb", false}, Case{" https://example.org/", false}}) {
+        EXPECT_EQ(host::DesktopUrlOpener::isOpenableAddress(c.url), c.openable) << c.url;
+    }
+}
+
+TEST_F(DesktopUrlOpenerTest, AHostileAddressIsOneArgumentAndRunsNothing) {
+    const std::string url = "https://example.org/a b'c\"d; touch " + dir_ + "semicolon $(touch " +
+                            dir_ + "substituted) `touch " + dir_ + "backticks` | touch " + dir_ +
+                            "piped && touch " + dir_ + "anded";
+    host::DesktopUrlOpener opener(recorder_);
+    ASSERT_TRUE(opener.openURL(url));
+    opener.waitForOpeners();
+    EXPECT_EQ(recorded(), "1\n" + url);
+    for (const char* file : {"semicolon", "substituted", "backticks", "piped", "anded"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir_ + file)) << file << " was run";
+    }
+}
+
+TEST_F(DesktopUrlOpenerTest, ARefusedAddressIsLoggedAndNeverHandedOn) {
+    host::DesktopUrlOpener opener(recorder_);
+    EXPECT_FALSE(opener.openURL("file:///etc/passwd"));
+    opener.waitForOpeners();
+    EXPECT_FALSE(std::filesystem::exists(recorder_ + ".out"));
+    EXPECT_TRUE(harness_.logContains("refused \"file:///etc/passwd\""));
+}
+
+TEST_F(DesktopUrlOpenerTest, AMissingOpenerProgramIsAFailure) {
+    host::DesktopUrlOpener opener(dir_ + "no-such-opener");
+    EXPECT_FALSE(opener.openURL("https://example.org/"));
+    EXPECT_TRUE(harness_.logContains("no-such-opener cannot be started"));
+}
+
+}  // namespace
