@@ -26,7 +26,7 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     }
     setContentSize({width, height});
     setColor({color.r, color.g, color.b});
-    setOpacity(color.a);
+    colorAlpha_ = color.a;
     return true;
 }
 
@@ -35,7 +35,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform, floa
     quad.transform = transform;
     quad.rect = Rect(0, 0, getContentSize().width, getContentSize().height);
     const Color3B& c = getColor();
-    quad.color = {c.r, c.g, c.b, static_cast<uint8_t>(std::lround(opacity * 255.0f))};
+    quad.color = {c.r, c.g, c.b, static_cast<uint8_t>(std::lround(opacity * colorAlpha_))};
     renderer.drawQuad(quad);
 }
 

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// A layer filled with one colour; its opacity is the colour's alpha.
+// A layer filled with one colour. The colour's alpha shades the layer's own fill only, so a modal
+// shade of alpha 128 does not dim the panel it holds; the node's opacity still reaches both.
 class LayerColor : public Layer {
 public:
     static LayerColor* create(const Color4B& color);
@@ -16,6 +17,12 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
 
     LayerColor() = default;
+
+    uint8_t getColorAlpha() const { return colorAlpha_; }
+    void setColorAlpha(uint8_t alpha) { colorAlpha_ = alpha; }
+
+private:
+    uint8_t colorAlpha_ = 255;
 };
 
 }  // namespace engine

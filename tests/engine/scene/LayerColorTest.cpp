@@ -64,4 +64,19 @@ TEST_F(LayerColorTest, ChildrenBelowZeroDrawBeforeTheirParentAndHiddenOnesNotAtA
     EXPECT_EQ(renderer().quads()[2].color.b, 255);
 }
 
+TEST_F(LayerColorTest, TheShadeDoesNotDimWhatItHolds) {
+    engine::LayerColor* shade = engine::LayerColor::create({0, 0, 0, 128});
+    shade->addChild(engine::LayerColor::create({255, 255, 255, 255}, 10, 10));
+    scene->addChild(shade);
+    harness.step(1);
+    ASSERT_EQ(renderer().quadCount(), 2u);
+    EXPECT_EQ(renderer().quads()[0].color.a, 128);
+    EXPECT_EQ(renderer().quads()[1].color.a, 255);
+
+    shade->setOpacity(51);  // a fade of the whole layer still reaches its children
+    harness.step(1);
+    EXPECT_EQ(renderer().quads()[0].color.a, 26);
+    EXPECT_EQ(renderer().quads()[1].color.a, 51);
+}
+
 }  // namespace
