@@ -1,0 +1,518 @@
+// A heavy battle, headless: the two-path level of the shipped data with the most building spots,
+// 300 monsters walking both paths and 60 towers of every kind and grade firing at them, drawn on
+// the headless renderer with recording off. One benchmark iteration is one 1/60 s frame of the
+// director's main loop; the counter "battle_s_per_wall_s" is the battle time simulated per second
+// of wall time.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Config.h"
+#include "battle/BulletLayer.h"
+#include "battle/BulletManager.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameManager.h"
+#include "battle/LevelPathCodec.h"
+#include "battle/MonsterBase.h"
+#include "battle/MonsterLayer.h"
+#include "battle/MonsterManager.h"
+#include "battle/MonsterMove.h"
+#include "battle/TowerBase.h"
+#include "battle/TowerLayer.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerOptionLayer.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/Texture.h"
+#include "engine/base/Director.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "scenes/MapLayer.h"
+#include "storage/DBDataAccess.h"
+#include "storage/DBUtil.h"
+#include "storage/UserDefaultUtil.h"
+#include "ui/HomeControllerLayer.h"
+
+namespace {
+
+constexpr int kPageId = 1;
+constexpr int kLiveMonsters = 300;
+constexpr int kTowerKinds = 4;
+constexpr int kTowerGrades = 5;
+constexpr int kTowersOfEachKindAndGrade = 3;
+constexpr int kTowerCount = kTowerKinds * kTowerGrades * kTowersOfEachKindAndGrade;
+// Far more than every tower together takes off in a run, so no monster dies and the count holds.
+constexpr int kMonsterHp = 1'000'000'000;
+constexpr int kMonsterReward = 10;
+// Enough that the battle never ends and every upgrade mark shows, as for a rich player.
+constexpr int kPlentiful = 1'000'000'000;
+// Spawns go to the two paths in turn; at this pace 300 monsters are out within 15 s, faster
+// than the first of them walks a path.
+constexpr float kSpawnInterval = 0.05f;
+// The timed frames start once the first monster has reached the base and been replaced: the
+// battle's steady state, with full paths, bullets in flight, slowed and poisoned monsters.
+constexpr int kMaxWarmUpSeconds = 600;
+constexpr float kFrame = engine::testing::Harness::kFrame;
+constexpr float kBossScale = 0.8f;
+constexpr float kMonsterScale = 0.6f;
+
+// The battle scene as the game assembles it, on the shipped database, with pictures of the
+// sizes the generated sheets give them (the pixels do not matter to a headless frame).
+class HeavyBattle {
+public:
+    HeavyBattle() {
+        resetBattleRegistries();
+        if (!openShippedData()) {
+            problem_ = "no shipped database at " HEARTHWARD_RES_DIR "/game.db";
+            return;
+        }
+        if (!chooseTwoPathLevel()) {
+            problem_ = "the shipped data has no level with two monster paths";
+            return;
+        }
+        addPictures();
+        buildScene();
+        placeTowers();
+        if (static_cast<int>(TowerManager::getInstance()->getTowerVec().size()) != kTowerCount) {
+            problem_ = "fewer than 60 towers could be placed";
+        }
+    }
+
+    ~HeavyBattle() {
+        GameManager::getInstance()->setHomeControllerLayer(nullptr);
+        engine::Director::getInstance().reset();
+        resetBattleRegistries();
+        auto& cache = engine::SpriteFrameCache::getInstance();
+        for (const std::string& name : frameNames_) {
+            cache.removeSpriteFrameByName(name);
+        }
+        DBUtil::getInstance()->closeDB();
+    }
+
+    HeavyBattle(const HeavyBattle&) = delete;
+    HeavyBattle& operator=(const HeavyBattle&) = delete;
+
+    // Empty when the battle is staged as asked.
+    const std::string& problem() const { return problem_; }
+
+    void warmUp() {
+        for (int second = 0; second < kMaxWarmUpSeconds && !isSteady(); ++second) {
+            harness_.advance(1);
+        }
+        if (!isSteady()) {
+            problem_ = "the paths do not hold 300 walking monsters (" +
+                       std::to_string(liveMonsters()) + " after the warm-up)";
+        }
+        countRecordedOutput();
+    }
+
+    static int liveMonsters() {
+        return static_cast<int>(MonsterManager::getInstance()->getMonsterVec().size());
+    }
+    static int liveBullets() {
+        return static_cast<int>(BulletManager::getInstance()->getBulletVec().size());
+    }
+    int levelNum() const { return levelNum_; }
+    int spotCount() const { return static_cast<int>(spots_.size()); }
+    // Each distinct log line the battle wrote, in order of first appearance.
+    const std::vector<std::string>& distinctLogLines() const { return firstLogLines_; }
+    // Tower shots so far, as their fire sounds tell.
+    long shots() const { return shots_; }
+    // Monsters sent onto the paths so far; beyond the first 300, each one replaces one that
+    // reached the base.
+    long spawned() const { return spawned_; }
+
+    // The recording services keep every sound and log line; a long run would only grow them, so
+    // they are counted and let go.
+    void countRecordedOutput() {
+        for (const auto& effect : harness_.audio().playedEffects) {
+            shots_ += isFireSound(effect.path) ? 1 : 0;
+        }
+        harness_.audio().playedEffects.clear();
+        for (const std::string& line : harness_.logLines()) {
+            if (loggedOnce_.insert(line).second) {
+                firstLogLines_.push_back(line);
+            }
+        }
+        harness_.clearLog();
+    }
+
+private:
+    bool isSteady() const { return spawned_ > kLiveMonsters && liveMonsters() == kLiveMonsters; }
+
+    static bool isFireSound(const std::string& file) {
+        for (const char* fire : {SOUND_FILE_TOWER_ARROW, SOUND_FILE_TOWER_TURRET,
+                                 SOUND_FILE_TOWER_THUNDER, SOUND_FILE_TOWER_VENOM}) {
+            if (file == fire) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void resetBattleRegistries() {
+        BulletManager::getInstance()->clearManager();
+        TowerManager::getInstance()->clearManager();
+        MonsterManager::getInstance()->clearManager();
+        BulletManager::destoryInstance();
+        TowerManager::destoryInstance();
+        MonsterManager::destoryInstance();
+        GameManager::destoryInstance();
+    }
+
+    bool openShippedData() {
+        std::error_code failed;
+        std::filesystem::copy_file(HEARTHWARD_RES_DIR "/game.db",
+                                   harness_.resourceRoot() + "game.db", failed);
+        if (failed) {
+            return false;
+        }
+        DBUtil::getInstance()->initDB();
+        UserDefaultUtil::init();
+        return true;
+    }
+
+    // The two-path level with the most building spots, so that the fewest towers stand on
+    // the extra positions beside the paths.
+    bool chooseTwoPathLevel() {
+        DBDataAccess* data = DBDataAccess::getInstance();
+        std::size_t mostSpots = 0;
+        for (const LevelInfo& level : data->getLevelList(kPageId)) {
+            if (level.monsterPath1.empty() || level.monsterPath2.empty()) {
+                continue;
+            }
+            const std::size_t spots = codecFor(level).decodeSpots(level.towerPath).rects.size();
+            if (levelNum_ == 0 || spots > mostSpots) {
+                levelNum_ = level.levelNum;
+                mostSpots = spots;
+            }
+        }
+        if (levelNum_ == 0) {
+            return false;
+        }
+        GameManager::getInstance()->initLevelInfo(kPageId, levelNum_);
+        kinds_ = GameManager::getInstance()->getCurrMonsterList();
+        return true;
+    }
+
+    // The map picture is as tall as the grid rows the level names, as the generated maps are.
+    static float mapHeightFor(const LevelInfo& level) {
+        const LevelPathCodec tall(engine::Size(visibleWidth(), 100000));
+        int lastRow = 1;
+        for (const std::string& text : {level.monsterPath1, level.monsterPath2}) {
+            for (const auto& cell : tall.decodePath(text).cells) {
+                lastRow = std::max(lastRow, cell.row);
+            }
+        }
+        for (const auto& cell : tall.decodeSpots(level.towerPath).cells) {
+            lastRow = std::max(lastRow, cell.row);
+        }
+        const float needed =
+            static_cast<float>(lastRow) * LevelPathCodec::kCellSize + LevelPathCodec::kGridTop;
+        return std::ceil(needed / LevelPathCodec::kCellSize) * LevelPathCodec::kCellSize;
+    }
+
+    static LevelPathCodec codecFor(const LevelInfo& level) {
+        return LevelPathCodec(engine::Size(visibleWidth(), mapHeightFor(level)));
+    }
+
+    static float visibleWidth() { return engine::Director::getInstance().getVisibleSize().width; }
+
+    void addFrame(const std::string& name, engine::Size points) {
+        if (!texture_) {
+            texture_ = engine::Texture::create(engine::Image{1, 1, {255, 255, 255, 255}});
+        }
+        const float pixelsPerPoint = engine::Director::getInstance().getContentScaleFactor();
+        auto* frame = engine::SpriteFrame::create(
+            texture_.get(), {0, 0, 1, 1}, false, {},
+            {points.width * pixelsPerPoint, points.height * pixelsPerPoint});
+        engine::SpriteFrameCache::getInstance().addSpriteFrame(frame, name);
+        frameNames_.push_back(name);
+    }
+
+    void addFrames(const std::vector<std::string>& names, engine::Size points) {
+        for (const std::string& name : names) {
+            addFrame(name, points);
+        }
+    }
+
+    void addPictures() {
+        const GameManager* game = GameManager::getInstance();
+        const LevelInfo level = game->getCurrLevelInfo();
+        addFrame(level.levelBgimage, {visibleWidth(), mapHeightFor(level)});
+        addBattlePictures();
+        addHudPictures();
+        for (const MonsterInfo& kind : game->getCurrMonsterList()) {
+            const float side = kind.isBoss != 0 ? 120.0f : 72.0f;
+            addFrames(FrameNaming::frameNames(kind.monsterImage, kind.monsterImageNum),
+                      {side, side});
+        }
+        for (int type = 0; type < kTowerKinds; ++type) {
+            for (int grade = 1; grade <= kTowerGrades; ++grade) {
+                addTowerPictures(game->getTowerInfo(type, grade));
+            }
+        }
+    }
+
+    void addTowerPictures(const TowerInfo& tower) {
+        static const engine::Size kBulletSizes[] = {{46, 12}, {22, 22}, {26, 140}, {30, 20}};
+        static const engine::Size kHitSizes[] = {{50, 50}, {70, 70}, {60, 60}, {60, 60}};
+        const auto type = static_cast<std::size_t>(std::clamp(tower.towerType, 0, 3));
+        addFrames(FrameNaming::frameNames(tower.towerImage, tower.towerImageNum),
+                  {90, 112 + 4.0f * static_cast<float>(tower.towerGrade)});
+        addFrames(FrameNaming::frameNames(tower.bulletImage, tower.bulletImageNum),
+                  kBulletSizes[type]);
+        addFrames(FrameNaming::frameNames(tower.bulletHitimage, tower.bulletHitimageNum),
+                  kHitSizes[type]);
+    }
+
+    void addBattlePictures() {
+        addFrame("home_blood_bg.png", {56, 10});
+        addFrame("home_blood_volume.png", {52, 6});
+        addFrame("home_getgold.png", {74, 36});
+        addFrames({"home_warning_1.png", "home_warning_2.png"}, {120, 120});
+        addFrames({"home_monster_leftsign.png", "home_monster_rightsign.png",
+                   "home_monster_topsign.png", "home_monster_bottomsign.png"},
+                  {56, 56});
+        addFrames({"home_monsterdead_1.png", "home_monsterdead_2.png", "home_monsterdead_3.png"},
+                  {90, 90});
+        addFrames({"home_tower_up_1.png", "home_tower_up_2.png"}, {30, 36});
+        addFrame("home_build_bg.png", {196, 196});
+        addFrames({"home_tower_add_1.png", "home_tower_add_2.png"}, {64, 64});
+        for (const char* button : {"home_archer", "home_turret", "home_thunder", "home_venom"}) {
+            for (const char* state : {".png", "_on.png", "_disabled.png"}) {
+                addFrame(std::string(button) + state, {78, 78});
+            }
+        }
+        addFrames({"home_upgrade.png", "home_upgrade_on.png", "home_upgrade_disabled.png",
+                   "home_upgrade_lock_en.png", "home_upgrade_disabled_max_en.png",
+                   "home_sellout.png", "home_sellout_on.png"},
+                  {80, 80});
+        addFrame("home_tower_range.png", {400, 400});
+        addFrame("home_tower_target.png", {84, 84});
+        addFrame("home_prohibit.png", {64, 64});
+    }
+
+    void addHudPictures() {
+        addFrame("home_bar_lefttop.png", {300, 64});
+        addFrame("home_bar_righttop.png", {420, 64});
+        addFrame("home_bar_leftbottom.png", {330, 96});
+        addFrames({"home_life.png", "home_gold.png"}, {128, 46});
+        addFrame("home_batch.png", {150, 46});
+        addFrames(
+            {"home_pause.png", "home_pause_on.png", "home_setting.png", "home_setting_on.png"},
+            {60, 60});
+        addFrames({"home_ice.png", "home_ice_on.png", "home_bomb.png", "home_bomb_on.png",
+                   "home_bomb_cancel.png", "home_bomb_cancel_on.png", "home_nbomb.png",
+                   "home_nbomb_on.png"},
+                  {80, 80});
+        addFrames({"home_extra_num.png", "home_extra_add.png"}, {40, 40});
+    }
+
+    void buildScene() {
+        GameManager* game = GameManager::getInstance();
+        auto* scene = engine::Scene::create();
+        auto* map = MapLayer::create();
+        game->setCurrLevelAllPath(map->getLevelMapHeight());
+        auto* monsters = MonsterLayer::create();
+        auto* options = TowerOptionLayer::create();
+        auto* towers = TowerLayer::create();
+        auto* bullets = BulletLayer::create();
+        auto* hud = HomeControllerLayer::create();
+        hud->setCurrLife(kPlentiful);
+        hud->setCurrMoney(kPlentiful);
+        game->setHomeControllerLayer(hud);
+        game->setMapLayer(map);
+        MonsterManager::getInstance()->setMonsterLayer(monsters);
+        TowerManager::getInstance()->setTowerLayer(towers);
+        BulletManager::getInstance()->setBulletLayer(bullets);
+
+        scene->addChild(map);
+        map->addSubLayer(towers);
+        map->addSubLayer(monsters);
+        map->addSubLayer(bullets);
+        map->addSubLayer(options);
+        scene->addChild(hud);
+        spawner_ = engine::Node::create();
+        scene->addChild(spawner_);
+        spawner_->schedule([this](float) { keepMonstersComing(); }, kSpawnInterval,
+                           "keepMonstersComing");
+        spots_ = game->getTowerRectVec();
+        engine::Director::getInstance().runWithScene(scene);
+        harness_.backend().getHeadlessRenderer().setRecording(false);
+        harness_.step();
+    }
+
+    // Kinds and grades take turns, so each part of the paths meets every kind.
+    void placeTowers() {
+        const GameManager* game = GameManager::getInstance();
+        const std::vector<engine::Vec2> feet = towerFeet();
+        for (std::size_t i = 0; i < feet.size() && i < static_cast<std::size_t>(kTowerCount); ++i) {
+            const int type = static_cast<int>(i) % kTowerKinds;
+            const int grade = static_cast<int>(i) / kTowerKinds % kTowerGrades + 1;
+            const TowerInfo info = game->getTowerInfo(type, grade);
+            if (info.id < 1) {
+                continue;
+            }
+            placeTower(info, feet[i]);
+        }
+    }
+
+    // As the build menu places a tower: above its spot, scaled to the spot's width.
+    static void placeTower(const TowerInfo& info, const engine::Vec2& foot) {
+        TowerBase* tower = TowerBase::create(info);
+        if (!tower) {
+            return;
+        }
+        tower->setPosition(foot.x, foot.y + TowerBase::kSpotRaise);
+        const float width = tower->getContentSize().width;
+        if (width > 0) {
+            tower->setScale(LevelPathCodec::kCellSize / width);
+        }
+        TowerManager::getInstance()->addTower(tower);
+    }
+
+    // The level's spots first, then free cells beside the paths, the two paths in turn.
+    std::vector<engine::Vec2> towerFeet() const {
+        std::vector<engine::Vec2> feet;
+        for (const engine::Rect& spot : spots_) {
+            feet.emplace_back(spot.getMidX(), spot.getMidY());
+        }
+        const LevelInfo level = GameManager::getInstance()->getCurrLevelInfo();
+        const LevelPathCodec codec = codecFor(level);
+        const auto path1 = codec.decodePath(level.monsterPath1).cells;
+        const auto path2 = codec.decodePath(level.monsterPath2).cells;
+        std::set<std::pair<int, int>> taken;
+        for (const auto* path : {&path1, &path2}) {
+            for (const auto& cell : *path) {
+                taken.emplace(cell.row, cell.column);
+            }
+        }
+        for (const auto& cell : codec.decodeSpots(level.towerPath).cells) {
+            taken.emplace(cell.row, cell.column);
+        }
+        const std::size_t longest = std::max(path1.size(), path2.size());
+        for (std::size_t i = 0; i < longest && feet.size() < kTowerCount; ++i) {
+            for (const auto* path : {&path1, &path2}) {
+                if (i < path->size()) {
+                    addFreeNeighbours(codec, (*path)[i], taken, feet);
+                }
+            }
+        }
+        return feet;
+    }
+
+    static void addFreeNeighbours(const LevelPathCodec& codec, LevelPathCodec::GridCell cell,
+                                  std::set<std::pair<int, int>>& taken,
+                                  std::vector<engine::Vec2>& feet) {
+        const LevelPathCodec::GridCell beside[] = {{cell.row, cell.column - 1},
+                                                   {cell.row, cell.column + 1},
+                                                   {cell.row - 1, cell.column},
+                                                   {cell.row + 1, cell.column}};
+        for (const auto& next : beside) {
+            if (feet.size() >= kTowerCount || !codec.isInsideGrid(next) ||
+                !taken.emplace(next.row, next.column).second) {
+                continue;
+            }
+            const engine::Rect spot = codec.spotOf(next);
+            feet.emplace_back(spot.getMidX(), spot.getMidY());
+        }
+    }
+
+    // Tops the battle up to 300 monsters, one per tick, like the wave spawner does: listed,
+    // then walking from its path's first point. Monsters that reached the base come back here.
+    void keepMonstersComing() {
+        countRecordedOutput();
+        if (liveMonsters() >= kLiveMonsters) {
+            return;
+        }
+        if (kinds_.empty()) {
+            return;
+        }
+        const MonsterInfo& kind = kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
+        const int path = spawned_ % 2 + 1;
+        ++spawned_;
+        MonsterBase* monster = MonsterBase::create(kind);
+        if (!monster) {
+            return;
+        }
+        monster->setPathEntry(path);
+        monster->setMonsterValue(kMonsterHp, kMonsterReward);
+        monster->setScale(monster->getIsBoss() ? kBossScale : kMonsterScale);
+        MonsterMove* mover = MonsterMove::create();
+        spawner_->addChild(mover);
+        MonsterManager::getInstance()->addMonster(monster);
+        mover->startMove(monster);
+    }
+
+    engine::testing::Harness harness_;
+    std::string problem_;
+    int levelNum_ = 0;
+    long spawned_ = 0;
+    long shots_ = 0;
+    std::vector<engine::Rect> spots_;
+    // Every kind of the shipped data, bosses and kinds some towers cannot attack among them.
+    MonsterList kinds_;
+    engine::RefPtr<engine::Texture> texture_;
+    std::vector<std::string> frameNames_;
+    engine::Node* spawner_ = nullptr;  // a child of the scene
+    std::set<std::string> loggedOnce_;
+    std::vector<std::string> firstLogLines_;
+};
+
+void BM_HeavyBattleFrame(benchmark::State& state) {
+    HeavyBattle battle;
+    if (battle.problem().empty()) {
+        battle.warmUp();
+    }
+    if (!battle.problem().empty()) {
+        state.SkipWithError(battle.problem().c_str());
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    const long shotsBefore = battle.shots();
+    const long spawnedBefore = battle.spawned();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        director.mainLoop(kFrame);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    battle.countRecordedOutput();
+    const double battleSeconds = static_cast<double>(state.iterations()) * kFrame;
+    state.counters["battle_s_per_wall_s"] = battleSeconds / wall.count();
+    state.counters["shots_per_battle_s"] =
+        static_cast<double>(battle.shots() - shotsBefore) / battleSeconds;
+    state.counters["arrivals_per_battle_s"] =
+        static_cast<double>(battle.spawned() - spawnedBefore) / battleSeconds;
+    state.counters["monsters"] = HeavyBattle::liveMonsters();
+    state.counters["bullets"] = HeavyBattle::liveBullets();
+    state.counters["towers"] =
+        static_cast<double>(TowerManager::getInstance()->getTowerVec().size());
+    state.counters["level"] = battle.levelNum();
+    state.counters["spots"] = battle.spotCount();
+    state.counters["log_lines"] = static_cast<double>(battle.distinctLogLines().size());
+    for (const std::string& line : battle.distinctLogLines()) {
+        std::fprintf(stderr, "The battle logged: %s\n", line.c_str());
+    }
+}
+
+BENCHMARK(BM_HeavyBattleFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
