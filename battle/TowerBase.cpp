@@ -265,7 +265,11 @@ void TowerBase::checkIsCanUpdate() {
     auto* game = GameManager::getInstance();
     if (grade > 4 || grade >= game->getCurrLevelTowerGradeMax()) {
         upSprite_->setVisible(false);
-        upSprite_->stopAllActions();
+        // Checked on every scan: asking the action manager only when there is something to stop
+        // keeps maxed towers cheap.
+        if (upSprite_->getNumberOfRunningActions() > 0) {
+            upSprite_->stopAllActions();
+        }
         return;
     }
     upSprite_->setVisible(game->getCurrLevelMoney() >= currTowerInfo_.updateSpend);

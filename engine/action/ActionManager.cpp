@@ -59,12 +59,15 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    if (Entry* entry = find(target)) {
-        for (auto& action : entry->actions) {
-            if (action) {
-                RefPtr<Action> keep = std::exchange(action, nullptr);
-                keep->stop();
-            }
+    // Every node of a removed subtree comes through here; most have no actions at all.
+    Entry* entry = find(target);
+    if (!entry) {
+        return;
+    }
+    for (auto& action : entry->actions) {
+        if (action) {
+            RefPtr<Action> keep = std::exchange(action, nullptr);
+            keep->stop();
         }
     }
     compact();

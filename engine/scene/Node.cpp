@@ -27,6 +27,9 @@ struct SineCosine {
 // Of a clockwise turn, so of the angle -degrees. Exact at quarter turns: a mirrored or upright
 // node keeps an exact box, and its borders still touch their neighbours'.
 SineCosine clockwiseTurn(float degrees) {
+    if (degrees == 0) {
+        return {0, 1};
+    }
     double quarters = degrees / 90.0;
     if (quarters == std::floor(quarters) && std::abs(quarters) < 1e9) {
         constexpr SineCosine kQuarterTurns[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
