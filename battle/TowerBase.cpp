@@ -129,18 +129,7 @@ void TowerBase::dropDeadTargets() {
 void TowerBase::chooseAtkTargetMonster() {
     bool haveFirst = false;
     for (const auto& monster : monsterSnapshot()) {
-        if (monster->getIsDead() || !isCanAttack(monster.get()) ||
-            !isInAtkTargetRange(monster->getPosition())) {
-            continue;
-        }
-        if (!haveFirst) {
-            setAtkTargetMonster(monster.get());
-            haveFirst = true;
-            if (!bulletIsDouble_) {
-                return;
-            }
-        } else {
-            setAtkTargetMonster2(monster.get());
+        if (isTargetable(monster.get()) && takeTarget(monster.get(), haveFirst)) {
             return;
         }
     }
@@ -152,8 +141,7 @@ void TowerBase::chooseVenomAtkTargetMonster() {
     MonsterBase* slowedAfterFirst = nullptr;
     bool haveFirst = false;
     for (const auto& monster : snapshot) {
-        if (monster->getIsDead() || !isCanAttack(monster.get()) ||
-            !isInAtkTargetRange(monster->getPosition())) {
+        if (!isTargetable(monster.get())) {
             continue;
         }
         if (monster->getSlowDuration() > 0) {
@@ -165,14 +153,7 @@ void TowerBase::chooseVenomAtkTargetMonster() {
             }
             continue;
         }
-        if (!haveFirst) {
-            setAtkTargetMonster(monster.get());
-            haveFirst = true;
-            if (!bulletIsDouble_) {
-                return;
-            }
-        } else {
-            setAtkTargetMonster2(monster.get());
+        if (takeTarget(monster.get(), haveFirst)) {
             return;
         }
     }
@@ -202,6 +183,21 @@ void TowerBase::checkVenomTargetIsInAtk() {
         target2_->getSlowDuration() > 0) {
         missAtkTargetMonster2();
     }
+}
+
+bool TowerBase::isTargetable(MonsterBase* monster) const {
+    return !monster->getIsDead() && isCanAttack(monster) &&
+           isInAtkTargetRange(monster->getPosition());
+}
+
+bool TowerBase::takeTarget(MonsterBase* monster, bool& haveFirst) {
+    if (haveFirst) {
+        setAtkTargetMonster2(monster);
+        return true;
+    }
+    setAtkTargetMonster(monster);
+    haveFirst = true;
+    return !bulletIsDouble_;
 }
 
 bool TowerBase::isCanAttack(MonsterBase* monster) const {

@@ -73,6 +73,10 @@ private:
     bool isVenom() const;
     float fireInterval() const;
     void scheduleFire();
+    bool isTargetable(MonsterBase* monster) const;
+    // Fills the first target, then the second for a tower that fires two bullets; true once the
+    // tower needs no more.
+    bool takeTarget(MonsterBase* monster, bool& haveFirst);
     void fireAt(MonsterBase* target, engine::RefPtr<BulletBase>& beam, float dt);
     void fireBeam(MonsterBase* target, engine::RefPtr<BulletBase>& beam, float dt);
     void shoot(float dt);

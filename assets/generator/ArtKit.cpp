@@ -8,6 +8,23 @@ namespace assetgen {
 using engine::Rect;
 using engine::Vec2;
 
+namespace {
+
+// Pressed bodies darken and disabled ones turn grey, whatever their shape.
+ArtKit::Tone bodyTone(const ArtKit::Tone& tone, ArtKit::State state) {
+    ArtKit::Tone shaded = tone;
+    if (state == ArtKit::State::Pressed) {
+        shaded.top = shaded.top.shade(0.82f);
+        shaded.bottom = shaded.bottom.shade(0.82f);
+    } else if (state == ArtKit::State::Disabled) {
+        shaded.top = shaded.top.greyed();
+        shaded.bottom = shaded.bottom.greyed();
+    }
+    return shaded;
+}
+
+}  // namespace
+
 ArtKit::Tone ArtKit::tone(const std::string& name) {
     static const std::map<std::string, Tone> tones{
         {"green", {Colour::rgb(140, 220, 74), Colour::rgb(56, 146, 34), kInk}},
@@ -59,24 +76,17 @@ void ArtKit::buttonBody(Canvas& canvas, const Rect& box, const Tone& tone, State
             Colour{0, 0, 0, 0.35f});
     }
     body.origin += pressOffset(state);
-    Colour top = tone.top;
-    Colour bottom = tone.bottom;
-    if (state == State::Pressed) {
-        top = top.shade(0.82f);
-        bottom = bottom.shade(0.82f);
-    } else if (state == State::Disabled) {
-        top = top.greyed();
-        bottom = bottom.greyed();
-    } else if (state == State::Glow) {
-        top = top.shade(1.25f);
-        bottom = bottom.shade(1.15f);
+    Tone shaded = bodyTone(tone, state);
+    if (state == State::Glow) {
+        shaded.top = shaded.top.shade(1.25f);
+        shaded.bottom = shaded.bottom.shade(1.15f);
     }
     Shape outer = Shape::rect(body, radius);
     canvas.fill(outer, tone.edge);
     Shape inner = Shape::rect(
         {body.origin.x + 2.5f, body.origin.y + 2.5f, body.size.width - 5, body.size.height - 5},
         radius - 2.5f);
-    canvas.fill(inner, Paint::vertical(body.getMinY(), top, body.getMaxY(), bottom));
+    canvas.fill(inner, Paint::vertical(body.getMinY(), shaded.top, body.getMaxY(), shaded.bottom));
     Shape shine = Shape::rect(
         {body.origin.x + 6, body.origin.y + 5, body.size.width - 12, body.size.height * 0.38f},
         radius * 0.7f);
@@ -86,23 +96,16 @@ void ArtKit::buttonBody(Canvas& canvas, const Rect& box, const Tone& tone, State
 }
 
 void ArtKit::roundBody(Canvas& canvas, Vec2 centre, float radius, const Tone& tone, State state) {
-    Colour top = tone.top;
-    Colour bottom = tone.bottom;
-    if (state == State::Pressed) {
-        top = top.shade(0.82f);
-        bottom = bottom.shade(0.82f);
-    } else if (state == State::Disabled) {
-        top = top.greyed();
-        bottom = bottom.greyed();
-    }
+    Tone shaded = bodyTone(tone, state);
     float body = radius - 3;
     if (state != State::Pressed) {
         canvas.fill(Shape::circle(centre + Vec2(0, 3), body), Colour{0, 0, 0, 0.35f});
     }
     Vec2 at = centre + pressOffset(state) - Vec2(0, state == State::Pressed ? 0 : 1.5f);
     canvas.fill(Shape::circle(at, body), tone.edge);
-    canvas.fill(Shape::circle(at, body - 2.5f),
-                Paint::radial(at - Vec2(body * 0.3f, body * 0.4f), body * 1.6f, top, bottom));
+    canvas.fill(
+        Shape::circle(at, body - 2.5f),
+        Paint::radial(at - Vec2(body * 0.3f, body * 0.4f), body * 1.6f, shaded.top, shaded.bottom));
     canvas.fill(Shape::ellipse(at - Vec2(0, body * 0.45f), body * 0.62f, body * 0.32f),
                 Colour{1, 1, 1, 0.3f});
 }

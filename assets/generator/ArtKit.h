@@ -1,5 +1,6 @@
 #pragma once
 
+#include <numbers>
 #include <string>
 
 #include "assets/generator/Canvas.h"
@@ -19,6 +20,8 @@ public:
     };
 
     enum class State { Normal, Pressed, Disabled, Glow };
+
+    static constexpr float kPi = std::numbers::pi_v<float>;
 
     static constexpr Colour kInk = Colour::rgb(66, 40, 18);
     static constexpr Colour kLabelBrown = Colour::rgb(90, 61, 29);

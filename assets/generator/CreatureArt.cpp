@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "assets/generator/ArtKit.h"
@@ -16,7 +15,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Colour kInk = ArtKit::kInk;
 
 enum class Plan { Slime, Beetle, Imp, Bat, Ogre, Beast, Ghost, Golem, Dragon };
@@ -160,7 +158,7 @@ void legs(Canvas& canvas, Vec2 hip, float spread, float length, float phase, int
           const Colour& colour, float width) {
     for (int i = 0; i < pairs; ++i) {
         float offset = (static_cast<float>(i) - static_cast<float>(pairs - 1) * 0.5f) * spread;
-        float swing = std::sin(phase + static_cast<float>(i) * kPi) * length * 0.35f;
+        float swing = std::sin(phase + static_cast<float>(i) * ArtKit::kPi) * length * 0.35f;
         Vec2 root = hip + Vec2(offset, 0);
         Vec2 foot = root + Vec2(swing, length);
         canvas.fillOutlined(Shape::capsule(root, foot, width), colour, kInk, 1.5f);
@@ -354,7 +352,7 @@ void beast(Canvas& canvas, const Look& look, float phase) {
         canvas.fill(Shape::capsule(tailRoot, tailRoot + Vec2(-w * 0.18f, h * 0.08f + wag), 3),
                     Colour::rgb(230, 170, 170));
     }
-    legs(canvas, body + Vec2(0, h * 0.08f), w * 0.32f, h * 0.2f, phase + kPi * 0.5f, 2,
+    legs(canvas, body + Vec2(0, h * 0.08f), w * 0.32f, h * 0.2f, phase + ArtKit::kPi * 0.5f, 2,
          look.body.shade(0.65f), 6);
     canvas.fillOutlined(Shape::ellipse(body, w * 0.28f, h * 0.16f),
                         Paint::vertical(body.y - h * 0.16f, look.body.shade(1.1f),
@@ -393,7 +391,7 @@ void ghost(Canvas& canvas, const Look& look, float phase) {
     float bottom = c.y + h * 0.3f;
     std::vector<Vec2> outline;
     for (int i = 0; i <= 16; ++i) {
-        float a = kPi + kPi * static_cast<float>(i) / 16.0f;
+        float a = ArtKit::kPi + ArtKit::kPi * static_cast<float>(i) / 16.0f;
         outline.push_back(c + Vec2(std::cos(a) * w * 0.3f, std::sin(a) * h * 0.3f));
     }
     for (int i = 0; i <= 8; ++i) {
@@ -539,7 +537,7 @@ engine::Image CreatureArt::paint(const GameContent::Monster& monster, int index,
     Canvas canvas(sizeOf(monster));
     Look look = lookOf(monster);
     float phase =
-        count > 1 ? 2.0f * kPi * static_cast<float>(index) / static_cast<float>(count) : 0;
+        count > 1 ? 2.0f * ArtKit::kPi * static_cast<float>(index) / static_cast<float>(count) : 0;
     switch (look.plan) {
         case Plan::Slime:
             slime(canvas, look, phase);

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
-#include <numbers>
 
 #include "assets/generator/ArtKit.h"
+#include "assets/generator/ArtTable.h"
 #include "assets/generator/Random.h"
 
 namespace assetgen {
@@ -14,9 +12,7 @@ namespace {
 
 using engine::Rect;
 using engine::Vec2;
-using ArtFunction = std::function<void(Canvas&, const FrameRequest&, TextRenderer&)>;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Colour kInk = ArtKit::kInk;
 
 // How far through its animation the frame is, from 0 to 1.
@@ -30,8 +26,8 @@ float progressOf(const FrameRequest& request) {
 Shape cloudOf(Vec2 centre, float radius, int balls, Random& dice) {
     Shape cloud = Shape::circle(centre, radius * 0.62f);
     for (int i = 0; i < balls; ++i) {
-        float angle =
-            static_cast<float>(i) * 2 * kPi / static_cast<float>(balls) + dice.between(-0.3f, 0.3f);
+        float angle = static_cast<float>(i) * 2 * ArtKit::kPi / static_cast<float>(balls) +
+                      dice.between(-0.3f, 0.3f);
         Vec2 at =
             centre + Vec2(std::cos(angle), std::sin(angle)) * radius * dice.between(0.35f, 0.55f);
         cloud = cloud.unitedWith(Shape::circle(at, radius * dice.between(0.38f, 0.5f)));
@@ -74,7 +70,8 @@ void burst(Canvas& canvas, Vec2 centre, float radius, float opacity) {
 
 void embers(Canvas& canvas, Vec2 origin, float reach, float t, Random& dice, bool upwards) {
     for (int i = 0; i < 10; ++i) {
-        float angle = upwards ? dice.between(-kPi * 0.95f, -kPi * 0.05f) : dice.between(0, 2 * kPi);
+        float angle = upwards ? dice.between(-ArtKit::kPi * 0.95f, -ArtKit::kPi * 0.05f)
+                              : dice.between(0, 2 * ArtKit::kPi);
         Vec2 at =
             origin + Vec2(std::cos(angle), std::sin(angle)) * reach * dice.between(0.5f, 1.0f);
         canvas.fillOutlined(Shape::circle(at, 4.5f * (1.2f - t)), Colour::rgb(255, 210, 80),
@@ -118,7 +115,7 @@ void bigExplosion(Canvas& canvas, const FrameRequest& request, TextRenderer&) {
     canvas.stroke(Shape::ellipse(c, w * 0.47f * wave, h * 0.45f * wave),
                   Colour{1, 0.95f, 0.8f, 1 - t}, 14 * (1 - t) + 3);
     for (int i = 0; i < 6; ++i) {
-        float angle = static_cast<float>(i) * kPi / 3 + 0.4f;
+        float angle = static_cast<float>(i) * ArtKit::kPi / 3 + 0.4f;
         Vec2 at = c + Vec2(std::cos(angle) * w, std::sin(angle) * h) * 0.3f * wave;
         if (t > 0.3f) {
             smokeCloud(canvas, at, w * 0.12f * (0.8f + t * 0.4f), dice,
@@ -132,7 +129,7 @@ void bigExplosion(Canvas& canvas, const FrameRequest& request, TextRenderer&) {
         float size =
             (0.5f + 0.5f * std::min(1.0f, t * 3)) * (1.0f - std::max(0.0f, t - 0.55f) * 1.5f);
         for (int i = 0; i < 3; ++i) {
-            float angle = static_cast<float>(i) * 2 * kPi / 3;
+            float angle = static_cast<float>(i) * 2 * ArtKit::kPi / 3;
             fireCloud(canvas, c + Vec2(std::cos(angle), std::sin(angle)) * w * 0.1f * wave,
                       w * 0.2f * size, dice, 1.0f);
         }
@@ -146,7 +143,7 @@ void puff(Canvas& canvas, const FrameRequest& request, TextRenderer&) {
     float r = canvas.width() * (0.18f + 0.2f * t);
     Random dice(0xFF + static_cast<uint64_t>(request.position));
     for (int i = 0; i < 6; ++i) {
-        float angle = static_cast<float>(i) * kPi / 3.0f + dice.between(-0.3f, 0.3f);
+        float angle = static_cast<float>(i) * ArtKit::kPi / 3.0f + dice.between(-0.3f, 0.3f);
         Vec2 at = c + Vec2(std::cos(angle), std::sin(angle)) * r * 0.9f;
         canvas.fillOutlined(Shape::circle(at, r * 0.55f), Colour::rgb(236, 232, 226),
                             Colour::rgb(150, 146, 140), 2);
@@ -155,7 +152,7 @@ void puff(Canvas& canvas, const FrameRequest& request, TextRenderer&) {
     canvas.transform(
         [t](const Colour& colour, Vec2) { return colour.scaledAlpha(1.0f - t * 0.55f); });
     for (int i = 0; i < 4; ++i) {
-        float angle = static_cast<float>(i) * kPi * 0.5f + kPi * 0.25f;
+        float angle = static_cast<float>(i) * ArtKit::kPi * 0.5f + ArtKit::kPi * 0.25f;
         Vec2 at = c + Vec2(std::cos(angle), std::sin(angle)) * r * (1.5f + 0.2f * t);
         canvas.fill(Shape::star(at, 7, 3, 4), Colour::rgb(255, 240, 140), 1 - t * 0.5f);
     }
@@ -176,7 +173,7 @@ void dust(Canvas& canvas, const FrameRequest& request, bool removing) {
     }
     if (removing) {
         for (int i = 0; i < 8; ++i) {
-            float angle = dice.between(-kPi * 0.9f, -kPi * 0.1f);
+            float angle = dice.between(-ArtKit::kPi * 0.9f, -ArtKit::kPi * 0.1f);
             Vec2 at = ground + Vec2(std::cos(angle), std::sin(angle)) * (10 + 44 * t);
             at.y += 40 * t * t;
             canvas.fillOutlined(Shape::rect({at.x - 4, at.y - 3, 8, 6}, 1.5f),
@@ -184,7 +181,7 @@ void dust(Canvas& canvas, const FrameRequest& request, bool removing) {
         }
     } else {
         for (int i = 0; i < 6; ++i) {
-            float angle = dice.between(-kPi, 0);
+            float angle = dice.between(-ArtKit::kPi, 0);
             Vec2 at = ground + Vec2(std::cos(angle) * w * 0.35f, std::sin(angle) * h * 0.6f) *
                                    (0.4f + 0.6f * t);
             canvas.fill(Shape::star(at, 8 * (1.1f - t * 0.5f), 3, 4), Colour::rgb(255, 246, 170),
@@ -256,7 +253,7 @@ void spinner(Canvas& canvas, const FrameRequest& request, TextRenderer&) {
     Vec2 c = canvas.centre();
     float r = canvas.width() * 0.36f;
     for (int i = 0; i < 8; ++i) {
-        float angle = static_cast<float>(i) * kPi / 4.0f - kPi * 0.5f;
+        float angle = static_cast<float>(i) * ArtKit::kPi / 4.0f - ArtKit::kPi * 0.5f;
         int lead = (request.position * 3) % 8;
         int behind = (lead - i + 8) % 8;
         float glow = std::max(0.25f, 1.0f - static_cast<float>(behind) * 0.22f);
@@ -266,8 +263,8 @@ void spinner(Canvas& canvas, const FrameRequest& request, TextRenderer&) {
     }
 }
 
-const std::map<std::string, ArtFunction>& arts() {
-    static const std::map<std::string, ArtFunction> table{
+const ArtTable& arts() {
+    static const ArtTable table{{
         {"explosion", explosion},
         {"bigExplosion", bigExplosion},
         {"puff", puff},
@@ -277,23 +274,18 @@ const std::map<std::string, ArtFunction>& arts() {
         {"iceBlock", iceBlock},
         {"iceOverlay", iceOverlay},
         {"spinner", spinner},
-    };
+    }};
     return table;
 }
 
 }  // namespace
 
 bool EffectArt::knows(const std::string& art) {
-    return arts().contains(art);
+    return arts().knows(art);
 }
 
 bool EffectArt::paint(Canvas& canvas, const FrameRequest& request, TextRenderer& text) {
-    auto found = arts().find(request.art);
-    if (found == arts().end()) {
-        return false;
-    }
-    found->second(canvas, request, text);
-    return true;
+    return arts().paint(canvas, request, text);
 }
 
 }  // namespace assetgen

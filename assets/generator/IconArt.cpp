@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <numbers>
 
 #include "assets/generator/ArtKit.h"
 
@@ -13,7 +12,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Colour kInk = ArtKit::kInk;
 const Colour kWhite = ArtKit::kWhite;
 
@@ -24,7 +22,7 @@ float edgeFor(float s) {
 }
 
 Vec2 around(Vec2 c, float radius, float degrees) {
-    float a = degrees * kPi / 180.0f;
+    float a = degrees * ArtKit::kPi / 180.0f;
     return {c.x + std::cos(a) * radius, c.y + std::sin(a) * radius};
 }
 
@@ -103,7 +101,7 @@ void cross(Canvas& canvas, Vec2 c, float s, const Colour& colour) {
 void arrow(Canvas& canvas, Vec2 c, float s, float degrees, const Colour& colour) {
     // An arrow pointing along `degrees` (0 = right, 90 = down).
     auto turn = [&](Vec2 p) {
-        float a = degrees * kPi / 180.0f;
+        float a = degrees * ArtKit::kPi / 180.0f;
         return Vec2(c.x + p.x * std::cos(a) - p.y * std::sin(a),
                     c.y + p.x * std::sin(a) + p.y * std::cos(a));
     };

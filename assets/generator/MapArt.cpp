@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "assets/generator/ArtKit.h"
@@ -16,7 +15,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kCell = LevelPathCodec::kCellSize;
 constexpr float kRoadWidth = 58;
 constexpr float kRoadEdge = 6;
@@ -211,7 +209,7 @@ void flowers(Canvas& canvas, Vec2 at, float size, Random& dice) {
         Vec2 p = at + Vec2(dice.between(-size * 0.5f, size * 0.5f),
                            dice.between(-size * 0.5f, size * 0.5f));
         for (int k = 0; k < 5; ++k) {
-            float angle = static_cast<float>(k) * 2 * kPi / 5;
+            float angle = static_cast<float>(k) * 2 * ArtKit::kPi / 5;
             canvas.fill(Shape::circle(p + Vec2(std::cos(angle), std::sin(angle)) * 2.6f, 2.2f),
                         petal);
         }

@@ -1,10 +1,9 @@
 #include "assets/generator/PanelArt.h"
 
-#include <functional>
-#include <map>
 #include <vector>
 
 #include "assets/generator/ArtKit.h"
+#include "assets/generator/ArtTable.h"
 #include "assets/generator/IconArt.h"
 
 namespace assetgen {
@@ -12,7 +11,6 @@ namespace {
 
 using engine::Rect;
 using engine::Vec2;
-using ArtFunction = std::function<void(Canvas&, const FrameRequest&, TextRenderer&)>;
 
 const Colour kInk = ArtKit::kInk;
 
@@ -170,30 +168,30 @@ void promptPanel(Canvas& canvas, const FrameRequest& request, TextRenderer& text
     ArtKit::inkText(canvas, text, request.text, {200, 84, w - 240, h - 124}, 24);
 }
 
-const std::map<std::string, ArtFunction>& arts() {
-    static const std::map<std::string, ArtFunction> table{
-        {"pausePanel", standardPanel},  {"failPanel", failPanel},
-        {"successPanel", successPanel}, {"revivePanel", revivePanel},
-        {"allPassPanel", allPassPanel}, {"exchangePanel", exchangePanel},
-        {"messagePanel", messagePanel}, {"settingPanel", settingPanel},
-        {"sharePanel", sharePanel},     {"promptPanel", promptPanel},
-    };
+const ArtTable& arts() {
+    static const ArtTable table{{
+        {"pausePanel", standardPanel},
+        {"failPanel", failPanel},
+        {"successPanel", successPanel},
+        {"revivePanel", revivePanel},
+        {"allPassPanel", allPassPanel},
+        {"exchangePanel", exchangePanel},
+        {"messagePanel", messagePanel},
+        {"settingPanel", settingPanel},
+        {"sharePanel", sharePanel},
+        {"promptPanel", promptPanel},
+    }};
     return table;
 }
 
 }  // namespace
 
 bool PanelArt::knows(const std::string& art) {
-    return arts().contains(art);
+    return arts().knows(art);
 }
 
 bool PanelArt::paint(Canvas& canvas, const FrameRequest& request, TextRenderer& text) {
-    auto found = arts().find(request.art);
-    if (found == arts().end()) {
-        return false;
-    }
-    found->second(canvas, request, text);
-    return true;
+    return arts().paint(canvas, request, text);
 }
 
 }  // namespace assetgen

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "assets/generator/ArtKit.h"
 #include "assets/generator/Canvas.h"
@@ -13,7 +12,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Colour kInk = ArtKit::kInk;
 
 float phaseOf(int index, int count) {
@@ -53,7 +51,7 @@ void cannonball(Canvas& canvas, int grade, float phase) {
                       grade >= 4 ? Colour::rgb(255, 220, 120) : Colour::rgb(130, 130, 150),
                       Colour::rgb(20, 20, 28)),
         kInk, 1.2f);
-    float angle = phase * 2 * kPi;
+    float angle = phase * 2 * ArtKit::kPi;
     canvas.fill(Shape::circle(c + Vec2(std::cos(angle), std::sin(angle)) * r * 0.45f, r * 0.18f),
                 Colour{1, 1, 1, 0.55f});
 }
@@ -82,7 +80,7 @@ void beam(Canvas& canvas, int grade, float phase) {
 void glob(Canvas& canvas, int grade, float phase) {
     float w = canvas.width();
     float h = canvas.height();
-    float wobble = std::sin(phase * 2 * kPi) * 1.5f;
+    float wobble = std::sin(phase * 2 * ArtKit::kPi) * 1.5f;
     Vec2 head{w * 0.36f, h * 0.5f};
     Colour bright = grade >= 4 ? Colour::rgb(220, 255, 120) : Colour::rgb(170, 250, 90);
     Colour deep = Colour::rgb(50, 150, 30);
@@ -101,7 +99,7 @@ void splinters(Canvas& canvas, float t) {
     canvas.fill(Shape::star(c, r * (0.5f + 0.5f * t), r * 0.25f, 8, t * 20),
                 Colour::rgb(255, 240, 170), 1 - t * 0.7f);
     for (int i = 0; i < 6; ++i) {
-        float angle = static_cast<float>(i) * kPi / 3 + 0.3f;
+        float angle = static_cast<float>(i) * ArtKit::kPi / 3 + 0.3f;
         Vec2 dir{std::cos(angle), std::sin(angle)};
         canvas.fill(
             Shape::capsule(c + dir * r * (0.2f + 0.4f * t), c + dir * r * (0.45f + 0.5f * t), 2.5f),
@@ -118,7 +116,7 @@ void blast(Canvas& canvas, float t, int grade) {
                 Paint::radial(c, r * grow, hot.withAlpha(1 - t * 0.6f), Colour{1, 0.4f, 0.1f, 0}));
     Random dice(0xB1A + static_cast<uint64_t>(t * 100));
     for (int i = 0; i < 5; ++i) {
-        float angle = dice.between(0, 2 * kPi);
+        float angle = dice.between(0, 2 * ArtKit::kPi);
         Vec2 at = c + Vec2(std::cos(angle), std::sin(angle)) * r * 0.45f * grow;
         canvas.fill(Shape::circle(at, r * 0.28f * grow),
                     Paint::radial(at, r * 0.3f, Colour{1, 0.7f, 0.2f, 0.9f - t * 0.7f},
@@ -133,7 +131,7 @@ void sparks(Canvas& canvas, float t) {
     canvas.fill(Shape::circle(c, r * 0.5f),
                 Paint::radial(c, r * 0.5f, Colour{0.8f, 0.93f, 1, 0.9f}, Colour{0.4f, 0.7f, 1, 0}));
     for (int i = 0; i < 6; ++i) {
-        float angle = dice.between(0, 2 * kPi);
+        float angle = dice.between(0, 2 * ArtKit::kPi);
         Vec2 a = c + Vec2(std::cos(angle), std::sin(angle)) * r * 0.15f;
         Vec2 b = c + Vec2(std::cos(angle + 0.4f), std::sin(angle + 0.4f)) * r * (0.5f + 0.3f * t);
         Vec2 d = c + Vec2(std::cos(angle - 0.1f), std::sin(angle - 0.1f)) * r * (0.8f + 0.2f * t);
@@ -146,16 +144,16 @@ void venomCloud(Canvas& canvas, float phase) {
     // Loops without end on a poisoned monster: the cloud breathes and its bubbles turn round.
     Vec2 c = canvas.centre();
     float r = canvas.width() * 0.4f;
-    float breath = 1 + 0.08f * std::sin(phase * 2 * kPi);
+    float breath = 1 + 0.08f * std::sin(phase * 2 * ArtKit::kPi);
     for (int i = 0; i < 5; ++i) {
-        float angle = static_cast<float>(i) * 2 * kPi / 5 + phase * 2 * kPi * 0.2f;
+        float angle = static_cast<float>(i) * 2 * ArtKit::kPi / 5 + phase * 2 * ArtKit::kPi * 0.2f;
         Vec2 at = c + Vec2(std::cos(angle), std::sin(angle) * 0.6f) * r * 0.45f * breath;
         canvas.fill(Shape::circle(at, r * 0.42f),
                     Paint::radial(at, r * 0.45f, Colour{0.55f, 0.95f, 0.3f, 0.55f},
                                   Colour{0.3f, 0.7f, 0.1f, 0}));
     }
     for (int i = 0; i < 4; ++i) {
-        float angle = static_cast<float>(i) * kPi * 0.5f + phase * 2 * kPi;
+        float angle = static_cast<float>(i) * ArtKit::kPi * 0.5f + phase * 2 * ArtKit::kPi;
         Vec2 at = c + Vec2(std::cos(angle), std::sin(angle)) * r * 0.5f;
         canvas.fillOutlined(Shape::circle(at, 3.5f), Colour::rgb(200, 255, 140),
                             Colour::rgb(40, 120, 20), 1);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 #include <vector>
 
 #include "assets/generator/ArtKit.h"
+#include "assets/generator/ArtTable.h"
 #include "assets/generator/Random.h"
 
 namespace assetgen {
@@ -14,7 +13,6 @@ namespace {
 
 using engine::Rect;
 using engine::Vec2;
-using ArtFunction = std::function<void(Canvas&, const FrameRequest&, TextRenderer&)>;
 
 const Colour kInk = ArtKit::kInk;
 
@@ -172,28 +170,23 @@ void loadingLogo(Canvas& canvas, const FrameRequest& request, TextRenderer& text
     ArtKit::caption(canvas, text, request.text, {10, h * 0.87f, w - 20, h * 0.12f}, 26);
 }
 
-const std::map<std::string, ArtFunction>& arts() {
-    static const std::map<std::string, ArtFunction> table{
+const ArtTable& arts() {
+    static const ArtTable table{{
         {"backdrop", backdrop},
         {"titleScreen", titleScreen},
         {"loadingLogo", loadingLogo},
-    };
+    }};
     return table;
 }
 
 }  // namespace
 
 bool SceneArt::knows(const std::string& art) {
-    return arts().contains(art);
+    return arts().knows(art);
 }
 
 bool SceneArt::paint(Canvas& canvas, const FrameRequest& request, TextRenderer& text) {
-    auto found = arts().find(request.art);
-    if (found == arts().end()) {
-        return false;
-    }
-    found->second(canvas, request, text);
-    return true;
+    return arts().paint(canvas, request, text);
 }
 
 }  // namespace assetgen

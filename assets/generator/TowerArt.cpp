@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "assets/generator/ArtKit.h"
 #include "assets/generator/Canvas.h"
@@ -13,7 +12,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Colour kInk = ArtKit::kInk;
 
 struct Material {
@@ -48,7 +46,7 @@ float pulseOf(int index, int count) {
     if (count < 3) {
         return count == 2 && index == 1 ? 1.0f : 0.0f;
     }
-    return std::sin(kPi * static_cast<float>(index) / static_cast<float>(count - 1));
+    return std::sin(ArtKit::kPi * static_cast<float>(index) / static_cast<float>(count - 1));
 }
 
 void groundShadow(Canvas& canvas) {
@@ -190,7 +188,7 @@ void thunderTower(Canvas& canvas, int grade, float pulse, const Material& materi
         kInk, 1.8f);
     if (pulse > 0.3f) {
         for (int i = 0; i < 4; ++i) {
-            float angle = -kPi * 0.5f + (static_cast<float>(i) - 1.5f) * 0.7f;
+            float angle = -ArtKit::kPi * 0.5f + (static_cast<float>(i) - 1.5f) * 0.7f;
             Vec2 a = orb + Vec2(std::cos(angle), std::sin(angle)) * 14;
             Vec2 b = orb + Vec2(std::cos(angle + 0.2f), std::sin(angle + 0.2f)) * 24;
             Vec2 c = orb + Vec2(std::cos(angle - 0.1f), std::sin(angle - 0.1f)) * 32;

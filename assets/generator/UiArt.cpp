@@ -1,11 +1,9 @@
 #include "assets/generator/UiArt.h"
 
 #include <cmath>
-#include <functional>
-#include <map>
-#include <numbers>
 
 #include "assets/generator/ArtKit.h"
+#include "assets/generator/ArtTable.h"
 #include "assets/generator/IconArt.h"
 
 namespace assetgen {
@@ -14,9 +12,7 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 using State = ArtKit::State;
-using ArtFunction = std::function<void(Canvas&, const FrameRequest&, TextRenderer&)>;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Colour kInk = ArtKit::kInk;
 
 void iconOrPrice(Canvas& canvas, TextRenderer& text, const std::string& icon, Vec2 centre,
@@ -476,7 +472,7 @@ void timerDial(Canvas& canvas, const FrameRequest&, TextRenderer&) {
         Paint::radial(c - Vec2(r * 0.2f, r * 0.2f), r, ArtKit::kParchment, ArtKit::kParchmentShade),
         kInk, 2.5f);
     for (int i = 0; i < 12; ++i) {
-        float a = static_cast<float>(i) * kPi / 6.0f;
+        float a = static_cast<float>(i) * ArtKit::kPi / 6.0f;
         Vec2 dir{std::cos(a), std::sin(a)};
         canvas.fill(Shape::capsule(c + dir * (r * 0.86f), c + dir * (r * 0.93f), 4), ArtKit::kGold);
     }
@@ -486,7 +482,7 @@ void timerRing(Canvas& canvas, const FrameRequest&, TextRenderer&) {
     Vec2 c = canvas.centre();
     float r = canvas.width() * 0.46f;
     for (int i = 0; i < 24; ++i) {
-        float a = static_cast<float>(i) * kPi / 12.0f;
+        float a = static_cast<float>(i) * ArtKit::kPi / 12.0f;
         float alpha = 0.25f + 0.75f * static_cast<float>(i) / 23.0f;
         Vec2 dir{std::cos(a), std::sin(a)};
         canvas.fill(Shape::capsule(c + dir * (r - 8), c + dir * r, 7),
@@ -533,8 +529,8 @@ void lastWave(Canvas& canvas, const FrameRequest& request, TextRenderer& text) {
     ArtKit::write(canvas, text, request.caption, {w * 0.2f, h * 0.25f, w * 0.6f, h * 0.5f}, style);
 }
 
-const std::map<std::string, ArtFunction>& arts() {
-    static const std::map<std::string, ArtFunction> table{
+const ArtTable& arts() {
+    static const ArtTable table{{
         {"button", button},
         {"roundButton", roundButton},
         {"arrowButton", arrowButton},
@@ -569,23 +565,18 @@ const std::map<std::string, ArtFunction>& arts() {
         {"timerNumber", timerNumber},
         {"timerGo", timerGo},
         {"lastWave", lastWave},
-    };
+    }};
     return table;
 }
 
 }  // namespace
 
 bool UiArt::knows(const std::string& art) {
-    return arts().contains(art);
+    return arts().knows(art);
 }
 
 bool UiArt::paint(Canvas& canvas, const FrameRequest& request, TextRenderer& text) {
-    auto found = arts().find(request.art);
-    if (found == arts().end()) {
-        return false;
-    }
-    found->second(canvas, request, text);
-    return true;
+    return arts().paint(canvas, request, text);
 }
 
 }  // namespace assetgen

@@ -6,15 +6,6 @@ Sequence* Sequence::createWithActions(const std::vector<Action*>& parts) {
     return createAutoreleased<Sequence>(parts);
 }
 
-bool Sequence::init(const std::vector<Action*>& parts) {
-    for (Action* part : parts) {
-        if (part) {
-            parts_.emplace_back(part);
-        }
-    }
-    return true;
-}
-
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     done_ = false;
@@ -23,14 +14,14 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::startPart(std::size_t index) {
     current_ = index;
-    if (current_ < parts_.size()) {
-        parts_[current_]->startWithTarget(target_);
+    if (current_ < getParts().size()) {
+        getParts()[current_]->startWithTarget(target_);
     }
 }
 
 void Sequence::stop() {
-    if (!done_ && current_ < parts_.size()) {
-        parts_[current_]->stop();
+    if (!done_ && current_ < getParts().size()) {
+        getParts()[current_]->stop();
     }
     Action::stop();
 }
@@ -41,8 +32,8 @@ double Sequence::advance(double dt) {
     }
     const unsigned run = getRunId();
     double remaining = dt;
-    while (current_ < parts_.size()) {
-        Action* part = parts_[current_].get();
+    while (current_ < getParts().size()) {
+        Action* part = getParts()[current_].get();
         remaining = part->advance(remaining);
         if (getRunId() != run || !part->isDone()) {
             return 0;
@@ -55,12 +46,7 @@ double Sequence::advance(double dt) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<Action*> copies;
-    copies.reserve(parts_.size());
-    for (const auto& part : parts_) {
-        copies.push_back(part->clone());
-    }
-    return createWithActions(copies);
+    return createWithActions(cloneParts());
 }
 
 }  // namespace engine

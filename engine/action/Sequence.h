@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "engine/action/Action.h"
-#include "engine/core/RefPtr.h"
+#include "engine/action/ActionGroup.h"
 
 namespace engine {
 
@@ -11,14 +10,13 @@ namespace engine {
 // part ends goes on into the next part, and instant parts (call-backs) act in the frame they are
 // reached, so a call-back at the end runs in the frame the sequence ends. Null parts are
 // skipped.
-class Sequence : public Action {
+class Sequence : public ActionGroup {
 public:
     template <typename... Parts>
     static Sequence* create(Parts*... parts) {
         return createWithActions({parts...});
     }
     static Sequence* createWithActions(const std::vector<Action*>& parts);
-    bool init(const std::vector<Action*>& parts);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -31,7 +29,6 @@ public:
 private:
     void startPart(std::size_t index);
 
-    std::vector<RefPtr<Action>> parts_;
     std::size_t current_ = 0;
     bool done_ = false;
 };

@@ -8,25 +8,16 @@ Spawn* Spawn::createWithActions(const std::vector<Action*>& parts) {
     return createAutoreleased<Spawn>(parts);
 }
 
-bool Spawn::init(const std::vector<Action*>& parts) {
-    for (Action* part : parts) {
-        if (part) {
-            parts_.emplace_back(part);
-        }
-    }
-    return true;
-}
-
 void Spawn::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     done_ = false;
-    for (const auto& part : parts_) {
+    for (const auto& part : getParts()) {
         part->startWithTarget(target);
     }
 }
 
 void Spawn::stop() {
-    for (const auto& part : parts_) {
+    for (const auto& part : getParts()) {
         if (part->getTarget()) {
             part->stop();
         }
@@ -42,7 +33,7 @@ double Spawn::advance(double dt) {
     // What is left over once the part that needs the longest has ended.
     double remaining = dt;
     bool allDone = true;
-    for (const auto& part : parts_) {
+    for (const auto& part : getParts()) {
         if (part->isDone()) {
             continue;
         }
@@ -65,12 +56,7 @@ double Spawn::advance(double dt) {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<Action*> copies;
-    copies.reserve(parts_.size());
-    for (const auto& part : parts_) {
-        copies.push_back(part->clone());
-    }
-    return createWithActions(copies);
+    return createWithActions(cloneParts());
 }
 
 }  // namespace engine

@@ -2,21 +2,19 @@
 
 #include <vector>
 
-#include "engine/action/Action.h"
-#include "engine/core/RefPtr.h"
+#include "engine/action/ActionGroup.h"
 
 namespace engine {
 
 // Runs its parts together on the same node; it ends when the last of them ends. Null parts are
 // skipped.
-class Spawn : public Action {
+class Spawn : public ActionGroup {
 public:
     template <typename... Parts>
     static Spawn* create(Parts*... parts) {
         return createWithActions({parts...});
     }
     static Spawn* createWithActions(const std::vector<Action*>& parts);
-    bool init(const std::vector<Action*>& parts);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -27,7 +25,6 @@ public:
     Spawn() = default;
 
 private:
-    std::vector<RefPtr<Action>> parts_;
     bool done_ = false;
 };
 
