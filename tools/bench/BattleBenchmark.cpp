@@ -17,54 +17,31 @@
 #include <vector>
 
 #include "app/Config.h"
-#include "battle/BulletLayer.h"
 #include "battle/BulletManager.h"
 #include "battle/FrameNaming.h"
 #include "battle/GameManager.h"
 #include "battle/LevelPathCodec.h"
-#include "battle/MonsterBase.h"
-#include "battle/MonsterLayer.h"
 #include "battle/MonsterManager.h"
-#include "battle/MonsterMove.h"
-#include "battle/TowerBase.h"
-#include "battle/TowerLayer.h"
 #include "battle/TowerManager.h"
-#include "battle/TowerOptionLayer.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture.h"
 #include "engine/base/Director.h"
 #include "engine/core/RefPtr.h"
-#include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
-#include "scenes/MapLayer.h"
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
-#include "ui/HomeControllerLayer.h"
+#include "tools/bench/HeavyBattleStage.h"
 
 namespace {
 
-constexpr int kPageId = 1;
-constexpr int kLiveMonsters = 300;
-constexpr int kTowerKinds = 4;
-constexpr int kTowerGrades = 5;
-constexpr int kTowersOfEachKindAndGrade = 3;
-constexpr int kTowerCount = kTowerKinds * kTowerGrades * kTowersOfEachKindAndGrade;
-// Far more than every tower together takes off in a run, so no monster dies and the count holds.
-constexpr int kMonsterHp = 1'000'000'000;
 constexpr int kMonsterReward = 10;
-// Enough that the battle never ends and every upgrade mark shows, as for a rich player.
-constexpr int kPlentiful = 1'000'000'000;
-// Spawns go to the two paths in turn; at this pace 300 monsters are out within 15 s, faster
-// than the first of them walks a path.
-constexpr float kSpawnInterval = 0.05f;
 // The timed frames start once the first monster has reached the base and been replaced: the
 // battle's steady state, with full paths, bullets in flight, slowed and poisoned monsters.
 constexpr int kMaxWarmUpSeconds = 600;
 constexpr float kFrame = engine::testing::Harness::kFrame;
-constexpr float kBossScale = 0.8f;
-constexpr float kMonsterScale = 0.6f;
+constexpr int kLiveMonsters = HeavyBattleStage::kLiveMonsters;
 
 // The battle scene as the game assembles it, on the shipped database, with pictures of the
 // sizes the generated sheets give them (the pixels do not matter to a headless frame).
@@ -81,9 +58,11 @@ public:
             return;
         }
         addPictures();
-        buildScene();
-        placeTowers();
-        if (static_cast<int>(TowerManager::getInstance()->getTowerVec().size()) != kTowerCount) {
+        stage_.build(kMonsterReward, [this] { countRecordedOutput(); });
+        harness_.backend().getHeadlessRenderer().setRecording(false);
+        harness_.step();
+        stage_.placeTowers();
+        if (HeavyBattleStage::placedTowers() != HeavyBattleStage::kTowerCount) {
             problem_ = "fewer than 60 towers could be placed";
         }
     }
@@ -116,21 +95,21 @@ public:
         countRecordedOutput();
     }
 
-    static int liveMonsters() {
-        return static_cast<int>(MonsterManager::getInstance()->getMonsterVec().size());
-    }
+    static int liveMonsters() { return HeavyBattleStage::liveMonsters(); }
     static int liveBullets() {
         return static_cast<int>(BulletManager::getInstance()->getBulletVec().size());
     }
     int levelNum() const { return levelNum_; }
-    int spotCount() const { return static_cast<int>(spots_.size()); }
+    static int spotCount() {
+        return static_cast<int>(GameManager::getInstance()->getTowerRectVec().size());
+    }
     // Each distinct log line the battle wrote, in order of first appearance.
     const std::vector<std::string>& distinctLogLines() const { return firstLogLines_; }
     // Tower shots so far, as their fire sounds tell.
     long shots() const { return shots_; }
     // Monsters sent onto the paths so far; beyond the first 300, each one replaces one that
     // reached the base.
-    long spawned() const { return spawned_; }
+    long spawned() const { return stage_.spawned(); }
 
     // The recording services keep every sound and log line; a long run would only grow them, so
     // they are counted and let go.
@@ -148,7 +127,7 @@ public:
     }
 
 private:
-    bool isSteady() const { return spawned_ > kLiveMonsters && liveMonsters() == kLiveMonsters; }
+    bool isSteady() const { return spawned() > kLiveMonsters && liveMonsters() == kLiveMonsters; }
 
     static bool isFireSound(const std::string& file) {
         for (const char* fire : {SOUND_FILE_TOWER_ARROW, SOUND_FILE_TOWER_TURRET,
@@ -182,27 +161,9 @@ private:
         return true;
     }
 
-    // The two-path level with the most building spots, so that the fewest towers stand on
-    // the extra positions beside the paths.
     bool chooseTwoPathLevel() {
-        DBDataAccess* data = DBDataAccess::getInstance();
-        std::size_t mostSpots = 0;
-        for (const LevelInfo& level : data->getLevelList(kPageId)) {
-            if (level.monsterPath1.empty() || level.monsterPath2.empty()) {
-                continue;
-            }
-            const std::size_t spots = codecFor(level).decodeSpots(level.towerPath).rects.size();
-            if (levelNum_ == 0 || spots > mostSpots) {
-                levelNum_ = level.levelNum;
-                mostSpots = spots;
-            }
-        }
-        if (levelNum_ == 0) {
-            return false;
-        }
-        GameManager::getInstance()->initLevelInfo(kPageId, levelNum_);
-        kinds_ = GameManager::getInstance()->getCurrMonsterList();
-        return true;
+        levelNum_ = HeavyBattleStage::loadTwoPathLevel();
+        return levelNum_ > 0;
     }
 
     // The map picture is as tall as the grid rows the level names, as the generated maps are.
@@ -220,10 +181,6 @@ private:
         const float needed =
             static_cast<float>(lastRow) * LevelPathCodec::kCellSize + LevelPathCodec::kGridTop;
         return std::ceil(needed / LevelPathCodec::kCellSize) * LevelPathCodec::kCellSize;
-    }
-
-    static LevelPathCodec codecFor(const LevelInfo& level) {
-        return LevelPathCodec(engine::Size(visibleWidth(), mapHeightFor(level)));
     }
 
     static float visibleWidth() { return engine::Director::getInstance().getVisibleSize().width; }
@@ -257,8 +214,8 @@ private:
             addFrames(FrameNaming::frameNames(kind.monsterImage, kind.monsterImageNum),
                       {side, side});
         }
-        for (int type = 0; type < kTowerKinds; ++type) {
-            for (int grade = 1; grade <= kTowerGrades; ++grade) {
+        for (int type = 0; type < HeavyBattleStage::kTowerKinds; ++type) {
+            for (int grade = 1; grade <= HeavyBattleStage::kTowerGrades; ++grade) {
                 addTowerPictures(game->getTowerInfo(type, grade));
             }
         }
@@ -319,153 +276,13 @@ private:
         addFrames({"home_extra_num.png", "home_extra_add.png"}, {40, 40});
     }
 
-    void buildScene() {
-        GameManager* game = GameManager::getInstance();
-        auto* scene = engine::Scene::create();
-        auto* map = MapLayer::create();
-        game->setCurrLevelAllPath(map->getLevelMapHeight());
-        auto* monsters = MonsterLayer::create();
-        auto* options = TowerOptionLayer::create();
-        auto* towers = TowerLayer::create();
-        auto* bullets = BulletLayer::create();
-        auto* hud = HomeControllerLayer::create();
-        hud->setCurrLife(kPlentiful);
-        hud->setCurrMoney(kPlentiful);
-        game->setHomeControllerLayer(hud);
-        game->setMapLayer(map);
-        MonsterManager::getInstance()->setMonsterLayer(monsters);
-        TowerManager::getInstance()->setTowerLayer(towers);
-        BulletManager::getInstance()->setBulletLayer(bullets);
-
-        scene->addChild(map);
-        map->addSubLayer(towers);
-        map->addSubLayer(monsters);
-        map->addSubLayer(bullets);
-        map->addSubLayer(options);
-        scene->addChild(hud);
-        spawner_ = engine::Node::create();
-        scene->addChild(spawner_);
-        spawner_->schedule([this](float) { keepMonstersComing(); }, kSpawnInterval,
-                           "keepMonstersComing");
-        spots_ = game->getTowerRectVec();
-        engine::Director::getInstance().runWithScene(scene);
-        harness_.backend().getHeadlessRenderer().setRecording(false);
-        harness_.step();
-    }
-
-    // Kinds and grades take turns, so each part of the paths meets every kind.
-    void placeTowers() {
-        const GameManager* game = GameManager::getInstance();
-        const std::vector<engine::Vec2> feet = towerFeet();
-        for (std::size_t i = 0; i < feet.size() && i < static_cast<std::size_t>(kTowerCount); ++i) {
-            const int type = static_cast<int>(i) % kTowerKinds;
-            const int grade = static_cast<int>(i) / kTowerKinds % kTowerGrades + 1;
-            const TowerInfo info = game->getTowerInfo(type, grade);
-            if (info.id < 1) {
-                continue;
-            }
-            placeTower(info, feet[i]);
-        }
-    }
-
-    // As the build menu places a tower: above its spot, scaled to the spot's width.
-    static void placeTower(const TowerInfo& info, const engine::Vec2& foot) {
-        TowerBase* tower = TowerBase::create(info);
-        if (!tower) {
-            return;
-        }
-        tower->setPosition(foot.x, foot.y + TowerBase::kSpotRaise);
-        const float width = tower->getContentSize().width;
-        if (width > 0) {
-            tower->setScale(LevelPathCodec::kCellSize / width);
-        }
-        TowerManager::getInstance()->addTower(tower);
-    }
-
-    // The level's spots first, then free cells beside the paths, the two paths in turn.
-    std::vector<engine::Vec2> towerFeet() const {
-        std::vector<engine::Vec2> feet;
-        for (const engine::Rect& spot : spots_) {
-            feet.emplace_back(spot.getMidX(), spot.getMidY());
-        }
-        const LevelInfo level = GameManager::getInstance()->getCurrLevelInfo();
-        const LevelPathCodec codec = codecFor(level);
-        const auto path1 = codec.decodePath(level.monsterPath1).cells;
-        const auto path2 = codec.decodePath(level.monsterPath2).cells;
-        std::set<std::pair<int, int>> taken;
-        for (const auto* path : {&path1, &path2}) {
-            for (const auto& cell : *path) {
-                taken.emplace(cell.row, cell.column);
-            }
-        }
-        for (const auto& cell : codec.decodeSpots(level.towerPath).cells) {
-            taken.emplace(cell.row, cell.column);
-        }
-        const std::size_t longest = std::max(path1.size(), path2.size());
-        for (std::size_t i = 0; i < longest && feet.size() < kTowerCount; ++i) {
-            for (const auto* path : {&path1, &path2}) {
-                if (i < path->size()) {
-                    addFreeNeighbours(codec, (*path)[i], taken, feet);
-                }
-            }
-        }
-        return feet;
-    }
-
-    static void addFreeNeighbours(const LevelPathCodec& codec, LevelPathCodec::GridCell cell,
-                                  std::set<std::pair<int, int>>& taken,
-                                  std::vector<engine::Vec2>& feet) {
-        const LevelPathCodec::GridCell beside[] = {{cell.row, cell.column - 1},
-                                                   {cell.row, cell.column + 1},
-                                                   {cell.row - 1, cell.column},
-                                                   {cell.row + 1, cell.column}};
-        for (const auto& next : beside) {
-            if (feet.size() >= kTowerCount || !codec.isInsideGrid(next) ||
-                !taken.emplace(next.row, next.column).second) {
-                continue;
-            }
-            const engine::Rect spot = codec.spotOf(next);
-            feet.emplace_back(spot.getMidX(), spot.getMidY());
-        }
-    }
-
-    // Tops the battle up to 300 monsters, one per tick, like the wave spawner does: listed,
-    // then walking from its path's first point. Monsters that reached the base come back here.
-    void keepMonstersComing() {
-        countRecordedOutput();
-        if (liveMonsters() >= kLiveMonsters) {
-            return;
-        }
-        if (kinds_.empty()) {
-            return;
-        }
-        const MonsterInfo& kind = kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
-        const int path = spawned_ % 2 + 1;
-        ++spawned_;
-        MonsterBase* monster = MonsterBase::create(kind);
-        if (!monster) {
-            return;
-        }
-        monster->setPathEntry(path);
-        monster->setMonsterValue(kMonsterHp, kMonsterReward);
-        monster->setScale(monster->getIsBoss() ? kBossScale : kMonsterScale);
-        MonsterMove* mover = MonsterMove::create();
-        spawner_->addChild(mover);
-        MonsterManager::getInstance()->addMonster(monster);
-        mover->startMove(monster);
-    }
-
     engine::testing::Harness harness_;
+    HeavyBattleStage stage_;
     std::string problem_;
     int levelNum_ = 0;
-    long spawned_ = 0;
     long shots_ = 0;
-    std::vector<engine::Rect> spots_;
-    // Every kind of the shipped data, bosses and kinds some towers cannot attack among them.
-    MonsterList kinds_;
     engine::RefPtr<engine::Texture> texture_;
     std::vector<std::string> frameNames_;
-    engine::Node* spawner_ = nullptr;  // a child of the scene
     std::set<std::string> loggedOnce_;
     std::vector<std::string> firstLogLines_;
 };

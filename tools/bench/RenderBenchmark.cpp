@@ -11,25 +11,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "app/GameRunner.h"
-#include "battle/BulletLayer.h"
 #include "battle/BulletManager.h"
 #include "battle/GameManager.h"
-#include "battle/LevelPathCodec.h"
-#include "battle/MonsterBase.h"
-#include "battle/MonsterLayer.h"
 #include "battle/MonsterManager.h"
-#include "battle/MonsterMove.h"
-#include "battle/TowerBase.h"
-#include "battle/TowerLayer.h"
 #include "battle/TowerManager.h"
-#include "battle/TowerOptionLayer.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -38,24 +28,13 @@
 #include "engine/testing/Harness.h"
 #include "scenes/GameHome.h"
 #include "scenes/GameLoad.h"
-#include "scenes/MapLayer.h"
-#include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
-#include "ui/HomeControllerLayer.h"
+#include "tools/bench/HeavyBattleStage.h"
 
 namespace {
 
-constexpr int kLiveMonsters = 300;
-constexpr int kTowerKinds = 4;
-constexpr int kTowerGrades = 5;
-constexpr std::size_t kTowerCount = 60;
-// No tower kills a monster in a run, so the count holds at 300.
-constexpr int kMonsterHp = 1'000'000'000;
-constexpr int kPlentiful = 1'000'000'000;
-constexpr float kSpawnInterval = 0.05f;
-constexpr float kMonsterScale = 0.6f;
-constexpr float kBossScale = 0.8f;
+constexpr int kLiveMonsters = HeavyBattleStage::kLiveMonsters;
 constexpr int kMaxWarmUpSeconds = 120;
 constexpr float kFrame = engine::testing::Harness::kFrame;
 
@@ -79,8 +58,9 @@ public:
         GameLoad::create()->preLoadSource();
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
             GameHome::levelSheetPath(levelNum_));
-        buildScene();
-        placeTowers();
+        stage_.build(0);
+        harness_.step();
+        stage_.placeTowers();
     }
 
     ~RenderedBattle() {
@@ -109,7 +89,7 @@ public:
         if (liveMonsters() < kLiveMonsters) {
             problem_ = "only " + std::to_string(liveMonsters()) + " monsters came out";
         }
-        if (TowerManager::getInstance()->getTowerVec().size() < kTowerCount) {
+        if (HeavyBattleStage::placedTowers() < HeavyBattleStage::kTowerCount) {
             problem_ = "fewer than 60 towers could be placed";
         }
     }
@@ -129,145 +109,25 @@ public:
 
     unsigned drawCalls() const { return window_->getSdlRenderer().getBatchCount(); }
     int levelNum() const { return levelNum_; }
-    static int liveMonsters() {
-        return static_cast<int>(MonsterManager::getInstance()->getMonsterVec().size());
-    }
+    static int liveMonsters() { return HeavyBattleStage::liveMonsters(); }
 
 private:
     bool chooseLevel() {
         UserDefaultUtil::setCurrPlayPageID(GameRunner::kFirstPageId);
         UserDefaultUtil::setCurrPlayPageCode(GameRunner::kFirstPageCode);
-        std::size_t mostSpots = 0;
-        for (const LevelInfo& level :
-             DBDataAccess::getInstance()->getLevelList(GameRunner::kFirstPageId)) {
-            std::size_t spots = std::count(level.towerPath.begin(), level.towerPath.end(), ',') +
-                                std::count(level.towerPath.begin(), level.towerPath.end(), '#');
-            if (!level.monsterPath1.empty() && !level.monsterPath2.empty() &&
-                (levelNum_ == 0 || spots > mostSpots)) {
-                levelNum_ = level.levelNum;
-                mostSpots = spots;
-            }
-        }
+        levelNum_ = HeavyBattleStage::loadTwoPathLevel();
         if (levelNum_ == 0) {
             return false;
         }
         UserDefaultUtil::setCurrPlayLevelID(levelNum_);
-        GameManager::getInstance()->initLevelInfo(GameRunner::kFirstPageId, levelNum_);
-        kinds_ = GameManager::getInstance()->getCurrMonsterList();
-        return !kinds_.empty();
-    }
-
-    void buildScene() {
-        GameManager* game = GameManager::getInstance();
-        auto* scene = engine::Scene::create();
-        map_ = MapLayer::create();
-        game->setCurrLevelAllPath(map_->getLevelMapHeight());
-        auto* monsters = MonsterLayer::create();
-        auto* towers = TowerLayer::create();
-        auto* bullets = BulletLayer::create();
-        auto* hud = HomeControllerLayer::create();
-        hud->setCurrLife(kPlentiful);
-        hud->setCurrMoney(kPlentiful);
-        game->setHomeControllerLayer(hud);
-        game->setMapLayer(map_);
-        MonsterManager::getInstance()->setMonsterLayer(monsters);
-        TowerManager::getInstance()->setTowerLayer(towers);
-        BulletManager::getInstance()->setBulletLayer(bullets);
-        scene->addChild(map_);
-        map_->addSubLayer(towers);
-        map_->addSubLayer(monsters);
-        map_->addSubLayer(bullets);
-        map_->addSubLayer(TowerOptionLayer::create());
-        scene->addChild(hud);
-        spawner_ = engine::Node::create();
-        scene->addChild(spawner_);
-        spawner_->schedule([this](float) { keepMonstersComing(); }, kSpawnInterval, "spawn");
-        engine::Director::getInstance().runWithScene(scene);
-        harness_.step();
-    }
-
-    // The level's spots first, then free cells beside the paths.
-    std::vector<engine::Vec2> towerFeet() const {
-        GameManager* game = GameManager::getInstance();
-        const LevelInfo level = game->getCurrLevelInfo();
-        const LevelPathCodec codec(engine::Size(1024, map_->getLevelMapHeight()));
-        std::vector<engine::Vec2> feet;
-        std::set<std::pair<int, int>> taken;
-        for (const auto& cell : codec.decodeSpots(level.towerPath).cells) {
-            taken.emplace(cell.row, cell.column);
-            engine::Rect spot = codec.spotOf(cell);
-            feet.emplace_back(spot.getMidX(), spot.getMidY());
-        }
-        std::vector<LevelPathCodec::GridCell> pathCells;
-        for (const std::string& text : {level.monsterPath1, level.monsterPath2}) {
-            for (const auto& cell : codec.decodePath(text).cells) {
-                taken.emplace(cell.row, cell.column);
-                pathCells.push_back(cell);
-            }
-        }
-        for (const auto& cell : pathCells) {
-            for (LevelPathCodec::GridCell next :
-                 {LevelPathCodec::GridCell{cell.row, cell.column - 1},
-                  LevelPathCodec::GridCell{cell.row, cell.column + 1},
-                  LevelPathCodec::GridCell{cell.row - 1, cell.column},
-                  LevelPathCodec::GridCell{cell.row + 1, cell.column}}) {
-                if (feet.size() < kTowerCount && codec.isInsideGrid(next) &&
-                    taken.emplace(next.row, next.column).second) {
-                    engine::Rect spot = codec.spotOf(next);
-                    feet.emplace_back(spot.getMidX(), spot.getMidY());
-                }
-            }
-        }
-        return feet;
-    }
-
-    void placeTowers() {
-        GameManager* game = GameManager::getInstance();
-        std::vector<engine::Vec2> feet = towerFeet();
-        for (std::size_t i = 0; i < feet.size() && i < kTowerCount; ++i) {
-            int type = static_cast<int>(i) % kTowerKinds;
-            int grade = static_cast<int>(i) / kTowerKinds % kTowerGrades + 1;
-            TowerInfo info = game->getTowerInfo(type, grade);
-            TowerBase* tower = info.id > 0 ? TowerBase::create(info) : nullptr;
-            if (!tower) {
-                continue;
-            }
-            tower->setPosition(feet[i].x, feet[i].y + TowerBase::kSpotRaise);
-            if (float width = tower->getContentSize().width; width > 0) {
-                tower->setScale(LevelPathCodec::kCellSize / width);
-            }
-            TowerManager::getInstance()->addTower(tower);
-        }
-    }
-
-    void keepMonstersComing() {
-        if (liveMonsters() >= kLiveMonsters) {
-            return;
-        }
-        const MonsterInfo& kind = kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
-        int path = static_cast<int>(spawned_ % 2) + 1;
-        ++spawned_;
-        MonsterBase* monster = MonsterBase::create(kind);
-        if (!monster) {
-            return;
-        }
-        monster->setPathEntry(path);
-        monster->setMonsterValue(kMonsterHp, 0);
-        monster->setScale(monster->getIsBoss() ? kBossScale : kMonsterScale);
-        MonsterMove* mover = MonsterMove::create();
-        spawner_->addChild(mover);
-        MonsterManager::getInstance()->addMonster(monster);
-        mover->startMove(monster);
+        return true;
     }
 
     engine::testing::Harness harness_;
     std::unique_ptr<engine::SdlBackend> window_;
+    HeavyBattleStage stage_;
     std::string problem_;
     int levelNum_ = 0;
-    long spawned_ = 0;
-    MonsterList kinds_;
-    MapLayer* map_ = nullptr;          // a child of the scene
-    engine::Node* spawner_ = nullptr;  // a child of the scene
 };
 
 double median(std::vector<double> values) {
