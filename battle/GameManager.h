@@ -10,12 +10,13 @@
 #include "engine/core/Geometry.h"
 
 class HomeControllerLayer;
+class LevelCounters;
 class LevelPathCodec;
-class MapLayer;
+class MapScroll;
 
 // The level being played: its records, the monster paths and building spots laid on the map
-// grid, the skill-in-use flags, and links to the two layers that own the live numbers (the HUD)
-// and the scroll offset (the map). Every battle class reads the current level from here.
+// grid, the skill-in-use flags, and links to what owns the live numbers (the HUD's counters) and
+// the scroll offset (the map). Every battle class reads the current level from here.
 class GameManager {
 public:
     static GameManager* getInstance();
@@ -53,8 +54,11 @@ public:
     int getCurrLevelTowerGradeMax() const { return currLevelInfo_.towerGradeMax; }
 
     // Observed, not held: each layer unlinks itself (sets null) when it leaves.
-    void setMapLayer(MapLayer* layer) { mapLayer_ = layer; }
-    MapLayer* getMapLayer() const { return mapLayer_; }
+    void setMapLayer(MapScroll* map) { mapLayer_ = map; }
+    MapScroll* getMapLayer() const { return mapLayer_; }
+    void setLevelCounters(LevelCounters* counters) { levelCounters_ = counters; }
+    LevelCounters* getLevelCounters() const { return levelCounters_; }
+    // The HUD itself, only for the desktop runner's pause key; the battle reads the counters.
     void setHomeControllerLayer(HomeControllerLayer* layer) { homeControllerLayer_ = layer; }
     HomeControllerLayer* getHomeControllerLayer() const { return homeControllerLayer_; }
 
@@ -157,6 +161,7 @@ private:
     std::vector<engine::Vec2> monsterMovePosVec_;
     std::vector<engine::Vec2> monsterMovePosVec2_;
     std::vector<engine::Rect> towerRectVec_;
-    MapLayer* mapLayer_ = nullptr;
+    MapScroll* mapLayer_ = nullptr;
+    LevelCounters* levelCounters_ = nullptr;
     HomeControllerLayer* homeControllerLayer_ = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "battle/MonsterBuilder.h"
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
 #include "battle/MonsterMove.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "scenes/GameEvents.h"
 
 namespace {
 

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "battle/BeHurtInfo.h"
-#include "battle/FrameAnimation.h"
 #include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterBuilder.h"
 #include "battle/MonsterManager.h"
-#include "battle/OutlinedLabel.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -22,10 +21,12 @@
 #include "engine/action/Spawn.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "storage/UserDefaultUtil.h"
+#include "util/GameFont.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -145,7 +146,8 @@ void MonsterLayer::showGoldPopup(const engine::Vec2& point, int reward) {
     auto* gold = engine::Sprite::createWithSpriteFrameName("home_getgold.png");
     gold->setPosition(point);
     addChild(gold);
-    engine::Label* label = OutlinedLabel::create(std::to_string(reward), kGoldFontSize);
+    engine::Label* label = engine::OutlinedLabel::create(std::to_string(reward),
+                                                         GameFont::kBattleNumbers, kGoldFontSize);
     const engine::Size& size = gold->getContentSize();
     label->setPosition(size.width * 0.6f, size.height * 0.45f);
     gold->addChild(label);
@@ -166,7 +168,7 @@ void MonsterLayer::doWaringAnimation(float frameSeconds) {
     TolvaSoundUtil::playSound(kSoundVibrate);
     TolvaSoundUtil::playSound(kSoundMonsterPass);
     if (engine::Sprite* warning = getWaringSprite()) {
-        warning->runAction(FrameAnimation::animate(
+        warning->runAction(engine::FrameAnimation::animate(
             {"home_warning_1.png", "home_warning_2.png", "home_warning_1.png"}, frameSeconds));
     }
 }
@@ -250,8 +252,8 @@ void MonsterLayer::lastWaveMonsterEvent(engine::EventCustom* /*event*/) {
     banner->setPosition(screenCentreOnMap());
     addChild(banner);
     banner->runAction(engine::Sequence::create(
-        FrameAnimation::animate(FrameNaming::numberedNames("home_lastwave_", 1, 3, suffix),
-                                kBannerFrameDelay),
+        engine::FrameAnimation::animate(FrameNaming::numberedNames("home_lastwave_", 1, 3, suffix),
+                                        kBannerFrameDelay),
         engine::MoveBy::create(kBannerRiseSeconds, {0, kRise}),
         engine::DelayTime::create(kBannerStaySeconds), engine::FadeOut::create(kFadeSeconds),
         engine::CallFunc::create([banner] { banner->removeFromParent(); })));
@@ -300,7 +302,8 @@ void MonsterLayer::useIceSkill() {
         }
     }
     overlay->runAction(engine::Sequence::create(
-        FrameAnimation::animateNumbered("home_icelock_bg", 2, kIceFrameDelay),
+        engine::FrameAnimation::animate(FrameNaming::animationFrameNames("home_icelock_bg", 2),
+                                        kIceFrameDelay),
         engine::DelayTime::create(game->getCurrLevelIceLockTimer() - kIceFrameDelay),
         engine::CallFunc::create([this, overlay] { endIce(overlay); })));
 }
@@ -345,7 +348,8 @@ void MonsterLayer::useBombSkill(const engine::Vec2& point) {
     int damage = game->getCurrLevelBombHurtHp() / kStrikeShares;
     explosion->runAction(engine::Sequence::create(
         engine::Spawn::create(
-            FrameAnimation::animateNumbered("home_bomb_skill", kBombFrames, kBombFrameDelay),
+            engine::FrameAnimation::animate(
+                FrameNaming::animationFrameNames("home_bomb_skill", kBombFrames), kBombFrameDelay),
             strikesEvery(kBombStrikeInterval, [this, area, damage] { strikeBomb(area, damage); })),
         engine::CallFunc::create([this, explosion] { endBomb(explosion); })));
 }
@@ -379,8 +383,9 @@ void MonsterLayer::useBigBombSkill() {
     int damage = game->getCurrLevelBigBombHurtHp() / kStrikeShares;
     explosion->runAction(engine::Sequence::create(
         engine::Spawn::create(
-            FrameAnimation::animateNumbered("home_bigbomb_skill", kBigBombFrames,
-                                            kBigBombFrameDelay),
+            engine::FrameAnimation::animate(
+                FrameNaming::animationFrameNames("home_bigbomb_skill", kBigBombFrames),
+                kBigBombFrameDelay),
             strikesEvery(kBigBombStrikeInterval, [this, damage] { strikeBigBomb(damage); })),
         engine::CallFunc::create([this, explosion] { endBigBomb(explosion); })));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/EventListenerGroup.h"
 #include "battle/MonsterBase.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -69,7 +69,7 @@ private:
     engine::Size visibleSize_;
     // Held so that a revive, which empties the layer, cannot leave it dangling.
     engine::RefPtr<engine::Sprite> waringSprite_;
-    EventListenerGroup listeners_;
+    engine::EventListenerGroup listeners_;
     // One charge, one bomb: while this explosion is on the layer, another drop is refused. Held,
     // so that a revive that empties the layer also ends the refusal.
     engine::RefPtr<engine::Sprite> bombExplosion_;

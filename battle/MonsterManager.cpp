@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/GameEvents.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterLayer.h"
 #include "engine/base/Director.h"
-#include "scenes/GameEvents.h"
 
 std::unique_ptr<MonsterManager>& MonsterManager::instance() {
     static std::unique_ptr<MonsterManager> single;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
@@ -11,7 +12,6 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 
 namespace {
 

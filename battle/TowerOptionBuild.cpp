@@ -1,6 +1,7 @@
 #include "battle/TowerOptionBuild.h"
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerInfo.h"
@@ -12,11 +13,11 @@
 #include "engine/action/Animation.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/base/Director.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaSoundUtil.h"
 
 namespace {
@@ -171,13 +172,16 @@ void TowerOptionBuild::setButtonLook(int towerType, Look look) {
 }
 
 void TowerOptionBuild::doAnimation(float delayPerFrame) {
-    closeMark_->runAction(FrameAnimation::animateNumbered("home_tower_add", 2, delayPerFrame,
-                                                          engine::Animation::kLoopForever));
+    closeMark_->runAction(
+        engine::FrameAnimation::animate(FrameNaming::animationFrameNames("home_tower_add", 2),
+                                        delayPerFrame, engine::Animation::kLoopForever));
 }
 
 void TowerOptionBuild::doBuildTowerAnimation(float delayPerFrame) {
-    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
-                                 getPosition(), delayPerFrame);
+    engine::FrameAnimation::playOnceAt(TowerManager::getInstance()->getTowerLayer(),
+                                       FrameNaming::animationFrameNames("home_buildtower", 4),
+                                       getPosition(), delayPerFrame,
+                                       TowerOptionWidgets::kEffectRaise);
 }
 
 void TowerOptionBuild::buildArcherTower() {

@@ -1,5 +1,6 @@
 #include "battle/TowerOptionLayer.h"
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerManager.h"
@@ -12,7 +13,6 @@
 #include "engine/base/EventListener.h"
 #include "engine/base/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaSoundUtil.h"
 
 namespace {

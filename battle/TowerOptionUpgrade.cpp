@@ -1,6 +1,7 @@
 #include "battle/TowerOptionUpgrade.h"
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerInfo.h"
@@ -12,11 +13,11 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -225,13 +226,17 @@ void TowerOptionUpgrade::destroyTower() {
 }
 
 void TowerOptionUpgrade::doBuildTowerAnimation(float delayPerFrame) {
-    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
-                                 getPosition(), delayPerFrame);
+    engine::FrameAnimation::playOnceAt(TowerManager::getInstance()->getTowerLayer(),
+                                       FrameNaming::animationFrameNames("home_buildtower", 4),
+                                       getPosition(), delayPerFrame,
+                                       TowerOptionWidgets::kEffectRaise);
 }
 
 void TowerOptionUpgrade::doRemoveTowerAnimation(float delayPerFrame) {
-    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_removetower",
-                                 4, getPosition(), delayPerFrame);
+    engine::FrameAnimation::playOnceAt(TowerManager::getInstance()->getTowerLayer(),
+                                       FrameNaming::animationFrameNames("home_removetower", 4),
+                                       getPosition(), delayPerFrame,
+                                       TowerOptionWidgets::kEffectRaise);
 }
 
 void TowerOptionUpgrade::changeTowerFireRang() {

@@ -4,6 +4,7 @@
 
 #include "battle/BulletLayer.h"
 #include "battle/BulletManager.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterBuilder.h"
@@ -17,7 +18,6 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
-#include "scenes/GameEvents.h"
 #include "scenes/MapLayer.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/CountDownLayer.h"
@@ -121,6 +121,7 @@ void GameHome::createLayerUI() {
     countDownLayer_ = CountDownLayer::create();
 
     game->setHomeControllerLayer(homeControllerLayer_);
+    game->setLevelCounters(homeControllerLayer_);
     game->setMapLayer(mapLayer_);
     MonsterManager::getInstance()->setMonsterLayer(monsterLayer_);
     TowerManager::getInstance()->setTowerLayer(towerLayer_);

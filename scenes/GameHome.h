@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/EventListenerGroup.h"
 #include "engine/base/EventListener.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 
@@ -97,5 +97,5 @@ private:
     CountDownLayer* countDownLayer_ = nullptr;
     MonsterBuilder* monsterBuilder_ = nullptr;
 
-    EventListenerGroup listeners_;
+    engine::EventListenerGroup listeners_;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/GameEvents.h"
 #include "engine/action/RotateBy.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
@@ -9,7 +10,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 

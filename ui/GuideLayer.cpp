@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/MoveTo.h"
@@ -14,8 +15,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/base/Touch.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -135,8 +136,9 @@ void GuideLayer::updateClickUI() {
     hand_->runAction(engine::Sequence::create(
         engine::MoveTo::create(kHandMoveSeconds,
                                {c.x + 0.2f * size.width, c.y - 0.42f * size.height}),
-        engine::RepeatForever::create(FrameAnimation::animateNumbered(
-            "guide_click", kHandFrameCount, kHandFrameSeconds, 1))));
+        engine::RepeatForever::create(engine::FrameAnimation::animate(
+            FrameNaming::animationFrameNames("guide_click", kHandFrameCount), kHandFrameSeconds,
+            1))));
 }
 
 void GuideLayer::updateTipUI() {

@@ -1,15 +1,16 @@
 #include "ui/HomeControllerLayer.h"
 
 #include <string>
-#include "battle/OutlinedLabel.h"
+#include "engine/scene/OutlinedLabel.h"
+#include "util/GameFont.h"
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
@@ -105,7 +106,7 @@ engine::Label* HomeControllerLayer::addBarValue(const char* iconFrame, const eng
                       scaled(visibleSize_.height, -0.45, bar->getContentSize().height));
     addChild(icon);
 
-    engine::Label* label = OutlinedLabel::create("", fontSize);
+    engine::Label* label = engine::OutlinedLabel::create("", GameFont::kBattleNumbers, fontSize);
     label->setPosition(scaled(icon->getPositionX(), 0.08, iconSize.width),
                        scaled(icon->getPositionY(), labelYFactor, iconSize.height));
     addChild(label);
@@ -159,10 +160,9 @@ void HomeControllerLayer::addSkillBadge(engine::MenuItemSprite* button, engine::
     addChild(badge);
 
     const engine::Size badgeSize = badge->getContentSize();
-    count = engine::Label::createWithTTF("", OutlinedLabel::kFontFile, kCountFontSize,
-                                         {badgeSize.width * 0.8f, badgeSize.height * 0.8f},
-                                         engine::TextAlignment::Center,
-                                         engine::VerticalTextAlignment::Center);
+    count = engine::Label::createWithTTF(
+        "", GameFont::kFontFile, kCountFontSize, {badgeSize.width * 0.8f, badgeSize.height * 0.8f},
+        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
     count->setAnchorPoint({0.5f, 0.5f});
     count->setColor(engine::Color3B::WHITE);
     count->setPosition(at);
@@ -195,6 +195,9 @@ void HomeControllerLayer::unlinkFromGame() {
     GameManager* game = GameManager::getInstance();
     if (game->getHomeControllerLayer() == this) {
         game->setHomeControllerLayer(nullptr);
+    }
+    if (game->getLevelCounters() == this) {
+        game->setLevelCounters(nullptr);
     }
 }
 

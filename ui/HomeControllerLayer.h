@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/EventListenerGroup.h"
+#include "battle/LevelCounters.h"
 #include "engine/base/EventListener.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -20,7 +21,7 @@ class Sprite;
 // The battle's heads-up display and the one keeper of the level's gold, life and wave. It turns
 // the battle's status events into exactly one outcome: a won or a lost level, with one revive
 // offered on the way to a loss.
-class HomeControllerLayer : public engine::Layer {
+class HomeControllerLayer : public engine::Layer, public LevelCounters {
 public:
     enum class Outcome { Playing, ReliveOffered, Won, Lost };
 
@@ -48,15 +49,15 @@ public:
     static HomeControllerLayer* create();
     bool init() override;
 
-    virtual int getCurrLife() const { return currLife_; }
+    int getCurrLife() const override { return currLife_; }
     virtual void setCurrLife(int life) { currLife_ = life; }
-    virtual int getCurrMoney() const { return currMoney_; }
+    int getCurrMoney() const override { return currMoney_; }
     virtual void setCurrMoney(int money) { currMoney_ = money; }
-    virtual int getMaxBatch() const { return maxBatch_; }
+    int getMaxBatch() const override { return maxBatch_; }
     virtual void setMaxBatch(int batch) { maxBatch_ = batch; }
-    virtual int getMaxLife() const { return maxLife_; }
+    int getMaxLife() const override { return maxLife_; }
     virtual void setMaxLife(int life) { maxLife_ = life; }
-    virtual int getCurrBatch() const { return currBatch_; }
+    int getCurrBatch() const override { return currBatch_; }
     virtual void setCurrBatch(int batch) { currBatch_ = batch; }
     virtual bool getIsHaveUseRelive() const { return isHaveUseRelive_; }
     virtual void setIsHaveUseRelive(bool used) { isHaveUseRelive_ = used; }
@@ -165,7 +166,7 @@ private:
     engine::MenuItemSprite* bombButton_ = nullptr;
     engine::MenuItemSprite* bigBombButton_ = nullptr;
 
-    EventListenerGroup listeners_;
+    engine::EventListenerGroup listeners_;
     std::vector<ScreenRequest> screenRequests_;
     std::vector<ServerRequest> serverRequests_;
     std::vector<int> promotionRequests_;

@@ -142,7 +142,7 @@ TEST_F(MonsterBuilderTest, TheLevelsLastWaveIsAnnouncedAsSuchBeforeItsNumber) {
     GameManager::getInstance()->setCurrLevelInfo(level);
     HomeControllerLayer* hud = HomeControllerLayer::create();
     scene->addChild(hud);
-    GameManager::getInstance()->setHomeControllerLayer(hud);
+    GameManager::getInstance()->setLevelCounters(hud);
 
     runFrames(tick(3));
     killAll();

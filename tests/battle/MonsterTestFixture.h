@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterLayer.h"
@@ -17,7 +18,6 @@
 #include "engine/base/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
-#include "scenes/GameEvents.h"
 
 // One battle event as a test sees it: when it came and the numbers it carried.
 struct RecordedEvent {
@@ -179,7 +179,7 @@ private:
         game->setMonsterPathWarningVec({});
         game->setGuideTowerRect({});
         game->setMapLayer(nullptr);
-        game->setHomeControllerLayer(nullptr);
+        game->setLevelCounters(nullptr);
         MonsterManager* registry = MonsterManager::getInstance();
         registry->setMonsterLayer(nullptr);
         registry->setIsOpenCheckGameEnd(false);

@@ -57,7 +57,7 @@ TowerTestStage::~TowerTestStage() {
     for (const auto& listener : listeners_) {
         dispatcher.removeEventListener(listener.get());
     }
-    GameManager::getInstance()->setHomeControllerLayer(nullptr);
+    GameManager::getInstance()->setLevelCounters(nullptr);
     hud_ = nullptr;
     engine::Director::getInstance().reset();
     resetBattleRegistries();
@@ -179,7 +179,7 @@ void TowerTestStage::start() {
     BulletManager::getInstance()->setBulletLayer(bulletLayer_);
     // Kept off the scene: its buttons would take taps meant for the map.
     hud_ = HomeControllerLayer::create();
-    game->setHomeControllerLayer(hud_.get());
+    game->setLevelCounters(hud_.get());
 
     scene_->addChild(mapLayer_);
     mapLayer_->addSubLayer(towerLayer_);

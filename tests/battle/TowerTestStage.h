@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameEvents.h"
 #include "battle/LevelInfo.h"
 #include "battle/MonsterInfo.h"
 #include "battle/TowerInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/testing/Harness.h"
-#include "scenes/GameEvents.h"
 
 namespace engine {
 class EventListenerCustom;

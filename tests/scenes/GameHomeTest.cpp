@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/LevelPathCodec.h"
 #include "battle/MonsterBuilder.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "scenes/MapLayer.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/BattleSceneFixture.h"

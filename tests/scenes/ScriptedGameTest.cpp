@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerManager.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "scenes/GameHome.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/BattleSceneFixture.h"

@@ -45,7 +45,7 @@ protected:
         BulletManager::getInstance()->clearManager();
         BulletManager::getInstance()->setBulletLayer(nullptr);
         GameManager* game = GameManager::getInstance();
-        game->setHomeControllerLayer(nullptr);
+        game->setLevelCounters(nullptr);
         game->setMapLayer(nullptr);
         game->setIsInUseIce(false);
         game->setIsInUseBomb(false);

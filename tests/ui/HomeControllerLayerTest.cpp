@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterLayer.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/ui/BattleUiFixture.h"
 
@@ -50,6 +50,7 @@ protected:
     HomeControllerLayer* showHud() {
         HomeControllerLayer* hud = HomeControllerLayer::create();
         GameManager::getInstance()->setHomeControllerLayer(hud);
+        GameManager::getInstance()->setLevelCounters(hud);
         scene_->addChild(hud);
         return hud;
     }
@@ -358,6 +359,7 @@ TEST_F(HomeControllerLayerTest, LeavingUnlinksItAndStopsListening) {
     hud->retain();
     hud->removeFromParent();
     EXPECT_EQ(GameManager::getInstance()->getHomeControllerLayer(), nullptr);
+    EXPECT_EQ(GameManager::getInstance()->getLevelCounters(), nullptr);
     send(GameEvents::kMoneyChange, GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getCurrMoney(), 250);
     hud->release();

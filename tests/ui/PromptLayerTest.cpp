@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/Config.h"
+#include "battle/GameEvents.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "tests/ui/BattleUiFixture.h"
 
 namespace {
