@@ -1,66 +1,92 @@
 #pragma once
 
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/core/Geometry.h"
 
-// The battle's custom events. Every listener is added with fixed priority 1 and removed by event
-// name when its layer leaves. The sender owns the payload for the length of the dispatch.
+// The battle's custom events, one payload struct per event, each naming its event. Sent with
+// GameEvents::send and heard through an engine::EventListenerGroup (`on<MoneyChange>(...)`), at
+// the fixed priority 1; each layer removes only the listeners it added. The payload lives for
+// the length of the dispatch.
 namespace GameEvents {
 
-inline constexpr const char* kMonsterBuild = "event_monster_build";
-inline constexpr const char* kCountDownGame = "event_home_countdowngame";
-inline constexpr const char* kRestartGame = "event_home_restartgame";
-inline constexpr const char* kReliveGame = "event_home_reliveGame";
-inline constexpr const char* kNextLevelStartGame = "event_nextLevel_startGame";
-inline constexpr const char* kBatchChange = "event_batch_change";
-inline constexpr const char* kMonsterLastWave = "event_monster_lastwave";
-inline constexpr const char* kMonsterPathEntry = "event_monster_pathentry";
-inline constexpr const char* kMonsterDead = "event_monster_dead";
-inline constexpr const char* kMonsterPass = "event_monster_pass";
-inline constexpr const char* kLifeChange = "event_life_change";
-inline constexpr const char* kMoneyChange = "event_money_change";
-inline constexpr const char* kGameStatusChange = "event_gamestatus_change";
-inline constexpr const char* kMonsterUseSkill = "event_monster_useskill";
-inline constexpr const char* kSkillNumChange = "event_skillnum_change";
-inline constexpr const char* kTowerGuide = "event_tower_guide";
+template <typename Event>
+void send(const Event& event) {
+    engine::Director::getInstance().getEventDispatcher().send(event);
+}
 
-// "event_batch_change": the new wave number.
+// The count-down has ended: spawning starts.
+struct MonsterBuild {
+    static constexpr const char* kName = "event_monster_build";
+};
+
+// The tutorial or a level tip has ended: the count-down starts.
+struct CountDownGame {
+    static constexpr const char* kName = "event_home_countdowngame";
+};
+
+struct RestartGame {
+    static constexpr const char* kName = "event_home_restartgame";
+};
+
+struct ReliveGame {
+    static constexpr const char* kName = "event_home_reliveGame";
+};
+
+struct NextLevelStartGame {
+    static constexpr const char* kName = "event_nextLevel_startGame";
+};
+
+// The new wave number.
 struct BatchChange {
+    static constexpr const char* kName = "event_batch_change";
     int batchNum = 0;
 };
 
-// "event_monster_pathentry": path type 1, 2, or 3 for both.
+struct MonsterLastWave {
+    static constexpr const char* kName = "event_monster_lastwave";
+};
+
+// Path type 1, 2, or 3 for both.
 struct PathEntry {
+    static constexpr const char* kName = "event_monster_pathentry";
     int batchNum = 0;
     int pathType = 0;
 };
 
-// "event_monster_dead": where the monster died (raised by half its height) and its reward.
+// Where the monster died (raised by half its height) and its reward.
 struct MonsterDead {
+    static constexpr const char* kName = "event_monster_dead";
     engine::Vec2 position;
     int rewardMoney = 0;
 };
 
-// "event_life_change": the life lost.
+struct MonsterPass {
+    static constexpr const char* kName = "event_monster_pass";
+};
+
+// The life lost.
 struct LifeChange {
+    static constexpr const char* kName = "event_life_change";
     int lifeLost = 0;
 };
 
-// "event_money_change": the signed change of gold.
+// The signed change of gold.
 struct MoneyChange {
+    static constexpr const char* kName = "event_money_change";
     int money = 0;
 };
 
-// "event_gamestatus_change".
 enum class GameStatus : int {
     GaveUp = 0,  // the player gave up on the revive screen
     AllWavesCleared = 1,
     PageFinished = 2,  // the page's last level was won and the next level was asked for
 };
 struct GameStatusChange {
+    static constexpr const char* kName = "event_gamestatus_change";
     GameStatus status = GameStatus::AllWavesCleared;
 };
 
-// "event_monster_useskill".
 enum class SkillType : int {
     Ice = 1,
     ArmBomb = 2,
@@ -68,12 +94,19 @@ enum class SkillType : int {
     BigBomb = 4,
 };
 struct UseSkill {
+    static constexpr const char* kName = "event_monster_useskill";
     SkillType type = SkillType::Ice;
     engine::Vec2 point;
 };
 
-// "event_tower_guide": the tutorial's highlighted rectangle and step 1 to 4.
+// A skill's charge count changed.
+struct SkillNumChange {
+    static constexpr const char* kName = "event_skillnum_change";
+};
+
+// The tutorial's highlighted rectangle and step 1 to 4.
 struct TowerGuide {
+    static constexpr const char* kName = "event_tower_guide";
     engine::Rect rect;
     int step = 0;
 };

@@ -157,11 +157,9 @@ void MonsterBase::doDeadAction() {
     if (sprite_) {
         sprite_->stopAllActions();
     }
-    GameEvents::MonsterDead payload{
+    GameEvents::send(GameEvents::MonsterDead{
         engine::Vec2(getPositionX(), getPositionY() + getBoundingBox().size.height / 2),
-        dieRewardMoney_};
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kMonsterDead, &payload);
+        dieRewardMoney_});
     if (monsterHP_) {
         removeChild(monsterHP_, true);
         monsterHP_ = nullptr;

@@ -14,10 +14,6 @@ constexpr const char* kSpawnKey = "createMonsterUpdate";
 constexpr const char* kEndCheckKey = "checkGameIsEnd";
 constexpr float kWaveTimerReady = 1.0f;
 
-void dispatch(const char* eventName, void* payload = nullptr) {
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(eventName, payload);
-}
-
 }  // namespace
 
 MonsterBuilder::MonsterBuilder() = default;
@@ -105,13 +101,11 @@ void MonsterBuilder::waitForClearMap(float dt) {
 
 void MonsterBuilder::announceWave() const {
     if (currBatchNum_ == GameManager::getInstance()->getCurrLevelMaxBatch()) {
-        dispatch(GameEvents::kMonsterLastWave);
+        GameEvents::send(GameEvents::MonsterLastWave{});
     }
-    GameEvents::BatchChange batch{currBatchNum_};
-    dispatch(GameEvents::kBatchChange, &batch);
+    GameEvents::send(GameEvents::BatchChange{currBatchNum_});
     if (currBatchNum_ >= 1 && batchMonsterPathType_ >= 1) {
-        GameEvents::PathEntry entry{currBatchNum_, batchMonsterPathType_};
-        dispatch(GameEvents::kMonsterPathEntry, &entry);
+        GameEvents::send(GameEvents::PathEntry{currBatchNum_, batchMonsterPathType_});
     }
 }
 

@@ -57,10 +57,6 @@ constexpr int kBombFrames = 9;
 constexpr int kBigBombFrames = 6;
 constexpr int kStrikeShares = 4;
 
-engine::EventDispatcher& dispatcher() {
-    return engine::Director::getInstance().getEventDispatcher();
-}
-
 // Taken before a loop over the monsters and held for its length: a hit may kill a monster,
 // and its death may change the registry.
 std::vector<engine::RefPtr<MonsterBase>> monsterSnapshot() {
@@ -77,7 +73,7 @@ engine::Sequence* strikesEvery(float interval, const std::function<void()>& stri
 }
 
 void skillNumChanged() {
-    dispatcher().dispatchCustomEvent(GameEvents::kSkillNumChange);
+    GameEvents::send(GameEvents::SkillNumChange{});
 }
 
 }  // namespace
@@ -120,26 +116,20 @@ void MonsterLayer::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listeners_.listen(GameEvents::kMonsterDead, this, &MonsterLayer::monsterDeadEvent);
-    listeners_.listen(GameEvents::kMonsterPass, this, &MonsterLayer::monsterPassEvent);
-    listeners_.listen(GameEvents::kMonsterPathEntry, this,
-                      &MonsterLayer::showMonsterPathEntryEvent);
-    listeners_.listen(GameEvents::kMonsterLastWave, this, &MonsterLayer::lastWaveMonsterEvent);
-    listeners_.listen(GameEvents::kMonsterUseSkill, this, &MonsterLayer::useSkillEvent);
+    listeners_.on(this, &MonsterLayer::monsterDeadEvent);
+    listeners_.on(this, &MonsterLayer::monsterPassEvent);
+    listeners_.on(this, &MonsterLayer::showMonsterPathEntryEvent);
+    listeners_.on(this, &MonsterLayer::lastWaveMonsterEvent);
+    listeners_.on(this, &MonsterLayer::useSkillEvent);
 }
 
 void MonsterLayer::unRegisterNotifyEvent() {
     listeners_.removeAll();
 }
 
-void MonsterLayer::monsterDeadEvent(engine::EventCustom* event) {
-    const auto* dead = static_cast<const GameEvents::MonsterDead*>(event->getUserData());
-    if (!dead) {
-        return;
-    }
-    GameEvents::MoneyChange money{dead->rewardMoney};
-    dispatcher().dispatchCustomEvent(GameEvents::kMoneyChange, &money);
-    showGoldPopup(dead->position, dead->rewardMoney);
+void MonsterLayer::monsterDeadEvent(const GameEvents::MonsterDead& dead) {
+    GameEvents::send(GameEvents::MoneyChange{dead.rewardMoney});
+    showGoldPopup(dead.position, dead.rewardMoney);
 }
 
 void MonsterLayer::showGoldPopup(const engine::Vec2& point, int reward) {
@@ -160,7 +150,7 @@ void MonsterLayer::showGoldPopup(const engine::Vec2& point, int reward) {
                                              })));
 }
 
-void MonsterLayer::monsterPassEvent(engine::EventCustom* /*event*/) {
+void MonsterLayer::monsterPassEvent(const GameEvents::MonsterPass& /*pass*/) {
     doWaringAnimation(0.1f);
 }
 
@@ -186,11 +176,8 @@ engine::Sprite* MonsterLayer::getWaringSprite() const {
     return waringSprite_ && waringSprite_->getParent() == this ? waringSprite_.get() : nullptr;
 }
 
-void MonsterLayer::showMonsterPathEntryEvent(engine::EventCustom* event) {
-    const auto* entry = static_cast<const GameEvents::PathEntry*>(event->getUserData());
-    if (entry) {
-        showMonsterPathEntry(entry->batchNum, entry->pathType);
-    }
+void MonsterLayer::showMonsterPathEntryEvent(const GameEvents::PathEntry& entry) {
+    showMonsterPathEntry(entry.batchNum, entry.pathType);
 }
 
 void MonsterLayer::doShowMonsterPathEntry() {
@@ -245,7 +232,7 @@ engine::Vec2 MonsterLayer::screenCentreOnMap() const {
            GameManager::getInstance()->getMapScrollOffset();
 }
 
-void MonsterLayer::lastWaveMonsterEvent(engine::EventCustom* /*event*/) {
+void MonsterLayer::lastWaveMonsterEvent(const GameEvents::MonsterLastWave& /*lastWave*/) {
     TolvaSoundUtil::playSound(kSoundLastWave);
     std::string suffix = "_" + TolvaCommentUtil::getLanguageType() + ".png";
     auto* banner = engine::Sprite::create();
@@ -259,12 +246,8 @@ void MonsterLayer::lastWaveMonsterEvent(engine::EventCustom* /*event*/) {
         engine::CallFunc::create([banner] { banner->removeFromParent(); })));
 }
 
-void MonsterLayer::useSkillEvent(engine::EventCustom* event) {
-    const auto* skill = static_cast<const GameEvents::UseSkill*>(event->getUserData());
-    if (!skill) {
-        return;
-    }
-    switch (skill->type) {
+void MonsterLayer::useSkillEvent(const GameEvents::UseSkill& skill) {
+    switch (skill.type) {
         case GameEvents::SkillType::Ice:
             useIceSkill();
             break;
@@ -272,7 +255,7 @@ void MonsterLayer::useSkillEvent(engine::EventCustom* event) {
             readyBombSkill();
             break;
         case GameEvents::SkillType::DropBomb:
-            useBombSkill(skill->point);
+            useBombSkill(skill.point);
             break;
         case GameEvents::SkillType::BigBomb:
             useBigBombSkill();

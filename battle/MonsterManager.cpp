@@ -57,8 +57,6 @@ bool MonsterManager::checkGameEnd() {
     }
     // Closed before the report goes out, so whatever the report starts cannot report again.
     isOpenCheckGameEnd_ = false;
-    GameEvents::GameStatusChange payload{GameEvents::GameStatus::AllWavesCleared};
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kGameStatusChange, &payload);
+    GameEvents::send(GameEvents::GameStatusChange{GameEvents::GameStatus::AllWavesCleared});
     return true;
 }

@@ -19,10 +19,6 @@ constexpr float kMirrored = 180;
 
 enum MoveDirection { kRight = 0, kLeft = 1, kDown = 2, kUp = 3 };
 
-void dispatch(const char* eventName, void* payload = nullptr) {
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(eventName, payload);
-}
-
 }  // namespace
 
 MonsterMove::MonsterMove() = default;
@@ -150,9 +146,8 @@ bool MonsterMove::hasReachedEnd() const {
 
 void MonsterMove::reachEnd() {
     engine::RefPtr<MonsterBase> monster = monster_;
-    GameEvents::LifeChange lifeChange{monster->getCurrMonsterInfo().eatLife};
-    dispatch(GameEvents::kLifeChange, &lifeChange);
-    dispatch(GameEvents::kMonsterPass);
+    GameEvents::send(GameEvents::LifeChange{monster->getCurrMonsterInfo().eatLife});
+    GameEvents::send(GameEvents::MonsterPass{});
     monster->setIsDead(true);
     if (engine::Sprite* picture = monster->getSprite()) {
         picture->stopAllActions();

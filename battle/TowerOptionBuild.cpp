@@ -233,9 +233,7 @@ void TowerOptionBuild::buildTowerWithType(int towerType) {
         }
         TowerManager::getInstance()->addTower(tower);
         doBuildTowerAnimation(kBuildEffectFrameDelay);
-        GameEvents::MoneyChange change{-info.buildSpend};
-        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-            GameEvents::kMoneyChange, &change);
+        GameEvents::send(GameEvents::MoneyChange{-info.buildSpend});
     }
     hiddenBuildMenu();
 }

@@ -35,9 +35,7 @@ constexpr float kShrinkSeconds = 0.1f;
 constexpr double kButtonReach = 0.44;
 
 void sendMoneyChange(int money) {
-    GameEvents::MoneyChange change{money};
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kMoneyChange, &change);
+    GameEvents::send(GameEvents::MoneyChange{money});
 }
 
 }  // namespace

@@ -203,11 +203,11 @@ void GameHome::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listeners_.listen(GameEvents::kMonsterBuild, this, &GameHome::startBuildMonster);
-    listeners_.listen(GameEvents::kCountDownGame, this, &GameHome::countDownGame);
-    listeners_.listen(GameEvents::kRestartGame, this, &GameHome::reStartGame);
-    listeners_.listen(GameEvents::kNextLevelStartGame, this, &GameHome::nextLevelStartGame);
-    listeners_.listen(GameEvents::kReliveGame, this, &GameHome::reLiveGame);
+    listeners_.on(this, &GameHome::startBuildMonster);
+    listeners_.on(this, &GameHome::countDownGame);
+    listeners_.on(this, &GameHome::reStartGame);
+    listeners_.on(this, &GameHome::nextLevelStartGame);
+    listeners_.on(this, &GameHome::reLiveGame);
 }
 
 void GameHome::unRegisterNotifyEvent() {
@@ -233,7 +233,7 @@ void GameHome::clearAllManager() {
     BulletManager::getInstance()->clearManager();
 }
 
-void GameHome::startBuildMonster(engine::EventCustom* /*event*/) {
+void GameHome::startBuildMonster(const GameEvents::MonsterBuild& /*event*/) {
     // Only the count-down's end sends this, after the count-down layer removed itself.
     countDownLayer_ = nullptr;
     monsterBuilder_ = MonsterBuilder::create();
@@ -243,13 +243,13 @@ void GameHome::startBuildMonster(engine::EventCustom* /*event*/) {
     engine::Director::getInstance().getScheduler().setTimeScale(1.0f);
 }
 
-void GameHome::countDownGame(engine::EventCustom* /*event*/) {
+void GameHome::countDownGame(const GameEvents::CountDownGame& /*event*/) {
     if (countDownLayer_) {
         countDownLayer_->startCountDown();
     }
 }
 
-void GameHome::reStartGame(engine::EventCustom* /*event*/) {
+void GameHome::reStartGame(const GameEvents::RestartGame& /*event*/) {
     doReStartGame(false);
 }
 
@@ -288,7 +288,7 @@ void GameHome::doReStartGame(bool withPrompt) {
     }
 }
 
-void GameHome::nextLevelStartGame(engine::EventCustom* /*event*/) {
+void GameHome::nextLevelStartGame(const GameEvents::NextLevelStartGame& /*event*/) {
     GameManager* game = GameManager::getInstance();
     const int levelNum = game->getCurrLevelNum();
     game->initLevelInfo(game->getCurrPageId(), levelNum + 1);
@@ -298,7 +298,7 @@ void GameHome::nextLevelStartGame(engine::EventCustom* /*event*/) {
     doReStartGame(true);
 }
 
-void GameHome::reLiveGame(engine::EventCustom* /*event*/) {
+void GameHome::reLiveGame(const GameEvents::ReliveGame& /*event*/) {
     if (!monsterBuilder_) {
         return;
     }

@@ -98,8 +98,7 @@ void CountDownLayer::startGame(float /*dt*/) {
     }
     // This layer stays valid until the callback returns, so the event goes out after it left.
     removeFromParentAndCleanup(true);
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kMonsterBuild);
+    GameEvents::send(GameEvents::MonsterBuild{});
 }
 
 void CountDownLayer::runNum(int num) {

@@ -48,10 +48,6 @@ engine::Rect unionOf(const engine::Rect& a, const engine::Rect& b) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-engine::EventDispatcher& dispatcher() {
-    return engine::Director::getInstance().getEventDispatcher();
-}
-
 }  // namespace
 
 GuideLayer* GuideLayer::create() {
@@ -70,7 +66,8 @@ bool GuideLayer::init() {
     listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, this);
 
     preLoadSource();
     updateClickUI();
@@ -189,12 +186,11 @@ void GuideLayer::onExit() {
 }
 
 void GuideLayer::sendTowerGuide(const engine::Rect& rect, int step) const {
-    GameEvents::TowerGuide payload{rect, step};
-    dispatcher().dispatchCustomEvent(GameEvents::kTowerGuide, &payload);
+    GameEvents::send(GameEvents::TowerGuide{rect, step});
 }
 
 void GuideLayer::finish() {
     step_ = kFinishedStep;
-    dispatcher().dispatchCustomEvent(GameEvents::kCountDownGame);
+    GameEvents::send(GameEvents::CountDownGame{});
     removeFromParentAndCleanup(true);
 }

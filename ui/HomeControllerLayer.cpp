@@ -25,15 +25,6 @@ constexpr float kCountFontSize = 30;
 constexpr float kLongCountFontSize = 24;
 constexpr float kBadgeScale = 0.8f;
 
-engine::EventDispatcher& dispatcher() {
-    return engine::Director::getInstance().getEventDispatcher();
-}
-
-template <typename Payload>
-const Payload* payloadOf(engine::EventCustom* event) {
-    return event ? static_cast<const Payload*>(event->getUserData()) : nullptr;
-}
-
 float scaled(double base, double factor, double size) {
     return static_cast<float>(base + factor * size);
 }
@@ -43,8 +34,7 @@ const char* badgeFrameName(int num) {
 }
 
 void sendSkill(GameEvents::SkillType type) {
-    GameEvents::UseSkill payload{type, {0, 0}};
-    dispatcher().dispatchCustomEvent(GameEvents::kMonsterUseSkill, &payload);
+    GameEvents::send(GameEvents::UseSkill{type, {0, 0}});
 }
 
 }  // namespace
@@ -173,12 +163,11 @@ void HomeControllerLayer::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listeners_.listen(GameEvents::kMoneyChange, this, &HomeControllerLayer::moneyChangeEvent);
-    listeners_.listen(GameEvents::kBatchChange, this, &HomeControllerLayer::batchChangeEvent);
-    listeners_.listen(GameEvents::kLifeChange, this, &HomeControllerLayer::lifeChangeEvent);
-    listeners_.listen(GameEvents::kSkillNumChange, this, &HomeControllerLayer::skillNumChangeEvent);
-    listeners_.listen(GameEvents::kGameStatusChange, this,
-                      &HomeControllerLayer::gameStatusChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::moneyChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::batchChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::lifeChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::skillNumChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::gameStatusChangeEvent);
 }
 
 void HomeControllerLayer::unRegisterNotifyEvent() {
@@ -201,10 +190,8 @@ void HomeControllerLayer::unlinkFromGame() {
     }
 }
 
-void HomeControllerLayer::moneyChangeEvent(engine::EventCustom* event) {
-    if (const auto* payload = payloadOf<GameEvents::MoneyChange>(event)) {
-        setMoneyNum(payload->money);
-    }
+void HomeControllerLayer::moneyChangeEvent(const GameEvents::MoneyChange& event) {
+    setMoneyNum(event.money);
 }
 
 void HomeControllerLayer::setMoneyNum(int change) {
@@ -212,10 +199,8 @@ void HomeControllerLayer::setMoneyNum(int change) {
     moneyLabel_->setString(std::to_string(getCurrMoney()));
 }
 
-void HomeControllerLayer::batchChangeEvent(engine::EventCustom* event) {
-    if (const auto* payload = payloadOf<GameEvents::BatchChange>(event)) {
-        setBatchCount(payload->batchNum);
-    }
+void HomeControllerLayer::batchChangeEvent(const GameEvents::BatchChange& event) {
+    setBatchCount(event.batchNum);
 }
 
 void HomeControllerLayer::setBatchCount(int batch) {
@@ -223,10 +208,8 @@ void HomeControllerLayer::setBatchCount(int batch) {
     batchLabel_->setString(std::to_string(getCurrBatch()) + "/" + std::to_string(getMaxBatch()));
 }
 
-void HomeControllerLayer::lifeChangeEvent(engine::EventCustom* event) {
-    if (const auto* payload = payloadOf<GameEvents::LifeChange>(event)) {
-        setLifeNum(payload->lifeLost);
-    }
+void HomeControllerLayer::lifeChangeEvent(const GameEvents::LifeChange& event) {
+    setLifeNum(event.lifeLost);
 }
 
 void HomeControllerLayer::setLifeNum(int lost) {
@@ -265,7 +248,7 @@ void HomeControllerLayer::doRelive() {
     updateSkillNum();
 }
 
-void HomeControllerLayer::skillNumChangeEvent(engine::EventCustom* /*event*/) {
+void HomeControllerLayer::skillNumChangeEvent(const GameEvents::SkillNumChange& /*event*/) {
     updateSkillNum();
 }
 
@@ -349,12 +332,8 @@ void HomeControllerLayer::toBIgBomb(engine::Ref* /*sender*/) {
     }
 }
 
-void HomeControllerLayer::gameStatusChangeEvent(engine::EventCustom* event) {
-    const auto* payload = payloadOf<GameEvents::GameStatusChange>(event);
-    if (!payload) {
-        return;
-    }
-    switch (payload->status) {
+void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChange& event) {
+    switch (event.status) {
         case GameEvents::GameStatus::AllWavesCleared:
             // A clear map counts only while the base still stands and nothing was decided.
             if (outcome_ != Outcome::Playing || getCurrLife() < 1) {

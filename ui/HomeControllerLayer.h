@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "battle/LevelCounters.h"
-#include "engine/base/EventListener.h"
 #include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
@@ -17,6 +16,13 @@ class MenuItemSprite;
 class Ref;
 class Sprite;
 }  // namespace engine
+namespace GameEvents {
+struct BatchChange;
+struct GameStatusChange;
+struct LifeChange;
+struct MoneyChange;
+struct SkillNumChange;
+}  // namespace GameEvents
 
 // The battle's heads-up display and the one keeper of the level's gold, life and wave. It turns
 // the battle's status events into exactly one outcome: a won or a lost level, with one revive
@@ -68,16 +74,16 @@ public:
     void unRegisterNotifyEvent();
     void onExit() override;
 
-    void moneyChangeEvent(engine::EventCustom* event);
+    void moneyChangeEvent(const GameEvents::MoneyChange& event);
     void setMoneyNum(int change);
-    void batchChangeEvent(engine::EventCustom* event);
+    void batchChangeEvent(const GameEvents::BatchChange& event);
     void setBatchCount(int batch);
-    void lifeChangeEvent(engine::EventCustom* event);
+    void lifeChangeEvent(const GameEvents::LifeChange& event);
     void setLifeNum(int lost);
-    void skillNumChangeEvent(engine::EventCustom* event);
+    void skillNumChangeEvent(const GameEvents::SkillNumChange& event);
     void updateSkillNum();
     void updateValueUI();
-    void gameStatusChangeEvent(engine::EventCustom* event);
+    void gameStatusChangeEvent(const GameEvents::GameStatusChange& event);
 
     // The battle scene's revive: life back to `kReliveLife`, the battle goes on.
     void doRelive();

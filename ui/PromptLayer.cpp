@@ -107,8 +107,7 @@ void PromptLayer::createTipUI() {
 
 void PromptLayer::toOK(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kCountDownGame);
+    GameEvents::send(GameEvents::CountDownGame{});
     removeFromParentAndCleanup(true);
 }
 

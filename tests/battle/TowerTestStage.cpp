@@ -148,12 +148,12 @@ void TowerTestStage::addDefaultFrames() {
 void TowerTestStage::listenToBattleEvents() {
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
     listeners_.emplace_back(dispatcher.addCustomEventListener(
-        GameEvents::kMoneyChange, [this](engine::EventCustom* event) {
+        GameEvents::MoneyChange::kName, [this](engine::EventCustom* event) {
             moneyChanges.push_back(
                 static_cast<const GameEvents::MoneyChange*>(event->getUserData())->money);
         }));
     listeners_.emplace_back(dispatcher.addCustomEventListener(
-        GameEvents::kMonsterUseSkill, [this](engine::EventCustom* event) {
+        GameEvents::UseSkill::kName, [this](engine::EventCustom* event) {
             skillsUsed.push_back(*static_cast<const GameEvents::UseSkill*>(event->getUserData()));
         }));
 }

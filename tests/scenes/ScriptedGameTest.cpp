@@ -157,7 +157,7 @@ TEST_F(ScriptedGameTest, WithoutTowersTheBaseFallsAndTheDeclinedReviveLoses) {
     // What the revive screen's close button sends.
     GameEvents::GameStatusChange declined{GameEvents::GameStatus::GaveUp};
     engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kGameStatusChange, &declined);
+        GameEvents::GameStatusChange::kName, &declined);
     EXPECT_EQ(hud()->getOutcome(), Outcome::Lost);
 
     // The monsters still on the map walk on and the wave list runs out: nothing changes.

@@ -25,7 +25,7 @@ protected:
                             {"home_timer_3.png", {60, 80}},
                             {"home_timer_go_en.png", {120, 80}},
                             {"home_timer_circle.png", {180, 180}}});
-        recordEvents({GameEvents::kMonsterBuild});
+        recordEvents({GameEvents::MonsterBuild::kName});
         layer_ = CountDownLayer::create();
         scene_->addChild(layer_.get());
     }

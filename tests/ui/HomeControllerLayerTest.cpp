@@ -59,9 +59,11 @@ protected:
     static void send(const char* name, Payload payload) {
         engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(name, &payload);
     }
-    static void loseLife(int lost) { send(GameEvents::kLifeChange, GameEvents::LifeChange{lost}); }
+    static void loseLife(int lost) {
+        send(GameEvents::LifeChange::kName, GameEvents::LifeChange{lost});
+    }
     static void sendStatus(GameEvents::GameStatus status) {
-        send(GameEvents::kGameStatusChange, GameEvents::GameStatusChange{status});
+        send(GameEvents::GameStatusChange::kName, GameEvents::GameStatusChange{status});
     }
 
     static bool shows(engine::Node* image, const char* frame) {
@@ -84,12 +86,12 @@ TEST_F(HomeControllerLayerTest, StartsWithTheLevelsGoldLifeAndFirstWave) {
 
 TEST_F(HomeControllerLayerTest, GoldAndWaveFollowTheirEvents) {
     HomeControllerLayer* hud = showHud();
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{-100});
+    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getMoneyLabel()->getString(), "150");
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{25});
+    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{25});
     EXPECT_EQ(hud->getMoneyLabel()->getString(), "175");
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelMoney(), 175);
-    send(GameEvents::kBatchChange, GameEvents::BatchChange{3});
+    send(GameEvents::BatchChange::kName, GameEvents::BatchChange{3});
     EXPECT_EQ(hud->getBatchLabel()->getString(), "3/20");
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelBatch(), 3);
 }
@@ -120,7 +122,7 @@ TEST_F(HomeControllerLayerTest, LifeRunningOutOffersTheReviveOnceAndADeclineLose
 
 TEST_F(HomeControllerLayerTest, AfterTheReviveTheNextLossIsADefeat) {
     HomeControllerLayer* hud = showHud();
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{-50});
+    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{-50});
     loseLife(10);
     hud->doRelive();
     EXPECT_EQ(hud->getOutcome(), Outcome::Playing);
@@ -283,14 +285,14 @@ TEST_F(HomeControllerLayerTest, BadgesShowTheChargesLeft) {
 
     UserDefaultUtil::setBombSkillNum(2);
     engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kSkillNumChange);
+        GameEvents::SkillNumChange::kName);
     EXPECT_TRUE(shows(hud->getBombBadge(), "home_extra_num.png"));
     EXPECT_EQ(hud->getBombCountLabel()->getString(), "2");
     EXPECT_TRUE(hud->getBombCountLabel()->isVisible());
 }
 
 TEST_F(HomeControllerLayerTest, ASkillWithoutChargesOpensItsExchange) {
-    recordEvents({GameEvents::kMonsterUseSkill});
+    recordEvents({GameEvents::UseSkill::kName});
     HomeControllerLayer* hud = showHud();
     harness_.tap(hud->getIceButton()->getPosition());
     harness_.tap(hud->getBombButton()->getPosition());
@@ -307,7 +309,7 @@ TEST_F(HomeControllerLayerTest, ASkillWithoutChargesOpensItsExchange) {
 TEST_F(HomeControllerLayerTest, IceAndBigBombAreNotFiredTwice) {
     std::vector<GameEvents::SkillType> sent;
     engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        GameEvents::kMonsterUseSkill, [&sent](engine::EventCustom* event) {
+        GameEvents::UseSkill::kName, [&sent](engine::EventCustom* event) {
             sent.push_back(static_cast<GameEvents::UseSkill*>(event->getUserData())->type);
         });
     UserDefaultUtil::setIceSkillNum(1);
@@ -360,7 +362,7 @@ TEST_F(HomeControllerLayerTest, LeavingUnlinksItAndStopsListening) {
     hud->removeFromParent();
     EXPECT_EQ(GameManager::getInstance()->getHomeControllerLayer(), nullptr);
     EXPECT_EQ(GameManager::getInstance()->getLevelCounters(), nullptr);
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{-100});
+    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getCurrMoney(), 250);
     hud->release();
 }
