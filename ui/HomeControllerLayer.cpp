@@ -11,7 +11,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "net/ServerReports.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/BattleScreens.h"
+#include "ui/PromotionScreens.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -213,37 +216,27 @@ void HomeControllerLayer::lifeChangeEvent(const GameEvents::LifeChange& event) {
 }
 
 void HomeControllerLayer::setLifeNum(int lost) {
-    if (outcome_ == Outcome::Playing) {
-        loseLifeWhilePlaying(lost);
-    } else {
-        // The battle's outcome, or the revive offer, is already on screen: the number follows
-        // the monsters that still get through, and nothing else happens.
-        setCurrLife(getCurrLife() - lost < 1 ? 0 : getCurrLife() - lost);
+    const int lifeLeft = getCurrLife() - lost;
+    setCurrLife(lifeLeft < 1 ? 0 : lifeLeft);
+    if (lifeLeft < 1) {
+        // Once the outcome or the revive offer is on screen, the number still follows the
+        // monsters that get through, and nothing else happens.
+        showLifeOut(outcome_.lifeRanOut());
     }
     lifeLabel_->setString(std::to_string(getCurrLife()));
 }
 
-void HomeControllerLayer::loseLifeWhilePlaying(int lost) {
-    if (getCurrLife() - lost >= 1) {
-        setCurrLife(getCurrLife() - lost);
-        return;
+void HomeControllerLayer::showLifeOut(BattleOutcome::LifeOut lifeOut) {
+    if (lifeOut == BattleOutcome::LifeOut::OfferRelive) {
+        BattleScreens::getInstance().showRelive(*this);
+    } else if (lifeOut == BattleOutcome::LifeOut::Lose) {
+        BattleScreens::getInstance().showFail(*this);
     }
-    setCurrLife(0);
-    if (getIsHaveUseRelive()) {
-        outcome_ = Outcome::Lost;
-        openScreen(Screen::Fail);
-        return;
-    }
-    outcome_ = Outcome::ReliveOffered;
-    openScreen(Screen::Relive);
-    setIsHaveUseRelive(true);
 }
 
 void HomeControllerLayer::doRelive() {
     setCurrLife(kReliveLife);
-    if (outcome_ == Outcome::ReliveOffered) {
-        outcome_ = Outcome::Playing;
-    }
+    outcome_.relive();
     updateValueUI();
     updateSkillNum();
 }
@@ -284,18 +277,18 @@ void HomeControllerLayer::updateValueUI() {
 
 void HomeControllerLayer::toPause(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
-    openScreen(Screen::Pause);
+    BattleScreens::getInstance().showPause(*this);
 }
 
 void HomeControllerLayer::toSetting(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
-    openScreen(Screen::Setting);
+    BattleScreens::getInstance().showSetting(*this);
 }
 
 void HomeControllerLayer::toIce(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     if (UserDefaultUtil::getIceSkillNum() < 1) {
-        openScreen(Screen::Exchange, kExchangeIce);
+        BattleScreens::getInstance().showExchange(*this, kExchangeIce);
         return;
     }
     if (!GameManager::getInstance()->getIsInUseIce()) {
@@ -306,7 +299,7 @@ void HomeControllerLayer::toIce(engine::Ref* /*sender*/) {
 void HomeControllerLayer::toBomb(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     if (UserDefaultUtil::getBombSkillNum() <= 0) {
-        openScreen(Screen::Exchange, kExchangeBomb);
+        BattleScreens::getInstance().showExchange(*this, kExchangeBomb);
         return;
     }
     GameManager* game = GameManager::getInstance();
@@ -324,7 +317,7 @@ void HomeControllerLayer::toBomb(engine::Ref* /*sender*/) {
 void HomeControllerLayer::toBIgBomb(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     if (UserDefaultUtil::getBigBombSkillNum() < 1) {
-        openScreen(Screen::Exchange, kExchangeBigBomb);
+        BattleScreens::getInstance().showExchange(*this, kExchangeBigBomb);
         return;
     }
     if (!GameManager::getInstance()->getIsInUseBigBomb()) {
@@ -335,21 +328,19 @@ void HomeControllerLayer::toBIgBomb(engine::Ref* /*sender*/) {
 void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChange& event) {
     switch (event.status) {
         case GameEvents::GameStatus::AllWavesCleared:
-            // A clear map counts only while the base still stands and nothing was decided.
-            if (outcome_ != Outcome::Playing || getCurrLife() < 1) {
+            if (!outcome_.win(getCurrLife())) {
                 return;
             }
             winLevel();
             break;
         case GameEvents::GameStatus::GaveUp:
-            if (outcome_ == Outcome::Won || outcome_ == Outcome::Lost) {
+            if (!outcome_.giveUp()) {
                 return;
             }
-            outcome_ = Outcome::Lost;
-            openScreen(Screen::Fail);
+            BattleScreens::getInstance().showFail(*this);
             break;
         case GameEvents::GameStatus::PageFinished:
-            if (outcome_ != Outcome::Won || pageFinished_) {
+            if (!outcome_.finishPage()) {
                 return;
             }
             finishPage();
@@ -361,14 +352,13 @@ void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChan
 }
 
 void HomeControllerLayer::winLevel() {
-    outcome_ = Outcome::Won;
     GameManager* game = GameManager::getInstance();
     const int pageId = game->getCurrPageId();
     const int levelNum = game->getCurrLevelNum();
     if (levelNum >= UserDefaultUtil::getUserLevelID(pageId)) {
         submitFurthestLevel(pageId, levelNum);
     }
-    openScreen(Screen::Success);
+    BattleScreens::getInstance().showSuccess(*this);
 }
 
 void HomeControllerLayer::submitFurthestLevel(int pageId, int levelNum) {
@@ -381,29 +371,18 @@ void HomeControllerLayer::submitFurthestLevel(int pageId, int levelNum) {
         "&gamemodecat=" + page + "&gamepointcat=" + std::to_string(gamePoint) +
         "&category=" + page +
         "&categoryname=" + TolvaCommentUtil::UrlEncode(UserDefaultUtil::getCurrPlayPageCode());
-    sendServerRequest(kTopRequestTag, extra);
+    ServerReports::getInstance().saveUserTop(extra);
 }
 
 void HomeControllerLayer::finishPage() {
-    pageFinished_ = true;
     GameManager* game = GameManager::getInstance();
     const int pageId = game->getCurrPageId();
     UserDefaultUtil::setUserLevelID(pageId, game->getMaxLevelNum());
     UserDefaultUtil::setIsAllPassLevel(pageId, true);
-    openScreen(Screen::AllPass);
+    BattleScreens::getInstance().showAllPass(*this);
 }
 
 void HomeControllerLayer::countFinishedBattle() {
     UserDefaultUtil::addGameOverOneCount();
-    // The promotional-screen controller decides from the count whether to show an advert.
-    promotionRequests_.push_back(UserDefaultUtil::getGameOverCount());
-}
-
-void HomeControllerLayer::openScreen(Screen screen, int kind) {
-    screenRequests_.push_back({screen, kind});
-}
-
-void HomeControllerLayer::sendServerRequest(const std::string& tag, const std::string& extra) {
-    // Sent without a delegate: the answer is not awaited.
-    serverRequests_.push_back({tag, extra});
+    PromotionScreens::getInstance().battleFinished(*this, UserDefaultUtil::getGameOverCount());
 }

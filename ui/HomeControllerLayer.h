@@ -1,13 +1,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "battle/LevelCounters.h"
 #include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "ui/BattleOutcome.h"
 
 namespace engine {
 class Label;
@@ -25,32 +25,16 @@ struct SkillNumChange;
 }  // namespace GameEvents
 
 // The battle's heads-up display and the one keeper of the level's gold, life and wave. It turns
-// the battle's status events into exactly one outcome: a won or a lost level, with one revive
-// offered on the way to a loss.
+// the battle's status events into exactly one outcome (BattleOutcome) and opens the screen that
+// shows it (BattleScreens); a newly reached level is reported to the leaderboard.
 class HomeControllerLayer : public engine::Layer, public LevelCounters {
 public:
-    enum class Outcome { Playing, ReliveOffered, Won, Lost };
-
-    // The screens the HUD lays over the battle.
-    enum class Screen { Pause, Setting, Exchange, Relive, Fail, Success, AllPass };
-    struct ScreenRequest {
-        Screen screen = Screen::Pause;
-        // The skill of an exchange screen: 1 ice, 2 bomb, 3 big bomb.
-        int kind = 0;
-        bool operator==(const ScreenRequest&) const = default;
-    };
-    // A request to the web API: its tag and the parameters appended to its address.
-    struct ServerRequest {
-        std::string tag;
-        std::string extra;
-        bool operator==(const ServerRequest&) const = default;
-    };
+    using Outcome = BattleOutcome::State;
 
     static constexpr int kExchangeIce = 1;
     static constexpr int kExchangeBomb = 2;
     static constexpr int kExchangeBigBomb = 3;
     static constexpr int kReliveLife = 3;
-    static constexpr const char* kTopRequestTag = "savemobileusertop";
 
     static HomeControllerLayer* create();
     bool init() override;
@@ -65,8 +49,8 @@ public:
     virtual void setMaxLife(int life) { maxLife_ = life; }
     int getCurrBatch() const override { return currBatch_; }
     virtual void setCurrBatch(int batch) { currBatch_ = batch; }
-    virtual bool getIsHaveUseRelive() const { return isHaveUseRelive_; }
-    virtual void setIsHaveUseRelive(bool used) { isHaveUseRelive_ = used; }
+    virtual bool getIsHaveUseRelive() const { return outcome_.isReliveUsed(); }
+    virtual void setIsHaveUseRelive(bool used) { outcome_.setReliveUsed(used); }
 
     void createBgSprite();
     void createMenu();
@@ -94,15 +78,7 @@ public:
     void toBomb(engine::Ref* sender);
     void toBIgBomb(engine::Ref* sender);
 
-    Outcome getOutcome() const { return outcome_; }
-    // Every screen asked for, oldest first. The result, pause, settings and exchange screens are
-    // not built yet: until they are, asking for one only records the request.
-    const std::vector<ScreenRequest>& getScreenRequests() const { return screenRequests_; }
-    // Every request sent to the web API, oldest first; until the web client exists a request is
-    // only recorded.
-    const std::vector<ServerRequest>& getServerRequests() const { return serverRequests_; }
-    // The finished-battle counts handed to the promotional-screen controller, oldest first.
-    const std::vector<int>& getPromotionRequests() const { return promotionRequests_; }
+    Outcome getOutcome() const { return outcome_.getState(); }
 
     engine::Label* getLifeLabel() const { return lifeLabel_; }
     engine::Label* getMoneyLabel() const { return moneyLabel_; }
@@ -137,13 +113,11 @@ private:
                        engine::Label*& count);
     static void showSkillCount(engine::Sprite* badge, engine::Label* count, int num);
     void showBombButton(bool aimed);
-    void loseLifeWhilePlaying(int lost);
+    void showLifeOut(BattleOutcome::LifeOut lifeOut);
     void winLevel();
     void submitFurthestLevel(int pageId, int levelNum);
     void finishPage();
     void countFinishedBattle();
-    void openScreen(Screen screen, int kind = 0);
-    void sendServerRequest(const std::string& tag, const std::string& extra);
     void unlinkFromGame();
 
     engine::Size visibleSize_;
@@ -152,9 +126,7 @@ private:
     int currMoney_ = 0;
     int currBatch_ = 1;
     int maxBatch_ = 0;
-    bool isHaveUseRelive_ = false;
-    Outcome outcome_ = Outcome::Playing;
-    bool pageFinished_ = false;
+    BattleOutcome outcome_;
 
     // Children of this layer or of its menu.
     engine::Label* lifeLabel_ = nullptr;
@@ -173,7 +145,4 @@ private:
     engine::MenuItemSprite* bigBombButton_ = nullptr;
 
     engine::EventListenerGroup listeners_;
-    std::vector<ScreenRequest> screenRequests_;
-    std::vector<ServerRequest> serverRequests_;
-    std::vector<int> promotionRequests_;
 };

@@ -12,15 +12,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "net/ServerReports.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/ui/BattleUiFixture.h"
 
 namespace {
 
 using Outcome = HomeControllerLayer::Outcome;
-using Screen = HomeControllerLayer::Screen;
-using ScreenRequest = HomeControllerLayer::ScreenRequest;
-using ServerRequest = HomeControllerLayer::ServerRequest;
 
 class HomeControllerLayerTest : public BattleUiFixture {
 protected:
@@ -47,7 +45,9 @@ protected:
         UserDefaultUtil::setCurrPlayPageCode("grass");
     }
 
+    // Each HUD starts with fresh records of what it asked for.
     HomeControllerLayer* showHud() {
+        installRecordingServices();
         HomeControllerLayer* hud = HomeControllerLayer::create();
         GameManager::getInstance()->setHomeControllerLayer(hud);
         GameManager::getInstance()->setLevelCounters(hud);
@@ -100,24 +100,23 @@ TEST_F(HomeControllerLayerTest, LifeRunningOutOffersTheReviveOnceAndADeclineLose
     HomeControllerLayer* hud = showHud();
     loseLife(8);
     EXPECT_EQ(hud->getLifeLabel()->getString(), "2");
-    EXPECT_TRUE(hud->getScreenRequests().empty());
+    EXPECT_TRUE(screenRequests().empty());
 
     loseLife(3);
     EXPECT_EQ(hud->getLifeLabel()->getString(), "0");
     EXPECT_EQ(hud->getOutcome(), Outcome::ReliveOffered);
     EXPECT_TRUE(hud->getIsHaveUseRelive());
-    EXPECT_EQ(hud->getScreenRequests(), std::vector<ScreenRequest>{{Screen::Relive}});
+    EXPECT_EQ(screenRequests(), std::vector<ScreenRequest>{{Screen::Relive}});
 
     loseLife(1);
-    EXPECT_EQ(hud->getScreenRequests().size(), 1u);
+    EXPECT_EQ(screenRequests().size(), 1u);
 
     sendStatus(GameEvents::GameStatus::GaveUp);
     EXPECT_EQ(hud->getOutcome(), Outcome::Lost);
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
     loseLife(1);
     EXPECT_EQ(hud->getLifeLabel()->getString(), "0");
-    EXPECT_EQ(hud->getScreenRequests().size(), 2u);
+    EXPECT_EQ(screenRequests().size(), 2u);
 }
 
 TEST_F(HomeControllerLayerTest, AfterTheReviveTheNextLossIsADefeat) {
@@ -132,8 +131,7 @@ TEST_F(HomeControllerLayerTest, AfterTheReviveTheNextLossIsADefeat) {
 
     loseLife(3);
     EXPECT_EQ(hud->getOutcome(), Outcome::Lost);
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
 }
 
 TEST_F(HomeControllerLayerTest, AWinStoresProgressAndSubmitsOnlyTheFurthestLevel) {
@@ -160,14 +158,14 @@ TEST_F(HomeControllerLayerTest, AWinStoresProgressAndSubmitsOnlyTheFurthestLevel
         sendStatus(GameEvents::GameStatus::AllWavesCleared);
         EXPECT_EQ(hud->getOutcome(), Outcome::Won);
         EXPECT_EQ(UserDefaultUtil::getUserLevelID(1), c.storedAfter);
-        EXPECT_EQ(hud->getScreenRequests(), std::vector<ScreenRequest>{{Screen::Success}});
+        EXPECT_EQ(screenRequests(), std::vector<ScreenRequest>{{Screen::Success}});
         std::vector<ServerRequest> expected;
         if (!c.submittedPoint.empty()) {
             expected.push_back(
                 {"savemobileusertop", "&gamemodecat=1&gamepointcat=" + c.submittedPoint +
                                           "&category=1&categoryname=grass"});
         }
-        EXPECT_EQ(hud->getServerRequests(), expected);
+        EXPECT_EQ(serverRequests(), expected);
         hud->removeFromParent();
     }
 }
@@ -175,10 +173,10 @@ TEST_F(HomeControllerLayerTest, AWinStoresProgressAndSubmitsOnlyTheFurthestLevel
 TEST_F(HomeControllerLayerTest, ThePageCodeIsEncodedInTheRequest) {
     UserDefaultUtil::setCurrPlayPageCode("snow hill/2");
     UserDefaultUtil::setUserLevelID(1, 5);
-    HomeControllerLayer* hud = showHud();
+    showHud();
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
-    ASSERT_EQ(hud->getServerRequests().size(), 1u);
-    EXPECT_EQ(hud->getServerRequests()[0].extra,
+    ASSERT_EQ(serverRequests().size(), 1u);
+    EXPECT_EQ(serverRequests()[0].params,
               "&gamemodecat=1&gamepointcat=6&category=1&categoryname=snow+hill%2F2");
 }
 
@@ -229,10 +227,10 @@ TEST_F(HomeControllerLayerTest, EachBattleHasOneOutcomeAndOneResultScreen) {
                 sendStatus(static_cast<Status>(-1 - step));
             }
         }
-        EXPECT_EQ(hud->getScreenRequests(), c.screens);
+        EXPECT_EQ(screenRequests(), c.screens);
         EXPECT_EQ(hud->getOutcome(), c.outcome);
         EXPECT_EQ(hud->getCurrLife(), c.life);
-        EXPECT_LE(hud->getServerRequests().size(), 1u);
+        EXPECT_LE(serverRequests().size(), 1u);
         hud->removeFromParent();
     }
 }
@@ -240,15 +238,14 @@ TEST_F(HomeControllerLayerTest, EachBattleHasOneOutcomeAndOneResultScreen) {
 TEST_F(HomeControllerLayerTest, ThePagesLastWinMarksThePageAllPassed) {
     GameManager::getInstance()->setCurrLevelNum(12);
     UserDefaultUtil::setUserLevelID(1, 12);
-    HomeControllerLayer* hud = showHud();
+    showHud();
     sendStatus(GameEvents::GameStatus::PageFinished);
-    EXPECT_TRUE(hud->getScreenRequests().empty());
+    EXPECT_TRUE(screenRequests().empty());
 
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
     sendStatus(GameEvents::GameStatus::PageFinished);
     sendStatus(GameEvents::GameStatus::PageFinished);
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Success}, {Screen::AllPass}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Success}, {Screen::AllPass}}));
     EXPECT_EQ(UserDefaultUtil::getUserLevelID(1), 12);
     EXPECT_TRUE(UserDefaultUtil::getIsAllPassLevel(1));
 }
@@ -257,11 +254,11 @@ TEST_F(HomeControllerLayerTest, EveryOutcomeCountsAFinishedBattleForThePromotion
     UserDefaultUtil::setGameOverCount(99);
     UserDefaultUtil::setUserLevelID(1, 12);
     GameManager::getInstance()->setCurrLevelNum(12);
-    HomeControllerLayer* hud = showHud();
+    showHud();
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
     sendStatus(GameEvents::GameStatus::PageFinished);
-    EXPECT_EQ(hud->getPromotionRequests(), (std::vector<int>{100, 1}));
+    EXPECT_EQ(promotionRequests(), (std::vector<int>{100, 1}));
     EXPECT_EQ(UserDefaultUtil::getGameOverCount(), 1);
 }
 
@@ -297,9 +294,8 @@ TEST_F(HomeControllerLayerTest, ASkillWithoutChargesOpensItsExchange) {
     harness_.tap(hud->getIceButton()->getPosition());
     harness_.tap(hud->getBombButton()->getPosition());
     harness_.tap(hud->getBigBombButton()->getPosition());
-    EXPECT_EQ(
-        hud->getScreenRequests(),
-        (std::vector<ScreenRequest>{{Screen::Exchange, HomeControllerLayer::kExchangeIce},
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{
+                                    {Screen::Exchange, HomeControllerLayer::kExchangeIce},
                                     {Screen::Exchange, HomeControllerLayer::kExchangeBomb},
                                     {Screen::Exchange, HomeControllerLayer::kExchangeBigBomb}}));
     EXPECT_TRUE(takeEvents().empty());
@@ -323,7 +319,7 @@ TEST_F(HomeControllerLayerTest, IceAndBigBombAreNotFiredTwice) {
     harness_.tap(hud->getBigBombButton()->getPosition());
     EXPECT_EQ(sent, (std::vector<GameEvents::SkillType>{GameEvents::SkillType::Ice,
                                                         GameEvents::SkillType::BigBomb}));
-    EXPECT_TRUE(hud->getScreenRequests().empty());
+    EXPECT_TRUE(screenRequests().empty());
 }
 
 TEST_F(HomeControllerLayerTest, TheBombButtonArmsThenCancelsAndIgnoresAnExplodingBomb) {
@@ -371,8 +367,7 @@ TEST_F(HomeControllerLayerTest, PauseAndSettingsAskForTheirScreens) {
     HomeControllerLayer* hud = showHud();
     harness_.tap(hud->getPauseButton()->getPosition());
     harness_.tap(hud->getSettingButton()->getPosition());
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Pause}, {Screen::Setting}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Pause}, {Screen::Setting}}));
 }
 
 }  // namespace
