@@ -18,22 +18,6 @@ constexpr float kMillisecondsPerSecond = 1000.0f;
 
 }  // namespace
 
-std::unique_ptr<GameManager>& GameManager::instance() {
-    static std::unique_ptr<GameManager> single;
-    return single;
-}
-
-GameManager* GameManager::getInstance() {
-    if (!instance()) {
-        instance() = std::make_unique<GameManager>();
-    }
-    return instance().get();
-}
-
-void GameManager::destoryInstance() {
-    instance().reset();
-}
-
 GameManager::GameManager() : visibleSize_(engine::Director::getInstance().getVisibleSize()) {
     levelMapHeight_ = visibleSize_.height;
 }

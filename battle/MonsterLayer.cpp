@@ -107,9 +107,7 @@ void MonsterLayer::onExit() {
 }
 
 void MonsterLayer::unlinkFromRegistry() {
-    if (MonsterManager::getInstance()->getMonsterLayer() == this) {
-        MonsterManager::getInstance()->setMonsterLayer(nullptr);
-    }
+    MonsterManager::getInstance()->unlinkMonsterLayer(this);
 }
 
 void MonsterLayer::registerNotifyEvent() {

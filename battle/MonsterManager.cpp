@@ -7,22 +7,6 @@
 #include "battle/MonsterLayer.h"
 #include "engine/base/Director.h"
 
-std::unique_ptr<MonsterManager>& MonsterManager::instance() {
-    static std::unique_ptr<MonsterManager> single;
-    return single;
-}
-
-MonsterManager* MonsterManager::getInstance() {
-    if (!instance()) {
-        instance() = std::make_unique<MonsterManager>();
-    }
-    return instance().get();
-}
-
-void MonsterManager::destoryInstance() {
-    instance().reset();
-}
-
 MonsterManager::MonsterManager() = default;
 MonsterManager::~MonsterManager() = default;
 

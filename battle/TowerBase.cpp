@@ -262,7 +262,7 @@ void TowerBase::checkIsCanUpdate() {
     }
     const int grade = currTowerInfo_.towerGrade;
     auto* game = GameManager::getInstance();
-    if (grade > 4 || grade >= game->getCurrLevelTowerGradeMax()) {
+    if (grade >= TowerInfo::kTopGrade || grade >= game->getCurrLevelTowerGradeMax()) {
         upSprite_->setVisible(false);
         // Checked on every scan: asking the action manager only when there is something to stop
         // keeps maxed towers cheap.

@@ -64,6 +64,11 @@ bool TowerOptionBuild::init() {
     return true;
 }
 
+void TowerOptionBuild::setSpot(const engine::Rect& spot) {
+    spot_ = spot;
+    setPosition(spot.getMidX(), spot.getMidY());
+}
+
 void TowerOptionBuild::setRectValue() {
     regions_ = TowerOptionRegions(visibleSize_);
 }
@@ -216,11 +221,9 @@ void TowerOptionBuild::buildTowerWithType(int towerType) {
         return;
     }
     const engine::Vec2 spot = getPosition();
-    const engine::Rect spotCell(spot.x - kTowerWidth * 0.5f, spot.y - kTowerWidth * 0.5f,
-                                kTowerWidth, kTowerWidth);
     // A kind without a grade-1 record, or a spot already taken, builds nothing.
     TowerBase* tower = nullptr;
-    if (known && !TowerManager::getInstance()->getTowerInSpot(spotCell)) {
+    if (known && !TowerManager::getInstance()->getTowerInSpot(spot_)) {
         tower = TowerBase::create(info);
     }
     if (tower) {

@@ -44,6 +44,8 @@ public:
     void hiddenBuildMenu();
     void setTowerMenuPos();
     void showBuildMenu();
+    // Stands the menu on the centre of a free building spot; a tower built from it takes that spot.
+    void setSpot(const engine::Rect& spot);
 
     // Open means shown with its background.
     bool isMenuOpen() const;
@@ -70,4 +72,5 @@ private:
     engine::Menu* buttonMenu_ = nullptr;  // a child of the background
     TowerOptionRegions regions_;
     std::array<Look, kKindCount> looks_{};
+    engine::Rect spot_;
 };

@@ -128,15 +128,15 @@ bool TowerOptionLayer::openSpotAt(const engine::Vec2& point) {
         if (TowerBase* standing = TowerManager::getInstance()->getTowerInSpot(spot)) {
             openUpgradeMenu(standing);
         } else {
-            openBuildMenu(centreOf(spot));
+            openBuildMenu(spot);
         }
         return true;
     }
     return false;
 }
 
-void TowerOptionLayer::openBuildMenu(const engine::Vec2& spotCentre) {
-    buildMenu_->setPosition(spotCentre);
+void TowerOptionLayer::openBuildMenu(const engine::Rect& spot) {
+    buildMenu_->setSpot(spot);
     buildMenu_->setVisible(true);
     buildMenu_->showBuildMenu();
     upgradeMenu_->setVisible(false);
@@ -171,7 +171,7 @@ void TowerOptionLayer::guideTowerEvent(const GameEvents::TowerGuide& guide) {
     const engine::Vec2 centre = centreOf(guide.rect);
     switch (guide.step) {
         case kGuideOpenBuild:
-            openBuildMenu(centre);
+            openBuildMenu(guide.rect);
             break;
         case kGuideBuild:
             buildMenu_->buildGuideArcherTower();

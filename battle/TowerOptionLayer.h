@@ -44,7 +44,7 @@ protected:
     ~TowerOptionLayer() override;
 
 private:
-    void openBuildMenu(const engine::Vec2& spotCentre);
+    void openBuildMenu(const engine::Rect& spot);
     void openUpgradeMenu(TowerBase* tower);
     void showProhibit(const engine::Vec2& point);
     void hideMenus();

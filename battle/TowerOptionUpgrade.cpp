@@ -26,7 +26,6 @@ namespace {
 constexpr int kClickSound = 4;
 constexpr int kSellSound = 18;
 constexpr int kUpgradeSound = 20;
-constexpr int kHighestGrade = 5;
 constexpr float kEffectFrameDelay = 0.2f;
 constexpr float kRegrowFrom = 3 * 0.25f;
 constexpr float kRegrowSeconds = 0.2f;
@@ -127,7 +126,7 @@ void TowerOptionUpgrade::changeMenuStatus(float /*dt*/) {
     auto* game = GameManager::getInstance();
     const TowerInfo info = currTowerBase_->getCurrTowerInfo();
     const std::string language = TolvaCommentUtil::getLanguageType();
-    if (info.towerGrade >= kHighestGrade) {
+    if (info.towerGrade >= TowerInfo::kTopGrade) {
         const std::string image = "home_upgrade_disabled_max_" + language + ".png";
         setUpgradeLook(image, image);
         upgradeLabel_->setVisible(false);
@@ -184,7 +183,7 @@ void TowerOptionUpgrade::doUpgradeTower() {
         }
         const int type = current.towerType;
         const int grade = current.towerGrade;
-        if (TowerKind::isKnown(type) && grade >= 1 && grade <= 4 &&
+        if (TowerKind::isKnown(type) && grade >= 1 && grade < TowerInfo::kTopGrade &&
             grade < game->getCurrLevelTowerGradeMax()) {
             const TowerInfo next = game->getTowerInfo(type, grade + 1);
             if (next.id > 0) {

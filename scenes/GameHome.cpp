@@ -18,6 +18,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "scenes/BattleSheets.h"
 #include "scenes/MapLayer.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/CountDownLayer.h"
@@ -27,18 +28,6 @@
 #include "util/TolvaSoundUtil.h"
 
 namespace {
-
-// Loaded by the loading screen before the battle; released when the battle is left.
-constexpr const char* kBattleSheets[] = {
-    "themes/monster/monster.plist",     "themes/tower/tower_arrow.plist",
-    "themes/tower/tower_thunder.plist", "themes/tower/tower_turret.plist",
-    "themes/tower/tower_venom.plist",   "themes/bullet/bullet.plist",
-    "themes/bullet/bullet2.plist",      "themes/home/home_skill_1.plist",
-    "themes/home/home_skill_2.plist",   "themes/home/home_skill_3.plist",
-    "themes/home/home_skill_4.plist",   "themes/home/home_skill_5.plist",
-    "themes/home/home_skill_6.plist",   "themes/home/home_skill_7.plist",
-    "themes/home/home_1.plist",         "themes/home/home_2.plist",
-};
 
 bool hasLevelPrompt(const LevelInfo& level) {
     return level.openPrompt == 1 && level.promptType >= GameHome::kFirstPromptType &&
@@ -216,7 +205,7 @@ void GameHome::unRegisterNotifyEvent() {
 
 void GameHome::unLoadSource() {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : kBattleSheets) {
+    for (const char* sheet : BattleSheets::kPaths) {
         cache.removeSpriteFramesFromFile(sheet);
     }
     unLoadLevelSource(GameManager::getInstance()->getCurrLevelNum());

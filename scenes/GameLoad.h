@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -25,9 +24,6 @@ public:
     void preLoadSource();
     void onEnter() override;
     void onExit() override;
-
-    // The sheets the battle is drawn from, in loading order; the battle scene unloads them.
-    static const std::vector<std::string>& battleSheets();
 
     GameLoad() = default;
 

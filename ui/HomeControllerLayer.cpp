@@ -185,12 +185,8 @@ void HomeControllerLayer::onExit() {
 
 void HomeControllerLayer::unlinkFromGame() {
     GameManager* game = GameManager::getInstance();
-    if (game->getHomeControllerLayer() == this) {
-        game->setHomeControllerLayer(nullptr);
-    }
-    if (game->getLevelCounters() == this) {
-        game->setLevelCounters(nullptr);
-    }
+    game->unlinkHomeControllerLayer(this);
+    game->unlinkLevelCounters(this);
 }
 
 void HomeControllerLayer::moneyChangeEvent(const GameEvents::MoneyChange& event) {
