@@ -202,7 +202,6 @@ void MonsterBuilder::spawnMonster(const MonsterInfo& record, const Kind& kind) {
     monster->setScale(kind.scale > 0 ? kind.scale * baseScale : baseScale);
     MonsterMove* mover = MonsterMove::create();
     addChild(mover);
-    lastMonsterMove_ = mover;
     // Listed before the first step: a monster that arrives at once must find itself listed to
     // leave the list, or the level could never be won.
     MonsterManager::getInstance()->addMonster(monster);

@@ -52,7 +52,6 @@ public:
     engine::Sprite* getMenuBackground() const { return menuBg_; }
     engine::Menu* getButtonMenu() const { return buttonMenu_; }
     engine::MenuItemSprite* getTowerButton(int towerType) const;
-    const TowerOptionRegions& getRegions() const { return regions_; }
 
     TowerOptionBuild() = default;
 

@@ -10,7 +10,8 @@ class Scene;
 }  // namespace engine
 
 // The short loading screen between level selection and the battle: a logo over the level
-// background while the battle's sprite sheets load, then a fade into the battle scene.
+// background for a moment, then the battle's sprite sheets (BattleSheets) load and the screen
+// fades into the battle scene, which removes them again when it is left.
 class GameLoad : public engine::Layer {
 public:
     static constexpr float kLoadDelay = 0.2f;

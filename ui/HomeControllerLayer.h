@@ -85,7 +85,6 @@ public:
     engine::Label* getBatchLabel() const { return batchLabel_; }
     engine::Sprite* getIceBadge() const { return iceBadge_; }
     engine::Sprite* getBombBadge() const { return bombBadge_; }
-    engine::Sprite* getBigBombBadge() const { return bigBombBadge_; }
     engine::Label* getIceCountLabel() const { return iceCount_; }
     engine::Label* getBombCountLabel() const { return bombCount_; }
     engine::Label* getBigBombCountLabel() const { return bigBombCount_; }
