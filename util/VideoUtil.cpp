@@ -1,9 +1,8 @@
 #include "util/VideoUtil.h"
 
-#include <cstdlib>
-
 #include "engine/core/Log.h"
 #include "host/HostBridge.h"
+#include "util/NumberText.h"
 
 std::unique_ptr<VideoUtil>& VideoUtil::instance() {
     static std::unique_ptr<VideoUtil> theInstance;
@@ -30,8 +29,8 @@ void VideoUtil::showVungleVideo() {
 
 void VideoUtil::setShowVideoIsSucess(const char* result) {
     VideoUtil* controller = getInstance();
-    // A missing text reads as no digits at all.
-    bool watched = std::atoi(result ? result : "") == 1;
+    // Read as atoi reads, but saturating: a number beyond the int range must not wrap to 1.
+    bool watched = NumberText::toInt(result ? result : "") == 1;
     if (VideoUtilDelegate* delegate = controller->getDelegate()) {
         delegate->videoFinished(watched);
         engine::log("VungleAd delegate->videoFinished(%s)", watched ? "true" : "false");

@@ -34,7 +34,10 @@ TEST_F(VideoUtilTest, OnlyAResultReadingAsOneCountsAsWatched) {
     VideoUtil::getInstance()->setDelegate(&delegate);
     for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"2", false}, Case{"", false},
                           Case{"abc", false}, Case{" 1", true}, Case{"1x", true}, Case{"+1", true},
-                          Case{"-1", false}, Case{"11", false}}) {
+                          Case{"-1", false}, Case{"11", false}, Case{"0001", true},
+                          // Beyond the int range: no wrap-around may bring such a text to 1.
+                          Case{"4294967297", false}, Case{"-4294967295", false},
+                          Case{"18446744073709551617", false}}) {
         delegate.outcomes.clear();
         harness_.clearLog();
         VideoUtil::setShowVideoIsSucess(c.result);
