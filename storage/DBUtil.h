@@ -23,7 +23,8 @@ public:
     // one is kept aside under a time-stamped name), then makes sure the default app item exists.
     void initDB();
     std::string getDBVersion();
-    // Replaces the working copy with the shipped one; on any failure the old copy stays.
+    // Replaces the working copy with the shipped one and empties the download stamps first; on
+    // any failure the old copy stays (at worst with empty stamps, which only repeats downloads).
     bool copyDBFile();
 
     void openDBWithName(const std::string& name);
