@@ -38,12 +38,14 @@ TEST_F(VideoUtilTest, OnlyAResultReadingAsOneCountsAsWatched) {
         bool watched;
     };
     RecordingDelegate delegate;
-    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"2", false}, Case{"", false},
-                          Case{"abc", false}, Case{" 1", true}, Case{"1x", true}, Case{"+1", true},
-                          Case{"-1", false}, Case{"11", false}, Case{nullptr, false},
-                          // Garbled numbers that wrap round to 1 in a plain conversion.
-                          Case{"4294967297", false}, Case{"-4294967295", false},
-                          Case{"99999999999999999999999", false}, Case{"\xff\xfe", false}}) {
+    for (const Case& c :
+         {Case{"1", true}, Case{"0", false}, Case{"2", false}, Case{"", false}, Case{"abc", false},
+          Case{" 1", true}, Case{"1x", true}, Case{"+1", true}, Case{"-1", false},
+          Case{"11", false}, Case{"0001", true}, Case{nullptr, false},
+          // Garbled numbers that wrap round to 1 in a plain conversion.
+          Case{"4294967297", false}, Case{"-4294967295", false},
+          Case{"18446744073709551617", false}, Case{"99999999999999999999999", false},
+          Case{"\xff\xfe", false}}) {
         const char* shown = c.result ? c.result : "(null)";
         delegate.outcomes.clear();
         harness_.clearLog();
