@@ -336,8 +336,8 @@ void DBDataAccess::addMonsterData(const MonsterList& list) {
     replaceInBatch("t_tf_monster", monsterColumns(), list);
 }
 
-void DBDataAccess::endBatchBaseData() {
-    DBUtil::getInstance()->endBatch();
+bool DBDataAccess::endBatchBaseData() {
+    return DBUtil::getInstance()->endBatch();
 }
 
 void DBDataAccess::beginBatchLevelMonsterData() {
@@ -366,8 +366,8 @@ void DBDataAccess::addLevelMonsterData() {
     deleteLevelMonsterTempData();
 }
 
-void DBDataAccess::endBatchLevelMonsterData() {
-    DBUtil::getInstance()->endBatch();
+bool DBDataAccess::endBatchLevelMonsterData() {
+    return DBUtil::getInstance()->endBatch();
 }
 
 void DBDataAccess::deleteAdData() {

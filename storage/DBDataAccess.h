@@ -32,20 +32,22 @@ public:
     // True when app_items is empty and needs its default row.
     bool isInitItem();
 
-    // Bulk replacement inside a batch; an empty list leaves its table as it is.
+    // Bulk replacement inside a batch; an empty list leaves its table as it is. All or nothing:
+    // when any row fails, endBatchBaseData() rolls every table back and returns false.
     void beginBatchBaseData();
     void addPageData(const PageList& list);
     void addLevelData(const LevelList& list);
     void addTowerData(const TowerList& list);
     void addMonsterData(const MonsterList& list);
-    void endBatchBaseData();
+    bool endBatchBaseData();
 
-    // Downloaded wave rows are staged in a temporary table and merged by id.
+    // Downloaded wave rows are staged in a temporary table and merged by id; all or nothing, as
+    // the base data.
     void beginBatchLevelMonsterData();
     void deleteLevelMonsterTempData();
     void addLevelMonsterTempWithInfo(const LevelMonster& row);
     void addLevelMonsterData();
-    void endBatchLevelMonsterData();
+    bool endBatchLevelMonsterData();
 
     void deleteAdData();
     void addAdData(const AdList& list);

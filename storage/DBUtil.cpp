@@ -4,13 +4,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/services/UserDefault.h"
 #include "storage/DBDataAccess.h"
+#include "storage/DottedVersion.h"
 #include "storage/SqlText.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/NumberText.h"
@@ -22,6 +26,16 @@ namespace fs = std::filesystem;
 constexpr const char* kDatabaseName = "game.db";
 constexpr const char* kNewCopySuffix = ".new";
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr const char* kDamagedSuffix = ".damaged-";
+constexpr const char* kGameTables[] = {"db_version",
+                                       "t_tf_page",
+                                       "t_tf_level",
+                                       "t_tf_tower",
+                                       "t_tf_monster",
+                                       "t_tf_level_monster",
+                                       "t_tf_level_monster_temp",
+                                       "adv",
+                                       "app_items"};
 
 constexpr const char* kOpenFailed = "打开数据库失败";
 constexpr const char* kSearchFailed = "查询失败";
@@ -36,6 +50,7 @@ constexpr const char* kBatchFailed = "批量修改记录失败";
 constexpr const char* kTableExistFailed = "查询表是否存在失败";
 constexpr const char* kTableFailed = "创建表失败";
 constexpr const char* kCopyFailed = "复制数据库失败";
+constexpr const char* kDamaged = "数据库已损坏";
 
 void logFailure(const char* failedAction, int code, const char* reason) {
     engine::log("%s，错误码:%d，错误原因:%s\n", failedAction, code, reason ? reason : "");
@@ -63,6 +78,28 @@ int isExistTableCallback(void* data, int columns, char** values, char** /*names*
     const char* first = columns > 0 ? values[0] : nullptr;
     *static_cast<bool*>(data) = first != nullptr && first[0] != '0';
     return 0;
+}
+
+int collectFirstColumns(void* data, int columns, char** values, char** /*names*/) {
+    const char* first = columns > 0 ? values[0] : nullptr;
+    static_cast<std::vector<std::string>*>(data)->emplace_back(first ? first : "");
+    return 0;
+}
+
+// The working copy is a file of the writable directory: it is looked for there by its full path,
+// never along the resource search paths.
+bool isFileAt(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return std::string(text, length);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -93,18 +130,72 @@ std::string DBUtil::workingCopyPath() {
     return engine::FileUtils::getInstance().getWritablePath() + kDatabaseName;
 }
 
+template <typename Work>
+auto DBUtil::withOwnConnection(Work work) {
+    sqlite3* batch = std::exchange(db_, nullptr);
+    openDBWithName(kDatabaseName);
+    auto result = work();
+    closeDB();
+    db_ = batch;
+    return result;
+}
+
 void DBUtil::initDB() {
-    const std::string working = workingCopyPath();
-    if (!engine::FileUtils::getInstance().isFileExist(working)) {
+    if (needsShippedCopy()) {
         copyDBFile();
-    } else {
-        const std::string stored = getDBVersion();
-        // Textual order on purpose: a stored "1.0.10" counts as newer than "1.0.0".
-        if (stored.empty() || stored < DB_VERSION) {
-            copyDBFile();
-        }
     }
     DBDataAccess::getInstance()->initItemData();
+}
+
+bool DBUtil::needsShippedCopy() {
+    if (!isFileAt(workingCopyPath())) {
+        return true;
+    }
+    const std::string stored = getDBVersion();
+    if (stored.empty() || DottedVersion::isOlder(stored, DB_VERSION)) {
+        return true;
+    }
+    // A readable version row says nothing about the pages of the other tables.
+    if (isWorkingCopyHealthy()) {
+        return false;
+    }
+    setAsideDamagedCopy();
+    return true;
+}
+
+bool DBUtil::isWorkingCopyHealthy() {
+    return withOwnConnection([&] {
+        std::vector<std::string> verdict;
+        if (execute("pragma quick_check", kDamaged, collectFirstColumns, &verdict) != SQLITE_OK) {
+            return false;
+        }
+        if (verdict != std::vector<std::string>{"ok"}) {
+            logFailure(kDamaged, SQLITE_CORRUPT, verdict.empty() ? "" : verdict.front().c_str());
+            return false;
+        }
+        for (const char* table : kGameTables) {
+            if (execute(std::string("select * from ") + table + " limit 1", kDamaged) !=
+                SQLITE_OK) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+void DBUtil::setAsideDamagedCopy() {
+    const std::string working = workingCopyPath();
+    std::string aside = working + kDamagedSuffix + timeStamp();
+    for (int n = 2; fs::exists(aside); ++n) {
+        aside = working + kDamagedSuffix + timeStamp() + "-" + std::to_string(n);
+    }
+    std::error_code error;
+    fs::rename(working, aside, error);
+    if (error) {
+        logFailure(kDamaged, error.value(), ("cannot set aside " + working).c_str());
+    } else {
+        logFailure(kDamaged, SQLITE_CORRUPT, ("kept as " + aside).c_str());
+    }
 }
 
 std::string DBUtil::getDBVersion() {
@@ -130,13 +221,7 @@ bool DBUtil::copyDBFile() {
                    ("the working copy was found as the shipped one: " + shipped).c_str());
         return false;
     }
-    if (!installShippedCopy(shipped, working)) {
-        return false;
-    }
-    // The newer file may lack data downloaded into the old one, so the downloads start over.
-    UserDefaultUtil::setTFBaseDataRequestTime("");
-    UserDefaultUtil::setTFLevelMonterRequestTime("");
-    return true;
+    return installShippedCopy(shipped, working);
 }
 
 bool DBUtil::installShippedCopy(const std::string& shipped, const std::string& working) {
@@ -161,6 +246,16 @@ bool DBUtil::installShippedCopy(const std::string& shipped, const std::string& w
     }
     // A journal left beside the old copy would be played back into the new one.
     if (!removeStaleJournals(working)) {
+        files.removeFile(fresh);
+        return false;
+    }
+    // The new copy lacks what was downloaded into the old one, so the downloads start over. The
+    // stamps are cleared on disk before the copy is put in place: a crash at any moment leaves
+    // either the old copy or a new one that asks for everything.
+    UserDefaultUtil::setTFBaseDataRequestTime("");
+    UserDefaultUtil::setTFLevelMonterRequestTime("");
+    if (!engine::UserDefault::getInstance().flush()) {
+        logFailure(kCopyFailed, EIO, "cannot store the cleared download stamps");
         files.removeFile(fresh);
         return false;
     }
@@ -196,6 +291,11 @@ int DBUtil::execute(const std::string& sql, const char* failedAction, RowCallbac
         logFailure(failedAction, SQLITE_MISUSE, "no open database");
         return SQLITE_MISUSE;
     }
+    // SQLite would read the text only up to the NUL and run what stands before it.
+    if (sql.find('\0') != std::string::npos) {
+        logFailure(failedAction, SQLITE_MISUSE, "the statement holds a NUL byte");
+        return SQLITE_MISUSE;
+    }
     char* reason = nullptr;
     const int result = sqlite3_exec(db_, sql.c_str(), callback, rows, &reason);
     if (result != SQLITE_OK) {
@@ -204,16 +304,6 @@ int DBUtil::execute(const std::string& sql, const char* failedAction, RowCallbac
     if (reason != nullptr) {
         sqlite3_free(reason);
     }
-    return result;
-}
-
-template <typename Work>
-auto DBUtil::withOwnConnection(Work work) {
-    sqlite3* batch = std::exchange(db_, nullptr);
-    openDBWithName(kDatabaseName);
-    auto result = work();
-    closeDB();
-    db_ = batch;
     return result;
 }
 
@@ -233,39 +323,65 @@ int DBUtil::searchDataCount(const std::string& sql) {
     });
 }
 
-int DBUtil::writeInOwnTransaction(const std::string& sql, const char* failedAction) {
+bool DBUtil::writeInOwnTransaction(const std::string& sql, const char* failedAction) {
     return withOwnConnection([&] {
-        beginTransaction();
+        // Without a transaction the statement would run on its own and could not be undone.
+        if (beginTransaction() != SQLITE_OK) {
+            return false;
+        }
         const int result = execute(sql, failedAction);
-        comitTransaction(result);
-        return result;
+        return comitTransaction(result) == SQLITE_OK && result == SQLITE_OK;
     });
 }
 
-void DBUtil::insertData(const std::string& sql) {
-    writeInOwnTransaction(sql, kInsertFailed);
+bool DBUtil::insertData(const std::string& sql) {
+    return writeInOwnTransaction(sql, kInsertFailed);
 }
 
-void DBUtil::updateData(const std::string& sql) {
-    writeInOwnTransaction(sql, kUpdateFailed);
+bool DBUtil::updateData(const std::string& sql) {
+    return writeInOwnTransaction(sql, kUpdateFailed);
 }
 
-void DBUtil::deleteData(const std::string& sql) {
-    writeInOwnTransaction(sql, kDeleteFailed);
+bool DBUtil::deleteData(const std::string& sql) {
+    return writeInOwnTransaction(sql, kDeleteFailed);
 }
 
 void DBUtil::beginBatch() {
     openDBWithName(kDatabaseName);
-    beginTransaction();
+    batchOpen_ = true;
+    batchResult_ = beginTransaction();
+    batchInTransaction_ = batchResult_ == SQLITE_OK;
 }
 
-void DBUtil::batchData(const std::string& sql) {
-    execute(sql, kBatchFailed);
+int DBUtil::batchData(const std::string& sql) {
+    // After a failure nothing of the batch will be kept, so the rest need not run.
+    if (batchOpen_ && batchResult_ != SQLITE_OK) {
+        return batchResult_;
+    }
+    const int result = execute(sql, kBatchFailed);
+    if (batchOpen_ && result != SQLITE_OK) {
+        batchResult_ = result;
+    }
+    return result;
 }
 
-void DBUtil::endBatch() {
-    execute("commit transaction", kCommitFailed);
+bool DBUtil::endBatch() {
+    int outcome = batchResult_;
+    if (!batchOpen_) {
+        outcome = execute("commit transaction", kCommitFailed);
+    } else if (batchInTransaction_) {
+        const int ending = comitTransaction(batchResult_);
+        outcome = outcome == SQLITE_OK ? ending : outcome;
+    }
+    const bool committed = outcome == SQLITE_OK;
+    if (batchOpen_ && !committed) {
+        logFailure(kBatchFailed, outcome, "nothing of the batch was kept");
+    }
     closeDB();
+    batchOpen_ = false;
+    batchInTransaction_ = false;
+    batchResult_ = SQLITE_OK;
+    return committed;
 }
 
 int DBUtil::beginTransaction() {
@@ -304,7 +420,9 @@ void DBUtil::createTable(const std::string& sql, const std::string& name) {
 
 void DBUtil::deleteTable(const std::string& sql, const std::string& name) {
     withOwnConnection([&] {
-        beginTransaction();
+        if (beginTransaction() != SQLITE_OK) {
+            return 0;
+        }
         int result = SQLITE_OK;
         if (isExistTableByName(name)) {
             result = execute(sql, kTableFailed);

@@ -12,17 +12,18 @@ struct sqlite3;
 inline constexpr const char* DB_VERSION = "1.0.0";
 
 // The gateway to the game database "game.db" in the writable directory. Every call runs to the
-// end on the caller's thread; failures are logged, never thrown or returned. Outside a batch no
-// connection stays open between calls.
+// end on the caller's thread; failures are logged, never thrown. Writes tell whether they were
+// committed. Outside a batch no connection stays open between calls.
 class DBUtil : public Singleton<DBUtil> {
 public:
     virtual ~DBUtil();
 
-    // Installs the shipped database when the working copy is missing or older, then makes sure
-    // the default app item exists.
+    // Installs the shipped database when the working copy is missing, older or damaged (a damaged
+    // one is kept aside under a time-stamped name), then makes sure the default app item exists.
     void initDB();
     std::string getDBVersion();
-    // Replaces the working copy with the shipped one; on any failure the old copy stays.
+    // Replaces the working copy with the shipped one and empties the download stamps first; on
+    // any failure the old copy stays (at worst with empty stamps, which only repeats downloads).
     bool copyDBFile();
 
     void openDBWithName(const std::string& name);
@@ -30,15 +31,17 @@ public:
 
     DBRowSet searchData(const std::string& sql);
     int searchDataCount(const std::string& sql);
-    void insertData(const std::string& sql);
-    void updateData(const std::string& sql);
-    void deleteData(const std::string& sql);
+    // Each runs in a transaction of its own; true when it was committed.
+    bool insertData(const std::string& sql);
+    bool updateData(const std::string& sql);
+    bool deleteData(const std::string& sql);
 
-    // One connection and one transaction for many statements; a failed statement is logged and
-    // the rest still run and are committed.
+    // One connection and one transaction for many statements, all or nothing: after a failed
+    // BEGIN or statement the rest are skipped and endBatch() rolls back. endBatch() is true only
+    // when everything was committed.
     void beginBatch();
-    void batchData(const std::string& sql);
-    void endBatch();
+    int batchData(const std::string& sql);
+    bool endBatch();
 
     int beginTransaction();
     // A non-zero result of the work rolls the transaction back, zero commits it.
@@ -55,13 +58,22 @@ private:
     friend class Singleton<DBUtil>;
     static std::string workingCopyPath();
 
+    bool needsShippedCopy();
+    // quick_check and one read of every game table.
+    bool isWorkingCopyHealthy();
+    void setAsideDamagedCopy();
+
     int execute(const std::string& sql, const char* failedAction, RowCallback callback = nullptr,
                 void* rows = nullptr);
     // Runs `work` on a connection of its own; an open batch keeps its connection meanwhile.
     template <typename Work>
     auto withOwnConnection(Work work);
-    int writeInOwnTransaction(const std::string& sql, const char* failedAction);
+    bool writeInOwnTransaction(const std::string& sql, const char* failedAction);
     bool installShippedCopy(const std::string& shipped, const std::string& working);
 
     sqlite3* db_ = nullptr;
+    // The state of an open batch: whether one is open, and its first failure.
+    bool batchOpen_ = false;
+    bool batchInTransaction_ = false;
+    int batchResult_ = 0;
 };

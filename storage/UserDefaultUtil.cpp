@@ -1,7 +1,12 @@
 #include "storage/UserDefaultUtil.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "app/Config.h"
 #include "engine/services/UserDefault.h"
+#include "host/HostBridge.h"
+#include "net/VersionConfig.h"
 #include "storage/DBDataAccess.h"
 #include "util/TolvaCommentUtil.h"
 
@@ -34,6 +39,9 @@ constexpr const char* kNicename = "userNicename";
 constexpr const char* kBaseDataRequestTime = "TFBaseDataRequestTime";
 constexpr const char* kLevelMonsterRequestTime = "TFLevelMonterRequestTime";
 constexpr const char* kConfigParams = "config_params";
+constexpr const char* kHostClass = "AppActivity";
+constexpr const char* kSetConfigParams = "setConfigParams";
+constexpr const char* kSetConfigParamsSignature = "(Ljava/lang/String;)V";
 
 engine::UserDefault& store() {
     return engine::UserDefault::getInstance();
@@ -70,8 +78,20 @@ void writeAmount(const std::string& key, int amount) {
     writeInt(key, amount < 0 ? 0 : amount);
 }
 
+// A reward on top of a full wallet stays at the limit instead of wrapping round.
+int saturatingSum(int stored, int amount) {
+    const std::int64_t sum = std::int64_t{stored} + amount;
+    if (sum > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (sum < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(sum);
+}
+
 void addToInt(const std::string& key, int amount) {
-    writeInt(key, readInt(key) + amount);
+    writeInt(key, saturatingSum(readInt(key), amount));
 }
 
 std::string levelKey(int page) {
@@ -328,6 +348,28 @@ std::string UserDefaultUtil::getTFLevelMonterRequestTime() {
 
 void UserDefaultUtil::setTFLevelMonterRequestTime(const std::string& time) {
     writeText(kLevelMonsterRequestTime, time);
+}
+
+void UserDefaultUtil::setVersionConfig(VersionConfig config) {
+    engine::UserDefault& settings = store();
+    settings.setIntegerForKey("open_recommend", config.recommend);
+    settings.setStringForKey("recommend_desc", config.recommendDescr);
+    settings.setStringForKey("recommend_url", config.recommendUrl);
+    settings.setIntegerForKey("open_comment", config.openComment);
+    settings.setIntegerForKey("open_download", config.openDownload);
+    settings.setIntegerForKey("open_wall", config.openWall);
+    settings.setIntegerForKey("open_screen", config.openScreen);
+    settings.setIntegerForKey("open_baijin", config.openBaijin);
+    settings.setIntegerForKey("open_qiucai", config.openQiucai);
+    settings.setIntegerForKey("open_custom_ad", config.openCustomAd);
+    settings.setStringForKey("appstore_url", config.appUrl);
+    settings.setStringForKey("appshare_url", config.appShareUrl);
+    settings.setStringForKey("appcomment_url", config.appCommentUrl);
+    settings.setStringForKey("appmore_url", config.stringExtend3);
+    settings.setStringForKey(kConfigParams, config.stringExtend6);
+    settings.flush();
+    host::HostBridge::getInstance().callStaticVoidMethod(
+        kHostClass, kSetConfigParams, kSetConfigParamsSignature, {config.stringExtend6});
 }
 
 int UserDefaultUtil::getVersionConfigForInt(const std::string& key, int defaultValue) {

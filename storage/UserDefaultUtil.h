@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct VersionConfig;
+
 // The player's progress, wallet, switches and the remote settings, kept in the engine's settings
 // store. Every setter flushes the store at once.
 class UserDefaultUtil {
@@ -19,7 +21,7 @@ public:
     static int getUserScroeNum(int mode, int category);
     static void setUserScroeNum(int mode, int category, int score);
 
-    // Setters store negative amounts as 0; adders store whatever sum results.
+    // Setters store negative amounts as 0; adders store the sum, held at the limits of int.
     static int getUserGemStone();
     static void setUserGemStone(int gems);
     static void addUserGemStone(int gems);
@@ -69,6 +71,9 @@ public:
     static std::string getTFLevelMonterRequestTime();
     static void setTFLevelMonterRequestTime(const std::string& time);
 
+    // Stores every remote switch and link of `config` (also the zero and empty ones) with one
+    // flush, then hands the config-params text to the host.
+    static void setVersionConfig(VersionConfig config);
     static int getVersionConfigForInt(const std::string& key, int defaultValue);
     static bool getVersionConfigForBool(const std::string& key, bool defaultValue);
     static std::string getVersionConfigForStr(const std::string& key,

@@ -89,6 +89,21 @@ bool writeSyncedFile(const std::string& path, const std::string& contents) {
     return ok;
 }
 
+// A relative writable directory is fixed against the working directory once, so that files in it
+// are always opened by their full path and never taken for resource names.
+std::string absoluteDirectory(const std::string& directory) {
+    if (directory.empty() || isAbsolute(directory)) {
+        return directory;
+    }
+    std::error_code error;
+    fs::path absolute = fs::absolute(directory, error);
+    if (error) {
+        log("FileUtils: cannot make %s absolute: %s", directory.c_str(), error.message().c_str());
+        return directory;
+    }
+    return absolute.lexically_normal().string();
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -112,7 +127,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {
-    writablePath_ = withTrailingSeparator(directory);
+    writablePath_ = withTrailingSeparator(absoluteDirectory(directory));
     std::error_code error;
     fs::create_directories(writablePath_, error);
     if (error) {

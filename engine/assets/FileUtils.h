@@ -18,7 +18,8 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    // Always ends in a path separator; the directory is created when missing.
+    // Always absolute (a relative directory is taken from the working directory of the moment)
+    // and ends in a path separator; the directory is created when missing.
     void setWritablePath(const std::string& directory);
     const std::string& getWritablePath() const { return writablePath_; }
 

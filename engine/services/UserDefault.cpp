@@ -15,6 +15,9 @@ namespace {
 constexpr const char* kRootName = "userDefaultRoot";
 constexpr const char* kEntryName = "entry";
 constexpr const char* kKeyAttribute = "key";
+// Marks an entry whose key and text are percent-escaped. Files written before the marker existed
+// have none and read as plain text, and plain entries are still written whenever they can be.
+constexpr const char* kEscapedAttribute = "escaped";
 constexpr const char* kDefaultFileName = "UserDefault.xml";
 constexpr const char* kTrue = "true";
 constexpr const char* kFalse = "false";
@@ -43,6 +46,69 @@ void setAside(const std::string& path, const std::string& reason) {
     } else {
         log("UserDefault: %s is damaged (%s); kept as %s, starting empty", path.c_str(),
             reason.c_str(), aside.c_str());
+    }
+}
+
+// The XML reader turns CR into LF and a C string ends at NUL: texts holding either are escaped.
+bool needsEscaping(const std::string& text) {
+    return text.find_first_of(std::string("\r\0", 2)) != std::string::npos;
+}
+
+std::string escape(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r' || c == '\0' || c == '%') {
+            const auto byte = static_cast<unsigned char>(c);
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// A "%" without two hex digits after it stays as it is.
+std::string unescape(const std::string& text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            plain += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+void appendEntry(pugi::xml_node root, const std::string& key, const std::string& value) {
+    pugi::xml_node entry = root.append_child(kEntryName);
+    if (needsEscaping(key) || needsEscaping(value)) {
+        entry.append_attribute(kKeyAttribute).set_value(escape(key).c_str());
+        entry.append_attribute(kEscapedAttribute).set_value(true);
+        entry.text().set(escape(value).c_str());
+    } else {
+        entry.append_attribute(kKeyAttribute).set_value(key.c_str());
+        entry.text().set(value.c_str());
     }
 }
 
@@ -123,9 +189,7 @@ bool UserDefault::flush() {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child(kRootName);
     for (const auto& [key, value] : values_) {
-        pugi::xml_node entry = root.append_child(kEntryName);
-        entry.append_attribute(kKeyAttribute).set_value(key.c_str());
-        entry.text().set(value.c_str());
+        appendEntry(root, key, value);
     }
     std::ostringstream out;
     document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -133,26 +197,35 @@ bool UserDefault::flush() {
 }
 
 void UserDefault::open(const std::string& path) {
-    filePath_ = path;
+    // By its full path: a relative one would be looked up among the resources.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    filePath_ = path.empty() || error ? path : full.string();
     values_.clear();
-    if (!exists(path)) {
+    if (!exists(filePath_)) {
         return;
     }
-    std::string contents = FileUtils::getInstance().getStringFromFile(path);
+    std::string contents = FileUtils::getInstance().getStringFromFile(filePath_);
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(
         contents.data(), contents.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
-        setAside(path, parsed.description());
+        setAside(filePath_, parsed.description());
         return;
     }
     pugi::xml_node root = document.child(kRootName);
     if (!root) {
-        setAside(path, "no settings root");
+        setAside(filePath_, "no settings root");
         return;
     }
     for (pugi::xml_node entry : root.children(kEntryName)) {
-        values_[entry.attribute(kKeyAttribute).value()] = entry.text().get();
+        std::string key = entry.attribute(kKeyAttribute).value();
+        std::string value = entry.text().get();
+        if (entry.attribute(kEscapedAttribute).as_bool()) {
+            key = unescape(key);
+            value = unescape(value);
+        }
+        values_[std::move(key)] = std::move(value);
     }
 }
 

@@ -6,9 +6,12 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/Director.h"
+#include "engine/services/UserDefault.h"
 #include "engine/testing/Harness.h"
 #include "host/HostBridge.h"
+#include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
+#include "storage/UserDefaultUtil.h"
 
 #include <filesystem>
 
@@ -119,6 +122,66 @@ TEST_F(GameApplicationTest, LaunchOpensTheDatabaseAndPreloadsEverySound) {
     EXPECT_EQ(harness.audio().preloadedMusic.size(), 7u);
     EXPECT_EQ(harness.audio().preloadedEffects.size(), 9u + 23u + 11u);
     EXPECT_FLOAT_EQ(harness.audio().musicVolume, 1.0f);
+}
+
+// Runs the test from another working directory and goes back afterwards.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::filesystem::path& directory)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(directory);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(GameApplicationTest, TwoLaunchesWithARelativeDataDirectoryKeepProgressAndDownloads) {
+    std::filesystem::copy_file(HEARTHWARD_RES_DIR "/game.db", harness.resourceRoot() + "game.db");
+    WorkingDirectory inBase(
+        std::filesystem::path(harness.resourceRoot()).parent_path().parent_path());
+    // What the runner does with "--data-dir saves" before every launch.
+    auto launchWithRelativeDataDir = [this] {
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setWritablePath("saves");
+        engine::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+        GameApplication application;
+        launch(application, {2048, 1536});
+    };
+
+    launchWithRelativeDataDir();
+    UserDefaultUtil::addUserGemStone(55);
+    UserDefaultUtil::setUserLevelStar(1, 1, 3);
+    LevelMonster downloaded;
+    downloaded.id = 987654;
+    downloaded.pageId = 1;
+    downloaded.levelNum = 1;
+    downloaded.batchNum = 99;
+    downloaded.status = 1;
+    DBDataAccess& data = *DBDataAccess::getInstance();
+    data.beginBatchLevelMonsterData();
+    data.addLevelMonsterTempWithInfo(downloaded);
+    data.addLevelMonsterData();
+    ASSERT_TRUE(data.endBatchLevelMonsterData());
+    UserDefaultUtil::setTFLevelMonterRequestTime("wave-stamp");
+
+    launchWithRelativeDataDir();
+
+    EXPECT_EQ(UserDefaultUtil::getUserGemStone(), 255);
+    EXPECT_EQ(UserDefaultUtil::getUserLevelStar(1, 1), 3);
+    EXPECT_EQ(UserDefaultUtil::getTFLevelMonterRequestTime(), "wave-stamp");
+    EXPECT_EQ(DBUtil::getInstance()->searchDataCount(
+                  "select count(*) from t_tf_level_monster where id=987654"),
+              1);
+    EXPECT_TRUE(
+        std::filesystem::path(engine::FileUtils::getInstance().getWritablePath()).is_absolute());
+    for (const auto& entry : std::filesystem::directory_iterator("saves")) {
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
+            << entry.path();
+    }
 }
 
 TEST_F(GameApplicationTest, AsksForTheDrawingSurfaceItNeeds) {

@@ -158,23 +158,39 @@ protected:
     static DBDataAccess& data() { return *DBDataAccess::getInstance(); }
     std::string scalar(const std::string& sql) { return SqliteFile(workingCopy()).scalar(sql); }
 
-    void storeBaseData(const PageList& pages, const LevelList& levels, const TowerList& towers,
+    bool storeBaseData(const PageList& pages, const LevelList& levels, const TowerList& towers,
                        const MonsterList& monsters) {
         data().beginBatchBaseData();
         data().addPageData(pages);
         data().addLevelData(levels);
         data().addTowerData(towers);
         data().addMonsterData(monsters);
-        data().endBatchBaseData();
+        return data().endBatchBaseData();
     }
-    void downloadWaves(const LevelMonsterList& rows) {
+    bool downloadWaves(const LevelMonsterList& rows) {
         data().beginBatchLevelMonsterData();
         data().deleteLevelMonsterTempData();
         for (const LevelMonster& row : rows) {
             data().addLevelMonsterTempWithInfo(row);
         }
         data().addLevelMonsterData();
-        data().endBatchLevelMonsterData();
+        return data().endBatchLevelMonsterData();
+    }
+    // Every row of the four base tables and the wave table, to see that nothing changed.
+    std::string contentsOfDownloadedTables() {
+        SqliteFile file(workingCopy());
+        std::string contents;
+        for (const char* table :
+             {"t_tf_page", "t_tf_level", "t_tf_tower", "t_tf_monster", "t_tf_level_monster"}) {
+            for (const SqliteFile::Row& row :
+                 file.rows(std::string("select * from ") + table + " order by id")) {
+                for (const auto& value : row) {
+                    contents += value.value_or("NULL") + "|";
+                }
+                contents += "\n";
+            }
+        }
+        return contents;
     }
 };
 
@@ -210,13 +226,50 @@ TEST_F(DBDataAccessTest, AnEmptyListKeepsItsTableAndAFullOneReplacesIt) {
     EXPECT_EQ(data().getMonsterList().size(), 1u);
 }
 
-TEST_F(DBDataAccessTest, AFailedInsertInTheBaseBatchIsSkippedAndTheRestCommitted) {
-    storeBaseData({page(1, 1), page(1, 2), page(2, 3)}, {}, {}, {});
-    PageList pages = data().getPageList();
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0], page(1, 1));
-    EXPECT_EQ(pages[1], page(2, 3));
-    EXPECT_TRUE(log_.contains("批量修改记录失败"));
+TEST_F(DBDataAccessTest, ABaseDownloadWithAnyBadRowKeepsEveryTableAsItWas) {
+    using namespace std::string_literals;
+    ASSERT_TRUE(storeBaseData({page(1, 1), page(2, 2)}, {level(10, 1, 1), level(11, 1, 2)},
+                              {tower(20, 0, 1)}, {monster(3)}));
+    const std::string before = contentsOfDownloadedTables();
+
+    struct Case {
+        const char* name;
+        PageList pages;
+        LevelList levels;
+        TowerList towers;
+        MonsterList monsters;
+    };
+    LevelInfo nulInName = level(12, 1, 3);
+    nulInName.levelName = "a\0b"s;
+    MonsterInfo nulInParams = monster(4);
+    nulInParams.configParams = "x=1\0"s;
+    const Case cases[] = {
+        {"duplicate page id", {page(5, 1), page(5, 2)}, {level(12, 1, 3)}, {}, {}},
+        {"NUL in a level name", {page(5, 1)}, {level(13, 1, 4), nulInName}, {}, {}},
+        {"duplicate tower id", {}, {level(12, 1, 3)}, {tower(21, 0, 1), tower(21, 0, 2)}, {}},
+        {"NUL in a monster's params", {page(5, 1)}, {}, {tower(22, 1, 1)}, {nulInParams}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(storeBaseData(c.pages, c.levels, c.towers, c.monsters)) << c.name;
+        EXPECT_EQ(contentsOfDownloadedTables(), before) << c.name;
+        ASSERT_FALSE(log_.lines().empty());
+        EXPECT_NE(log_.lines().back().find("批量修改记录失败"), std::string::npos) << c.name;
+    }
+    EXPECT_TRUE(storeBaseData({page(5, 1)}, {}, {}, {}));
+    EXPECT_EQ(data().getPageList(), (PageList{page(5, 1)}));
+}
+
+TEST_F(DBDataAccessTest, AWaveDownloadWithABadRowKeepsTheStoredWaves) {
+    using namespace std::string_literals;
+    ASSERT_TRUE(downloadWaves({wave(1, 1, 1), wave(2, 1, 2)}));
+    const std::string before = contentsOfDownloadedTables();
+
+    LevelMonster nulInParams = wave(4, 2, 1);
+    nulInParams.configParams = "\0"s;
+    EXPECT_FALSE(downloadWaves({wave(2, 1, 2, 999), wave(3, 1, 3), nulInParams}));
+
+    EXPECT_EQ(contentsOfDownloadedTables(), before);
+    EXPECT_EQ(scalar("select count(*) from t_tf_level_monster_temp"), "0");
 }
 
 TEST_F(DBDataAccessTest, RowsNotInUseAreInvisible) {
@@ -266,10 +319,10 @@ TEST_F(DBDataAccessTest, WavesReadInWaveThenSequenceOrder) {
 }
 
 TEST_F(DBDataAccessTest, DownloadedWavesReplaceByIdAddNewOnesAndKeepTheOthers) {
-    downloadWaves({wave(1, 1, 1, 100), wave(2, 1, 2, 100)});
+    EXPECT_TRUE(downloadWaves({wave(1, 1, 1, 100), wave(2, 1, 2, 100)}));
     LevelMonster retired = wave(3, 2, 1, 300);
     retired.status = 0;
-    downloadWaves({wave(2, 1, 2, 222), retired, wave(4, 3, 1, 400)});
+    EXPECT_TRUE(downloadWaves({wave(2, 1, 2, 222), retired, wave(4, 3, 1, 400)}));
 
     EXPECT_EQ(data().getLevelMonsterList(1, 1),
               (LevelMonsterList{wave(1, 1, 1, 100), wave(2, 1, 2, 222), wave(4, 3, 1, 400)}));

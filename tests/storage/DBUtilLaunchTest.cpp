@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
@@ -137,6 +140,91 @@ TEST_F(DBUtilLaunchTest, StaleJournalsOfTheOldCopyAreRemovedBeforeTheNewOneIsUse
     EXPECT_FALSE(fs::exists(writable_.file("game.db.new")));
     EXPECT_EQ(pageCodeInWorkingCopy(), "shipped");
     EXPECT_EQ(fs::file_size(workingCopy()), fs::file_size(shippedCopy()));
+}
+
+// Overwrites the first page of a table with bytes that are no b-tree page at all.
+void damageTable(const std::string& database, const std::string& table) {
+    int pageSize = 0;
+    int rootPage = 0;
+    {
+        SqliteFile file(database);
+        pageSize = std::stoi(file.scalar("pragma page_size"));
+        rootPage =
+            std::stoi(file.scalar("select rootpage from sqlite_master where name='" + table + "'"));
+    }
+    std::fstream bytes(database, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>(rootPage - 1) * pageSize);
+    const std::string junk(static_cast<std::size_t>(pageSize), '\xEE');
+    bytes.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+std::vector<fs::path> setAsideCopies(const std::string& directory) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (entry.path().filename().string().rfind("game.db.damaged-", 0) == 0) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+TEST_F(DBUtilLaunchTest, ADamagedWorkingCopyWithAReadableVersionIsSetAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"level pages", [](const std::string& db) { damageTable(db, "t_tf_level"); }},
+        {"wave pages", [](const std::string& db) { damageTable(db, "t_tf_level_monster"); }},
+        {"tower table gone",
+         [](const std::string& db) { SqliteFile(db).exec("drop table t_tf_tower"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& old : setAsideCopies(writable_.path())) {
+            fs::remove(old);
+        }
+        UserDefaultUtil::setTFLevelMonterRequestTime("wave-stamp");
+        fs::remove(workingCopy());
+        createDatabase(workingCopy(), DB_VERSION,
+                       std::string(kWorkingMarker) +
+                           "insert into t_tf_level (id, level_name) values (1, 'kept');"
+                           "insert into t_tf_level_monster (id) values (1);");
+        c.damage(workingCopy());
+        const auto damagedSize = fs::file_size(workingCopy());
+        ASSERT_EQ(DBUtil::getInstance()->getDBVersion(), DB_VERSION);
+
+        DBUtil::getInstance()->initDB();
+
+        EXPECT_EQ(pageCodeInWorkingCopy(), "shipped");
+        EXPECT_TRUE(stampsCleared());
+        const std::vector<fs::path> aside = setAsideCopies(writable_.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::file_size(aside.front()), damagedSize);
+        EXPECT_TRUE(log_.contains("数据库已损坏"));
+        expectDefaultItemSeededOnce();
+    }
+}
+
+TEST_F(DBUtilLaunchTest, AHealthyWorkingCopyIsKeptAndNothingIsSetAside) {
+    createDatabase(workingCopy(), DB_VERSION, kWorkingMarker);
+    DBUtil::getInstance()->initDB();
+    EXPECT_EQ(pageCodeInWorkingCopy(), "working");
+    EXPECT_TRUE(setAsideCopies(writable_.path()).empty());
+    EXPECT_FALSE(log_.contains("数据库已损坏"));
+}
+
+TEST_F(DBUtilLaunchTest, TheDownloadStampsAreClearedOnDiskBeforeTheNewCopyIsPutInPlace) {
+    // A directory in the working copy's place makes the installing rename fail, as a crash at
+    // that moment would stop it: by then the stamps must already be empty in the file.
+    writable_.write("game.db/blocker", "x");
+
+    EXPECT_FALSE(DBUtil::getInstance()->copyDBFile());
+
+    reopenStore();
+    EXPECT_TRUE(stampsCleared());
+    EXPECT_TRUE(fs::is_directory(workingCopy()));
+    EXPECT_FALSE(fs::exists(writable_.file("game.db.new")));
 }
 
 TEST_F(DBUtilLaunchTest, TheShippedCopyIsFoundAlongTheSearchPaths) {

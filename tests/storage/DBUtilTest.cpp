@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/storage/StorageFixture.h"
 
@@ -85,26 +86,26 @@ TEST_F(DBUtilTest, ACountThatFailsIsLoggedAndGivesZero) {
 }
 
 TEST_F(DBUtilTest, AFailingInsertIsRolledBackWholeAndLogged) {
-    db().insertData(
-        "insert into t (id, a) values (3, 'new'); insert into t (id, a) values (1, 'dup')");
+    EXPECT_FALSE(db().insertData(
+        "insert into t (id, a) values (3, 'new'); insert into t (id, a) values (1, 'dup')"));
 
     EXPECT_EQ(count(), "2");
     EXPECT_EQ(log_.lines().back(),
               "插入记录失败，错误码:19，错误原因:UNIQUE constraint failed: t.id\n");
     // Nothing stays locked: the next write goes through.
-    db().insertData("insert into t (id, a) values (3, 'new')");
+    EXPECT_TRUE(db().insertData("insert into t (id, a) values (3, 'new')"));
     EXPECT_EQ(count(), "3");
 }
 
 struct WriteCase {
-    void (DBUtil::*write)(const std::string&);
+    bool (DBUtil::*write)(const std::string&);
     const char* message;
 };
 
 class DBUtilWriteTest : public DBUtilTest, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(DBUtilWriteTest, EachWriteLogsItsOwnFailure) {
-    (db().*GetParam().write)("update missing set a=1");
+    EXPECT_FALSE((db().*GetParam().write)("update missing set a=1"));
     EXPECT_EQ(log_.lines().back(),
               std::string(GetParam().message) + "，错误码:1，错误原因:no such table: missing\n");
 }
@@ -115,22 +116,64 @@ INSTANTIATE_TEST_SUITE_P(Writes, DBUtilWriteTest,
                                            WriteCase{&DBUtil::deleteData, "删除记录失败"}));
 
 TEST_F(DBUtilTest, SingleWritesCommit) {
-    db().updateData("update t set a='changed' where id=2");
-    db().deleteData("delete from t where id=1");
+    EXPECT_TRUE(db().updateData("update t set a='changed' where id=2"));
+    EXPECT_TRUE(db().deleteData("delete from t where id=1"));
     EXPECT_EQ(SqliteFile(workingCopy()).scalar("select group_concat(a) from t"), "changed");
 }
 
-TEST_F(DBUtilTest, ABatchWhoseMiddleStatementFailsStillCommitsTheRest) {
+TEST_F(DBUtilTest, ABatchWithAFailedStatementKeepsNothingAndSaysSo) {
     db().beginBatch();
-    db().batchData("insert into t (id, a) values (10, 'before')");
-    db().batchData("insert into t (id, a) values (1, 'duplicate')");
+    EXPECT_EQ(db().batchData("insert into t (id, a) values (10, 'before')"), 0);
+    EXPECT_EQ(db().batchData("insert into t (id, a) values (1, 'duplicate')"), 19);
     db().batchData("insert into t (id, a) values (11, 'after')");
-    db().endBatch();
+    EXPECT_FALSE(db().endBatch());
 
-    EXPECT_EQ(count("id in (10, 11)"), "2");
-    EXPECT_EQ(count(), "4");
+    EXPECT_EQ(count("id in (10, 11)"), "0");
+    EXPECT_EQ(count(), "2");
     EXPECT_TRUE(
         log_.contains("批量修改记录失败，错误码:19，错误原因:UNIQUE constraint failed: t.id\n"));
+    EXPECT_EQ(log_.lines().back(),
+              "批量修改记录失败，错误码:19，错误原因:nothing of the batch was kept\n");
+
+    // The next batch starts clean.
+    db().beginBatch();
+    db().batchData("insert into t (id, a) values (12, 'next')");
+    EXPECT_TRUE(db().endBatch());
+    EXPECT_EQ(count("id = 12"), "1");
+}
+
+TEST_F(DBUtilTest, AStatementHoldingANulByteIsRefusedRatherThanCut) {
+    using namespace std::string_literals;
+    // Cut at the NUL, this would change every row instead of none.
+    const std::string cutWouldWiden = "update t set a='changed' where 1\0 and id=99"s;
+    EXPECT_FALSE(db().updateData(cutWouldWiden));
+    db().beginBatch();
+    db().batchData(cutWouldWiden);
+    EXPECT_FALSE(db().endBatch());
+    EXPECT_TRUE(db().searchData("select id from t where 1\0 and id=99"s).empty());
+
+    EXPECT_EQ(count("a = 'changed'"), "0");
+    EXPECT_TRUE(
+        log_.contains("修改记录失败，错误码:21，错误原因:the statement holds a NUL byte\n"));
+    EXPECT_TRUE(
+        log_.contains("批量修改记录失败，错误码:21，错误原因:the statement holds a NUL byte\n"));
+    EXPECT_TRUE(log_.contains("查询失败，错误码:21，错误原因:the statement holds a NUL byte\n"));
+}
+
+TEST_F(DBUtilTest, ACommitThatFailsIsReportedAndKeepsNothing) {
+    // Another connection in the middle of a read keeps the writer from committing.
+    SqliteFile reader(workingCopy());
+    reader.exec("begin; select count(*) from t;");
+
+    db().beginBatch();
+    db().batchData("insert into t (id, a) values (30, 'batch')");
+    EXPECT_FALSE(db().endBatch());
+    EXPECT_FALSE(db().insertData("insert into t (id, a) values (31, 'single')"));
+    EXPECT_TRUE(log_.contains("提交事务记录失败，错误码:5"));
+
+    reader.exec("commit;");
+    EXPECT_EQ(count("id in (30, 31)"), "0");
+    EXPECT_TRUE(db().insertData("insert into t (id, a) values (31, 'single')"));
 }
 
 TEST_F(DBUtilTest, AReadDuringABatchLeavesTheBatchItsConnection) {
@@ -138,7 +181,7 @@ TEST_F(DBUtilTest, AReadDuringABatchLeavesTheBatchItsConnection) {
     db().batchData("insert into t (id, a) values (10, 'first')");
     EXPECT_EQ(db().searchData("select id from t").size(), 2u);
     db().batchData("insert into t (id, a) values (11, 'second')");
-    db().endBatch();
+    EXPECT_TRUE(db().endBatch());
 
     EXPECT_EQ(count("id in (10, 11)"), "2");
     EXPECT_EQ(log_.count(), 0u);
@@ -150,11 +193,28 @@ TEST_F(DBUtilTest, AnUnopenableDatabaseIsLoggedWithAnEmptyReason) {
 
     EXPECT_TRUE(db().searchData("select 1").empty());
     EXPECT_EQ(db().searchDataCount("select 1"), 0);
-    db().insertData("insert into t (id) values (5)");
+    EXPECT_FALSE(db().insertData("insert into t (id) values (5)"));
 
     EXPECT_TRUE(log_.contains("打开数据库失败，错误码:14，错误原因:\n"));
     EXPECT_TRUE(log_.contains("查询失败，错误码:21，错误原因:\n"));
-    EXPECT_TRUE(log_.contains("插入记录失败，错误码:21，错误原因:\n"));
+    EXPECT_TRUE(log_.contains("开始事务记录失败，错误码:21，错误原因:\n"));
+}
+
+TEST_F(DBUtilTest, NothingRunsAfterABeginThatFailed) {
+    std::filesystem::remove(workingCopy());
+    std::filesystem::create_directory(workingCopy());
+
+    EXPECT_FALSE(db().insertData("insert into t (id) values (5)"));
+    db().beginBatch();
+    EXPECT_NE(db().batchData("insert into t (id) values (6)"), 0);
+    EXPECT_FALSE(db().endBatch());
+
+    EXPECT_EQ(
+        log_.lines(),
+        (std::vector<std::string>{
+            "打开数据库失败，错误码:14，错误原因:\n", "开始事务记录失败，错误码:21，错误原因:\n",
+            "打开数据库失败，错误码:14，错误原因:\n", "开始事务记录失败，错误码:21，错误原因:\n",
+            "批量修改记录失败，错误码:21，错误原因:nothing of the batch was kept\n"}));
 }
 
 TEST_F(DBUtilTest, BatchStatementsWithoutAnOpenBatchAreLoggedNotRun) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
+#include "host/HostBridge.h"
+#include "net/VersionConfig.h"
 #include "tests/storage/StorageFixture.h"
 
 namespace storage_test {
@@ -156,6 +159,24 @@ TEST_P(UserDefaultUtilWalletTest, SettersStopAtZeroAddersDoNot) {
     EXPECT_EQ(c.get(), 8);
 }
 
+TEST_P(UserDefaultUtilWalletTest, AddersHoldAtTheLimitsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const WalletCase& c = GetParam();
+    c.set(kMax);
+    c.add(50);
+    EXPECT_EQ(c.get(), kMax);
+    c.add(kMax);
+    EXPECT_EQ(c.get(), kMax);
+    c.add(-kMax);
+    EXPECT_EQ(c.get(), 0);
+    c.add(kMin);
+    c.add(-1);
+    EXPECT_EQ(c.get(), kMin);
+    reopenStore();
+    EXPECT_EQ(c.get(), kMin);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Amounts, UserDefaultUtilWalletTest,
     ::testing::Values(
@@ -212,6 +233,102 @@ INSTANTIATE_TEST_SUITE_P(Params, UserDefaultUtilConfigTest,
                                            ConfigCase{"startnum=3&addnum=4", "addnum", "4"},
                                            ConfigCase{"startnum=3&addnum=4", "removenum", "dflt"},
                                            ConfigCase{"addnum=&startnum=3", "addnum", "dflt"}));
+
+class UserDefaultUtilVersionConfigTest : public UserDefaultUtilTest {
+protected:
+    void SetUp() override {
+        UserDefaultUtilTest::SetUp();
+        host::HostBridge::getInstance().clear();
+        host::HostBridge::getInstance().registerMethod("AppActivity", "setConfigParams",
+                                                       "(Ljava/lang/String;)V",
+                                                       [this](const host::HostArgs& args) {
+                                                           handedToHost.push_back(args);
+                                                           return std::string();
+                                                       });
+    }
+    void TearDown() override {
+        host::HostBridge::getInstance().clear();
+        UserDefaultUtilTest::TearDown();
+    }
+
+    static VersionConfig fullConfig() {
+        VersionConfig config;
+        config.id = 7;
+        config.name = "fendlyn";
+        config.nickName = "nick";
+        config.versionNumber = "1.0.0";
+        config.app = 1310;
+        config.type = 2;
+        config.recommend = 1;
+        config.recommendDescr = "try this";
+        config.recommendUrl = "http://example.test/rec";
+        config.openComment = 2;
+        config.openDownload = 3;
+        config.openWall = 4;
+        config.openScreen = 5;
+        config.openBaijin = 6;
+        config.openQiucai = 7;
+        config.openCustomAd = 8;
+        config.appUrl = "http://example.test/store";
+        config.appShareUrl = "http://example.test/share";
+        config.appCommentUrl = "http://example.test/comment";
+        config.stringExtend3 = "http://example.test/more";
+        config.stringExtend6 = "startnum=3&addnum=4&removenum=0";
+        return config;
+    }
+
+    std::vector<host::HostArgs> handedToHost;
+};
+
+TEST_F(UserDefaultUtilVersionConfigTest, StoresEveryKeyAndHandsTheParamsToTheHost) {
+    UserDefaultUtil::setVersionConfig(fullConfig());
+    reopenStore();
+
+    const std::pair<const char*, int> numbers[] = {
+        {"open_recommend", 1}, {"open_comment", 2}, {"open_download", 3}, {"open_wall", 4},
+        {"open_screen", 5},    {"open_baijin", 6},  {"open_qiucai", 7},   {"open_custom_ad", 8}};
+    for (const auto& [key, value] : numbers) {
+        EXPECT_EQ(UserDefaultUtil::getVersionConfigForInt(key, -1), value) << key;
+    }
+    const std::pair<const char*, const char*> texts[] = {
+        {"recommend_desc", "try this"},
+        {"recommend_url", "http://example.test/rec"},
+        {"appstore_url", "http://example.test/store"},
+        {"appshare_url", "http://example.test/share"},
+        {"appcomment_url", "http://example.test/comment"},
+        {"appmore_url", "http://example.test/more"},
+        {"config_params", "startnum=3&addnum=4&removenum=0"}};
+    for (const auto& [key, value] : texts) {
+        EXPECT_EQ(UserDefaultUtil::getVersionConfigForStr(key, "unset"), value) << key;
+    }
+    EXPECT_EQ(UserDefaultUtil::getConfigParamsWithKeyName("addnum", "dflt"), "4");
+    for (const char* notStored : {"id", "name", "nickName", "versionNumber", "app", "type"}) {
+        EXPECT_FALSE(store().hasKey(notStored)) << notStored;
+    }
+    ASSERT_EQ(handedToHost.size(), 1u);
+    EXPECT_EQ(handedToHost[0], (host::HostArgs{std::string("startnum=3&addnum=4&removenum=0")}));
+}
+
+TEST_F(UserDefaultUtilVersionConfigTest, AnEmptyConfigOverwritesTheEarlierValues) {
+    UserDefaultUtil::setVersionConfig(fullConfig());
+    UserDefaultUtil::setVersionConfig(VersionConfig{});
+    reopenStore();
+
+    EXPECT_EQ(UserDefaultUtil::getVersionConfigForInt("open_screen", -1), 0);
+    EXPECT_EQ(UserDefaultUtil::getVersionConfigForStr("appshare_url", "unset"), "");
+    EXPECT_EQ(UserDefaultUtil::getVersionConfigForStr("config_params", "unset"), "");
+    EXPECT_EQ(UserDefaultUtil::getConfigParamsWithKeyName("addnum", "dflt"), "dflt");
+    ASSERT_EQ(handedToHost.size(), 2u);
+    EXPECT_EQ(handedToHost[1], (host::HostArgs{std::string()}));
+}
+
+TEST_F(UserDefaultUtilVersionConfigTest, AHostWithoutTheMethodStillGetsTheKeysStored) {
+    host::HostBridge::getInstance().clear();
+    UserDefaultUtil::setVersionConfig(fullConfig());
+    reopenStore();
+    EXPECT_EQ(UserDefaultUtil::getVersionConfigForInt("open_screen", -1), 5);
+    EXPECT_TRUE(handedToHost.empty());
+}
 
 }  // namespace
 }  // namespace storage_test

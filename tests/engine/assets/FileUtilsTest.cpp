@@ -104,6 +104,21 @@ TEST_F(FileUtilsTest, WritablePathEndsInASeparatorAndIsCreated) {
     }
 }
 
+TEST_F(FileUtilsTest, ARelativeWritablePathIsFixedToTheWorkingDirectoryOfTheMoment) {
+    TemporaryDirectory workingDirectory;
+    root_.write("saves/settings.xml", "a resource of the same name");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(workingDirectory.path());
+    files().setWritablePath("saves");
+    std::filesystem::current_path(previous);
+
+    const std::string expected =
+        (std::filesystem::path(workingDirectory.path()) / "saves/").lexically_normal().string();
+    EXPECT_EQ(files().getWritablePath(), expected);
+    ASSERT_TRUE(files().writeFileAtomically(files().getWritablePath() + "settings.xml", "mine"));
+    EXPECT_EQ(files().getStringFromFile(files().getWritablePath() + "settings.xml"), "mine");
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     std::string target = root_.write("store.xml", "old");
     ASSERT_TRUE(files().writeFileAtomically(target, "new contents"));

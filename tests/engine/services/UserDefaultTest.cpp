@@ -117,6 +117,63 @@ TEST_F(UserDefaultTest, FlushThatCannotWriteKeepsThePreviousValues) {
     EXPECT_EQ(store().getIntegerForKey("userGemStone"), 120);
 }
 
+std::string everyByte() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        bytes.push_back(static_cast<char>(b));
+    }
+    return bytes;
+}
+
+TEST_F(UserDefaultTest, EveryByteSequenceComesBackAsStored) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string key;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"cr", "line\rnext"},
+        {"crlf", "a\r\nb\r"},
+        {"nul", "a\0b"s},
+        {"only-nul", "\0"s},
+        {"percent beside cr", "50% %0D\r%"},
+        {"percent alone", "50%0D"},
+        {"a\0b"s, "first"},
+        {"a\0c"s, "second"},
+        {"a", "third"},
+        {"key\rwith cr", "v"},
+        {"every byte", everyByte()},
+        {"lone high bytes", "\x80\xff\xc3"},
+    };
+    for (const Case& c : cases) {
+        store().setStringForKey(c.key, c.value);
+    }
+    ASSERT_TRUE(store().flush());
+
+    reopen();
+    for (const Case& c : cases) {
+        EXPECT_EQ(store().getStringForKey(c.key, "missing"), c.value) << c.key;
+    }
+}
+
+TEST_F(UserDefaultTest, FilesWrittenBeforeEscapingStillReadAndPlainTextsStayPlain) {
+    directory_.write("UserDefault.xml",
+                     "<?xml version=\"1.0\"?>\n<userDefaultRoot>\n"
+                     "  <entry key=\"userNicename\">50%0D &amp; more</entry>\n"
+                     "  <entry key=\"userGemStone\">120</entry>\n"
+                     "</userDefaultRoot>\n");
+    reopen();
+    EXPECT_EQ(store().getStringForKey("userNicename"), "50%0D & more");
+    EXPECT_EQ(store().getIntegerForKey("userGemStone"), 120);
+
+    ASSERT_TRUE(store().flush());
+    const std::string written = directory_.read("UserDefault.xml");
+    EXPECT_NE(written.find("<entry key=\"userNicename\">50%0D &amp; more</entry>"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("escaped"), std::string::npos) << written;
+}
+
 class DamagedUserDefaultTest : public UserDefaultTest,
                                public ::testing::WithParamInterface<std::string> {};
 

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/GameApplication.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlScreenCapture.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "ui/MessageBoxUtil.h"
+#include "ui/PopWinLayer.h"
+
+namespace {
+
+using Pixel = engine::Color4B;
+
+// The window's design area is 1024 x 768 points on as many pixels.
+Pixel screenPixel(const engine::Image& image, engine::Vec2 point) {
+    int x = static_cast<int>(point.x);
+    int y = static_cast<int>(DESIGN_HEIGHT - point.y);
+    std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], 255};
+}
+
+// The pixel of a frame's own picture at a point of the sprite (points, origin bottom-left), read
+// from its texture as the sheet stores it.
+Pixel framePixel(const engine::SpriteFrame& frame, engine::Vec2 point) {
+    const float scale = CONTENT_SCALE_FACTOR;
+    const engine::Rect& rect = frame.getRect();
+    const int u = static_cast<int>(point.x * scale);
+    const int v = static_cast<int>(rect.size.height - point.y * scale);
+    const int x = static_cast<int>(rect.origin.x) +
+                  (frame.isRotated() ? static_cast<int>(rect.size.height) - 1 - v : u);
+    const int y = static_cast<int>(rect.origin.y) + (frame.isRotated() ? u : v);
+    const engine::Image& image = frame.getTexture()->getImage();
+    std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
+}
+
+bool near(const Pixel& a, const Pixel& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string show(const Pixel& p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
+           ")";
+}
+
+// A message box over the level-selection backdrop, drawn with the generated art in a window on
+// a private X server and saved as the screenshot option saves it.
+class MessageBoxScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_TEST_REQUIRE_XVFB();
+        engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
+        GameApplication().preLoadSource();
+        engine::Director& director = engine::Director::getInstance();
+        director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                         engine::ResolutionPolicy::ExactFit);
+        director.setContentScaleFactor(CONTENT_SCALE_FACTOR);
+        window_ = engine::SdlBackend::create({"message box", static_cast<int>(DESIGN_WIDTH),
+                                              static_cast<int>(DESIGN_HEIGHT), false, true});
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        director.setBackend(window_.get());
+    }
+
+    void TearDown() override {
+        MessageBoxUtil::destoryInstance();
+        engine::Director& director = engine::Director::getInstance();
+        director.reset();
+        director.setBackend(&harness_.backend());
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        window_.reset();
+    }
+
+    std::optional<engine::Image> capture() {
+        const std::string path = harness_.writableDir() + "message_box.png";
+        if (!engine::SdlScreenCapture(*window_).capture(path)) {
+            return std::nullopt;
+        }
+        std::vector<unsigned char> bytes = engine::FileUtils::getInstance().getDataFromFile(path);
+        return engine::PngCodec::decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+
+    engine::testing::Harness harness_;
+    std::unique_ptr<engine::SdlBackend> window_;
+};
+
+TEST_F(MessageBoxScreenshotTest, TheBoxDrawsItsPanelOverTheDimmedScreen) {
+    auto* scene = engine::Scene::create();
+    auto* backdrop = engine::Sprite::create("level_bg.png");
+    backdrop->setPosition(DESIGN_WIDTH / 2, DESIGN_HEIGHT / 2);
+    scene->addChild(backdrop);
+    engine::Director::getInstance().runWithScene(scene);
+    PopWinLayer* box = MessageBoxUtil::getInstance()->createMessageBox(
+        scene, "", "Lack of gems,please watch video free gem！");
+    ASSERT_NE(box, nullptr);
+    harness_.step(1);
+
+    std::optional<engine::Image> image = capture();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, static_cast<int>(DESIGN_WIDTH));
+    ASSERT_EQ(image->height, static_cast<int>(DESIGN_HEIGHT));
+
+    // Not blank: many colours, none of them covering most of the picture.
+    std::map<uint32_t, int> colours;
+    for (std::size_t at = 0; at < image->pixels.size(); at += 4) {
+        ++colours[(image->pixels[at] << 16) | (image->pixels[at + 1] << 8) | image->pixels[at + 2]];
+    }
+    int commonest = 0;
+    for (const auto& [colour, count] : colours) {
+        commonest = std::max(commonest, count);
+    }
+    EXPECT_GT(colours.size(), 256u);
+    EXPECT_LT(commonest, image->width * image->height / 2);
+
+    // The panel's own picture shows where it lies: a point on its board, left of the text and
+    // above the button, and the jewel at its top.
+    engine::Sprite* panel = box->getPanel();
+    engine::SpriteFrame* frame = panel->getSpriteFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->getTexture(), nullptr);
+    const engine::Size& size = panel->getContentSize();
+    const engine::Vec2 corner = panel->getPosition() - engine::Vec2(size.width, size.height) / 2;
+    for (engine::Vec2 inPanel : {engine::Vec2(0.035f * size.width, 0.5f * size.height),
+                                 engine::Vec2(0.5f * size.width, size.height - 9)}) {
+        const Pixel own = framePixel(*frame, inPanel);
+        ASSERT_EQ(own.a, 255) << "the panel's picture is not opaque at " << inPanel.x << ", "
+                              << inPanel.y;
+        const Pixel shot = screenPixel(*image, corner + inPanel);
+        EXPECT_TRUE(near(shot, own, 16))
+            << "at " << inPanel.x << ", " << inPanel.y << ": " << show(shot) << " on the screen, "
+            << show(own) << " in the panel";
+    }
+    // Beside the panel, the backdrop shows through the half-black shade.
+    const engine::Vec2 beside{20, 20};
+    const Pixel bare = framePixel(*backdrop->getSpriteFrame(), beside);
+    const Pixel halved{static_cast<uint8_t>(bare.r * 127 / 255),
+                       static_cast<uint8_t>(bare.g * 127 / 255),
+                       static_cast<uint8_t>(bare.b * 127 / 255), 255};
+    const Pixel shaded = screenPixel(*image, beside);
+    EXPECT_TRUE(near(shaded, halved, 8)) << show(shaded) << " shaded, " << show(bare) << " bare";
+}
+
+}  // namespace
