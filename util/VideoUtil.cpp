@@ -5,23 +5,6 @@
 #include "engine/core/Log.h"
 #include "host/HostBridge.h"
 
-std::unique_ptr<VideoUtil>& VideoUtil::instance() {
-    static std::unique_ptr<VideoUtil> theInstance;
-    return theInstance;
-}
-
-VideoUtil* VideoUtil::getInstance() {
-    std::unique_ptr<VideoUtil>& slot = instance();
-    if (!slot) {
-        slot.reset(new VideoUtil());
-    }
-    return slot.get();
-}
-
-void VideoUtil::destoryInstance() {
-    instance().reset();
-}
-
 VideoUtil::~VideoUtil() = default;
 
 void VideoUtil::showVungleVideo() {
