@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "battle/BulletManager.h"
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
 #include "battle/MonsterBase.h"
 #include "battle/TowerKind.h"
 #include "engine/action/Animate.h"
@@ -14,6 +14,7 @@
 #include "engine/action/RotateTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
 
@@ -51,7 +52,8 @@ bool BulletBase::initWithObject(const TowerInfo& info, MonsterBase* target) {
     currTowerInfo_ = info;
     setBeHurtInfoValue();
     target_ = target;
-    bindSprite(FrameAnimation::firstFrameSprite(info.bulletImage, info.bulletImageNum));
+    bindSprite(engine::Sprite::createWithSpriteFrameName(
+        FrameNaming::firstFrameName(info.bulletImage, info.bulletImageNum)));
     return true;
 }
 
@@ -86,8 +88,9 @@ void BulletBase::doAnimation(float delayPerFrame, int loops) {
     if (!sprite_) {
         return;
     }
-    sprite_->runAction(FrameAnimation::animateNumbered(
-        currTowerInfo_.bulletImage, currTowerInfo_.bulletImageNum, delayPerFrame, loops));
+    sprite_->runAction(engine::FrameAnimation::animate(
+        FrameNaming::animationFrameNames(currTowerInfo_.bulletImage, currTowerInfo_.bulletImageNum),
+        delayPerFrame, loops));
 }
 
 float BulletBase::flightTime(float distance) const {
@@ -204,8 +207,10 @@ void BulletBase::playHitOnce(float delayPerFrame, int loops) {
     placeOnTarget(hit);
     target_->addChild(hit);
     hit->runAction(engine::Sequence::create(
-        FrameAnimation::animateNumbered(currTowerInfo_.bulletHitimage,
-                                        currTowerInfo_.bulletHitimageNum, delayPerFrame, loops),
+        engine::FrameAnimation::animate(
+            FrameNaming::animationFrameNames(currTowerInfo_.bulletHitimage,
+                                             currTowerInfo_.bulletHitimageNum),
+            delayPerFrame, loops),
         engine::CallFunc::create([hit] { hit->removeFromParentAndCleanup(true); })));
 }
 
@@ -231,8 +236,10 @@ void BulletBase::doVenomHitAnimation(float delayPerFrame, int loops) {
     cloud->stopAllActions();
     // An endless animation without frames would never let its frame end.
     if (currTowerInfo_.bulletHitimageNum >= 1) {
-        cloud->runAction(FrameAnimation::animateNumbered(
-            currTowerInfo_.bulletHitimage, currTowerInfo_.bulletHitimageNum, delayPerFrame, loops));
+        cloud->runAction(engine::FrameAnimation::animate(
+            FrameNaming::animationFrameNames(currTowerInfo_.bulletHitimage,
+                                             currTowerInfo_.bulletHitimageNum),
+            delayPerFrame, loops));
     }
 }
 

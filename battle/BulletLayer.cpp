@@ -20,8 +20,5 @@ BulletLayer::~BulletLayer() {
 }
 
 void BulletLayer::unlinkFromManager() {
-    auto* manager = BulletManager::getInstance();
-    if (manager->getBulletLayer() == this) {
-        manager->setBulletLayer(nullptr);
-    }
+    BulletManager::getInstance()->unlinkBulletLayer(this);
 }

@@ -11,23 +11,6 @@ BulletManager::~BulletManager() {
     clearManager();
 }
 
-std::unique_ptr<BulletManager>& BulletManager::instance() {
-    static std::unique_ptr<BulletManager> holder;
-    return holder;
-}
-
-BulletManager* BulletManager::getInstance() {
-    auto& holder = instance();
-    if (!holder) {
-        holder = std::make_unique<BulletManager>();
-    }
-    return holder.get();
-}
-
-void BulletManager::destoryInstance() {
-    instance().reset();
-}
-
 void BulletManager::addBullet(BulletBase* bullet) {
     if (!bullet) {
         return;

@@ -25,6 +25,10 @@ std::vector<std::string> FrameNaming::frameNames(const std::string& base, int co
     return numberedNames(base + "_", 1, count, kExtension);
 }
 
+std::vector<std::string> FrameNaming::animationFrameNames(const std::string& base, int count) {
+    return numberedNames(base + "_", 1, count, kExtension);
+}
+
 std::vector<std::string> FrameNaming::numberedNames(const std::string& prefix, int first, int last,
                                                     const std::string& suffix) {
     std::vector<std::string> names;

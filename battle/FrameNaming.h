@@ -13,6 +13,8 @@ public:
     static std::string firstFrameName(const std::string& base, int count);
     // Every picture of the animation in order; the still picture alone when count is below 1.
     static std::vector<std::string> frameNames(const std::string& base, int count);
+    // Frames 1 to `count` of an animation; empty for a count below 1, never the still picture.
+    static std::vector<std::string> animationFrameNames(const std::string& base, int count);
     // prefix + k + suffix for k = first ... last; empty when last is below first.
     static std::vector<std::string> numberedNames(const std::string& prefix, int first, int last,
                                                   const std::string& suffix = ".png");

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/LevelCounters.h"
 #include "battle/LevelPathCodec.h"
+#include "battle/MapScroll.h"
 #include "engine/base/Director.h"
-#include "scenes/MapLayer.h"
 #include "storage/DBDataAccess.h"
-#include "ui/HomeControllerLayer.h"
 
 namespace {
 
@@ -17,22 +17,6 @@ constexpr int kGuideItemIndex = 1;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 
 }  // namespace
-
-std::unique_ptr<GameManager>& GameManager::instance() {
-    static std::unique_ptr<GameManager> single;
-    return single;
-}
-
-GameManager* GameManager::getInstance() {
-    if (!instance()) {
-        instance() = std::make_unique<GameManager>();
-    }
-    return instance().get();
-}
-
-void GameManager::destoryInstance() {
-    instance().reset();
-}
 
 GameManager::GameManager() : visibleSize_(engine::Director::getInstance().getVisibleSize()) {
     levelMapHeight_ = visibleSize_.height;
@@ -174,23 +158,23 @@ engine::Vec2 GameManager::getMapScrollOffset() const {
 }
 
 int GameManager::getCurrLevelMoney() const {
-    return homeControllerLayer_ ? homeControllerLayer_->getCurrMoney() : 0;
+    return levelCounters_ ? levelCounters_->getCurrMoney() : 0;
 }
 
 int GameManager::getCurrLevelBatch() const {
-    return homeControllerLayer_ ? homeControllerLayer_->getCurrBatch() : 0;
+    return levelCounters_ ? levelCounters_->getCurrBatch() : 0;
 }
 
 int GameManager::getCurrLevelMaxBatch() const {
-    return homeControllerLayer_ ? homeControllerLayer_->getMaxBatch() : 0;
+    return levelCounters_ ? levelCounters_->getMaxBatch() : 0;
 }
 
 int GameManager::getCurrLevelLife() const {
-    return homeControllerLayer_ ? homeControllerLayer_->getCurrLife() : 0;
+    return levelCounters_ ? levelCounters_->getCurrLife() : 0;
 }
 
 int GameManager::getCurrLevelMaxLife() const {
-    return homeControllerLayer_ ? homeControllerLayer_->getMaxLife() : 0;
+    return levelCounters_ ? levelCounters_->getMaxLife() : 0;
 }
 
 float GameManager::getCurrLevelIceLockTimer() const {

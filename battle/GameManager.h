@@ -8,19 +8,19 @@
 #include "battle/MonsterInfo.h"
 #include "battle/TowerInfo.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/ObservedLink.h"
+#include "util/Singleton.h"
 
 class HomeControllerLayer;
+class LevelCounters;
 class LevelPathCodec;
-class MapLayer;
+class MapScroll;
 
 // The level being played: its records, the monster paths and building spots laid on the map
-// grid, the skill-in-use flags, and links to the two layers that own the live numbers (the HUD)
-// and the scroll offset (the map). Every battle class reads the current level from here.
-class GameManager {
+// grid, the skill-in-use flags, and links to what owns the live numbers (the HUD's counters) and
+// the scroll offset (the map). Every battle class reads the current level from here.
+class GameManager : public Singleton<GameManager> {
 public:
-    static GameManager* getInstance();
-    static void destoryInstance();
-
     void initParams();
     void initLevelInfo(int pageId, int levelNum);
     // Decodes the level's geometry afresh for a map of this height: nothing of an earlier
@@ -53,10 +53,18 @@ public:
     int getCurrLevelTowerGradeMax() const { return currLevelInfo_.towerGradeMax; }
 
     // Observed, not held: each layer unlinks itself (sets null) when it leaves.
-    void setMapLayer(MapLayer* layer) { mapLayer_ = layer; }
-    MapLayer* getMapLayer() const { return mapLayer_; }
-    void setHomeControllerLayer(HomeControllerLayer* layer) { homeControllerLayer_ = layer; }
-    HomeControllerLayer* getHomeControllerLayer() const { return homeControllerLayer_; }
+    void setMapLayer(MapScroll* map) { mapLayer_.set(map); }
+    MapScroll* getMapLayer() const { return mapLayer_.get(); }
+    void unlinkMapLayer(const MapScroll* map) { mapLayer_.clearIf(map); }
+    void setLevelCounters(LevelCounters* counters) { levelCounters_.set(counters); }
+    LevelCounters* getLevelCounters() const { return levelCounters_.get(); }
+    void unlinkLevelCounters(const LevelCounters* counters) { levelCounters_.clearIf(counters); }
+    // The HUD itself, only for the desktop runner's pause key; the battle reads the counters.
+    void setHomeControllerLayer(HomeControllerLayer* layer) { homeControllerLayer_.set(layer); }
+    HomeControllerLayer* getHomeControllerLayer() const { return homeControllerLayer_.get(); }
+    void unlinkHomeControllerLayer(const HomeControllerLayer* layer) {
+        homeControllerLayer_.clearIf(layer);
+    }
 
     // An armed bomb waits for its touch; once dropped it explodes and is no longer aimed.
     bool getIsBombBeingAimed() const { return isInUseBomb_ && !isInUseBombAndTouch_; }
@@ -124,8 +132,6 @@ public:
     GameManager& operator=(const GameManager&) = delete;
 
 private:
-    static std::unique_ptr<GameManager>& instance();
-
     LevelPathCodec gridCodec() const;
     void decodeMonsterPath(int pathType);
     void decodeTowerSpots();
@@ -157,6 +163,7 @@ private:
     std::vector<engine::Vec2> monsterMovePosVec_;
     std::vector<engine::Vec2> monsterMovePosVec2_;
     std::vector<engine::Rect> towerRectVec_;
-    MapLayer* mapLayer_ = nullptr;
-    HomeControllerLayer* homeControllerLayer_ = nullptr;
+    engine::ObservedLink<MapScroll> mapLayer_;
+    engine::ObservedLink<LevelCounters> levelCounters_;
+    engine::ObservedLink<HomeControllerLayer> homeControllerLayer_;
 };

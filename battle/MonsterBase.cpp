@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterHP.h"
 #include "battle/MonsterManager.h"
@@ -12,8 +13,8 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaSoundUtil.h"
 
 namespace {
@@ -65,7 +66,8 @@ bool MonsterBase::initWithObject(const MonsterInfo& info) {
     currMonsterInfo_ = info;
     isBoss_ = info.isBoss != 0;
     setMoveSpeed(info.monsterSpeed);
-    bindSprite(FrameAnimation::firstFrameSprite(info.monsterImage, info.monsterImageNum));
+    bindSprite(engine::Sprite::createWithSpriteFrameName(
+        FrameNaming::firstFrameName(info.monsterImage, info.monsterImageNum)));
     doAnimation(getStepSeconds() * kStepsPerFrame);
     return true;
 }
@@ -94,9 +96,10 @@ void MonsterBase::doAnimation(float delayPerFrame) {
     if (!sprite_ || currMonsterInfo_.monsterImageNum < 1) {
         return;
     }
-    sprite_->runAction(FrameAnimation::animateNumbered(
-        currMonsterInfo_.monsterImage, currMonsterInfo_.monsterImageNum, delayPerFrame,
-        engine::Animation::kLoopForever));
+    sprite_->runAction(engine::FrameAnimation::animate(
+        FrameNaming::animationFrameNames(currMonsterInfo_.monsterImage,
+                                         currMonsterInfo_.monsterImageNum),
+        delayPerFrame, engine::Animation::kLoopForever));
 }
 
 void MonsterBase::setMonsterValue(int hp, int rewardMoney) {
@@ -154,11 +157,9 @@ void MonsterBase::doDeadAction() {
     if (sprite_) {
         sprite_->stopAllActions();
     }
-    GameEvents::MonsterDead payload{
+    GameEvents::send(GameEvents::MonsterDead{
         engine::Vec2(getPositionX(), getPositionY() + getBoundingBox().size.height / 2),
-        dieRewardMoney_};
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kMonsterDead, &payload);
+        dieRewardMoney_});
     if (monsterHP_) {
         removeChild(monsterHP_, true);
         monsterHP_ = nullptr;
@@ -171,8 +172,8 @@ void MonsterBase::doDeathAnimation() {
         finishDeath();
         return;
     }
-    auto* animate =
-        FrameAnimation::animateNumbered("home_monsterdead", kDeathFrameCount, kDeathFrameDelay);
+    auto* animate = engine::FrameAnimation::animate(
+        FrameNaming::animationFrameNames("home_monsterdead", kDeathFrameCount), kDeathFrameDelay);
     sprite_->runAction(
         engine::Sequence::create(animate, engine::CallFunc::create([this] { finishDeath(); })));
 }

@@ -1,22 +1,18 @@
 #include "battle/MonsterBuilder.h"
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
 #include "battle/MonsterMove.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "scenes/GameEvents.h"
 
 namespace {
 
 constexpr const char* kSpawnKey = "createMonsterUpdate";
 constexpr const char* kEndCheckKey = "checkGameIsEnd";
 constexpr float kWaveTimerReady = 1.0f;
-
-void dispatch(const char* eventName, void* payload = nullptr) {
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(eventName, payload);
-}
 
 }  // namespace
 
@@ -105,13 +101,11 @@ void MonsterBuilder::waitForClearMap(float dt) {
 
 void MonsterBuilder::announceWave() const {
     if (currBatchNum_ == GameManager::getInstance()->getCurrLevelMaxBatch()) {
-        dispatch(GameEvents::kMonsterLastWave);
+        GameEvents::send(GameEvents::MonsterLastWave{});
     }
-    GameEvents::BatchChange batch{currBatchNum_};
-    dispatch(GameEvents::kBatchChange, &batch);
+    GameEvents::send(GameEvents::BatchChange{currBatchNum_});
     if (currBatchNum_ >= 1 && batchMonsterPathType_ >= 1) {
-        GameEvents::PathEntry entry{currBatchNum_, batchMonsterPathType_};
-        dispatch(GameEvents::kMonsterPathEntry, &entry);
+        GameEvents::send(GameEvents::PathEntry{currBatchNum_, batchMonsterPathType_});
     }
 }
 
@@ -208,7 +202,6 @@ void MonsterBuilder::spawnMonster(const MonsterInfo& record, const Kind& kind) {
     monster->setScale(kind.scale > 0 ? kind.scale * baseScale : baseScale);
     MonsterMove* mover = MonsterMove::create();
     addChild(mover);
-    lastMonsterMove_ = mover;
     // Listed before the first step: a monster that arrives at once must find itself listed to
     // leave the list, or the level could never be won.
     MonsterManager::getInstance()->addMonster(monster);

@@ -4,8 +4,6 @@
 #include "battle/MonsterInfo.h"
 #include "engine/scene/Node.h"
 
-class MonsterMove;
-
 // Turns the level's wave entries into monsters on a fixed clock: a tick every 1.5 s (the first
 // 4 s after it enters), one monster of each of an entry's two kinds per tick, one empty tick
 // between entries, and a clear map before each new wave, which is announced one tick before its
@@ -47,9 +45,6 @@ public:
     virtual bool getIsEndBuilder() const { return isEndBuilder_; }
     virtual void setIsEndBuilder(bool end) { isEndBuilder_ = end; }
 
-    float getWaveTimer() const { return waveTimer_; }
-    MonsterMove* getLastMonsterMove() const { return lastMonsterMove_; }
-
     MonsterBuilder();
 
 protected:
@@ -88,5 +83,4 @@ private:
     bool isStopBuilder_ = false;
     bool isEndBuilder_ = false;
     float waveTimer_ = 1.0f;
-    MonsterMove* lastMonsterMove_ = nullptr;  // a child
 };

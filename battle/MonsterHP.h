@@ -15,7 +15,6 @@ public:
 
     // Shows hp out of the maximum; a maximum below 1 shows an empty bar.
     void setMonsterHPProgress(int hp);
-    int getMaxHp() const { return maxHp_; }
     engine::ProgressBar* getProgressBar() const { return bar_; }
 
     MonsterHP();

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "battle/BeHurtInfo.h"
-#include "battle/FrameAnimation.h"
 #include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterBuilder.h"
 #include "battle/MonsterManager.h"
-#include "battle/OutlinedLabel.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -22,10 +21,12 @@
 #include "engine/action/Spawn.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "storage/UserDefaultUtil.h"
+#include "util/GameFont.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -56,10 +57,6 @@ constexpr int kBombFrames = 9;
 constexpr int kBigBombFrames = 6;
 constexpr int kStrikeShares = 4;
 
-engine::EventDispatcher& dispatcher() {
-    return engine::Director::getInstance().getEventDispatcher();
-}
-
 // Taken before a loop over the monsters and held for its length: a hit may kill a monster,
 // and its death may change the registry.
 std::vector<engine::RefPtr<MonsterBase>> monsterSnapshot() {
@@ -76,7 +73,7 @@ engine::Sequence* strikesEvery(float interval, const std::function<void()>& stri
 }
 
 void skillNumChanged() {
-    dispatcher().dispatchCustomEvent(GameEvents::kSkillNumChange);
+    GameEvents::send(GameEvents::SkillNumChange{});
 }
 
 }  // namespace
@@ -110,42 +107,35 @@ void MonsterLayer::onExit() {
 }
 
 void MonsterLayer::unlinkFromRegistry() {
-    if (MonsterManager::getInstance()->getMonsterLayer() == this) {
-        MonsterManager::getInstance()->setMonsterLayer(nullptr);
-    }
+    MonsterManager::getInstance()->unlinkMonsterLayer(this);
 }
 
 void MonsterLayer::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listeners_.listen(GameEvents::kMonsterDead, this, &MonsterLayer::monsterDeadEvent);
-    listeners_.listen(GameEvents::kMonsterPass, this, &MonsterLayer::monsterPassEvent);
-    listeners_.listen(GameEvents::kMonsterPathEntry, this,
-                      &MonsterLayer::showMonsterPathEntryEvent);
-    listeners_.listen(GameEvents::kMonsterLastWave, this, &MonsterLayer::lastWaveMonsterEvent);
-    listeners_.listen(GameEvents::kMonsterUseSkill, this, &MonsterLayer::useSkillEvent);
+    listeners_.on(this, &MonsterLayer::monsterDeadEvent);
+    listeners_.on(this, &MonsterLayer::monsterPassEvent);
+    listeners_.on(this, &MonsterLayer::showMonsterPathEntryEvent);
+    listeners_.on(this, &MonsterLayer::lastWaveMonsterEvent);
+    listeners_.on(this, &MonsterLayer::useSkillEvent);
 }
 
 void MonsterLayer::unRegisterNotifyEvent() {
     listeners_.removeAll();
 }
 
-void MonsterLayer::monsterDeadEvent(engine::EventCustom* event) {
-    const auto* dead = static_cast<const GameEvents::MonsterDead*>(event->getUserData());
-    if (!dead) {
-        return;
-    }
-    GameEvents::MoneyChange money{dead->rewardMoney};
-    dispatcher().dispatchCustomEvent(GameEvents::kMoneyChange, &money);
-    showGoldPopup(dead->position, dead->rewardMoney);
+void MonsterLayer::monsterDeadEvent(const GameEvents::MonsterDead& dead) {
+    GameEvents::send(GameEvents::MoneyChange{dead.rewardMoney});
+    showGoldPopup(dead.position, dead.rewardMoney);
 }
 
 void MonsterLayer::showGoldPopup(const engine::Vec2& point, int reward) {
     auto* gold = engine::Sprite::createWithSpriteFrameName("home_getgold.png");
     gold->setPosition(point);
     addChild(gold);
-    engine::Label* label = OutlinedLabel::create(std::to_string(reward), kGoldFontSize);
+    engine::Label* label = engine::OutlinedLabel::create(std::to_string(reward),
+                                                         GameFont::kBattleNumbers, kGoldFontSize);
     const engine::Size& size = gold->getContentSize();
     label->setPosition(size.width * 0.6f, size.height * 0.45f);
     gold->addChild(label);
@@ -158,7 +148,7 @@ void MonsterLayer::showGoldPopup(const engine::Vec2& point, int reward) {
                                              })));
 }
 
-void MonsterLayer::monsterPassEvent(engine::EventCustom* /*event*/) {
+void MonsterLayer::monsterPassEvent(const GameEvents::MonsterPass& /*pass*/) {
     doWaringAnimation(0.1f);
 }
 
@@ -166,7 +156,7 @@ void MonsterLayer::doWaringAnimation(float frameSeconds) {
     TolvaSoundUtil::playSound(kSoundVibrate);
     TolvaSoundUtil::playSound(kSoundMonsterPass);
     if (engine::Sprite* warning = getWaringSprite()) {
-        warning->runAction(FrameAnimation::animate(
+        warning->runAction(engine::FrameAnimation::animate(
             {"home_warning_1.png", "home_warning_2.png", "home_warning_1.png"}, frameSeconds));
     }
 }
@@ -184,11 +174,8 @@ engine::Sprite* MonsterLayer::getWaringSprite() const {
     return waringSprite_ && waringSprite_->getParent() == this ? waringSprite_.get() : nullptr;
 }
 
-void MonsterLayer::showMonsterPathEntryEvent(engine::EventCustom* event) {
-    const auto* entry = static_cast<const GameEvents::PathEntry*>(event->getUserData());
-    if (entry) {
-        showMonsterPathEntry(entry->batchNum, entry->pathType);
-    }
+void MonsterLayer::showMonsterPathEntryEvent(const GameEvents::PathEntry& entry) {
+    showMonsterPathEntry(entry.batchNum, entry.pathType);
 }
 
 void MonsterLayer::doShowMonsterPathEntry() {
@@ -243,26 +230,22 @@ engine::Vec2 MonsterLayer::screenCentreOnMap() const {
            GameManager::getInstance()->getMapScrollOffset();
 }
 
-void MonsterLayer::lastWaveMonsterEvent(engine::EventCustom* /*event*/) {
+void MonsterLayer::lastWaveMonsterEvent(const GameEvents::MonsterLastWave& /*lastWave*/) {
     TolvaSoundUtil::playSound(kSoundLastWave);
     std::string suffix = "_" + TolvaCommentUtil::getLanguageType() + ".png";
     auto* banner = engine::Sprite::create();
     banner->setPosition(screenCentreOnMap());
     addChild(banner);
     banner->runAction(engine::Sequence::create(
-        FrameAnimation::animate(FrameNaming::numberedNames("home_lastwave_", 1, 3, suffix),
-                                kBannerFrameDelay),
+        engine::FrameAnimation::animate(FrameNaming::numberedNames("home_lastwave_", 1, 3, suffix),
+                                        kBannerFrameDelay),
         engine::MoveBy::create(kBannerRiseSeconds, {0, kRise}),
         engine::DelayTime::create(kBannerStaySeconds), engine::FadeOut::create(kFadeSeconds),
         engine::CallFunc::create([banner] { banner->removeFromParent(); })));
 }
 
-void MonsterLayer::useSkillEvent(engine::EventCustom* event) {
-    const auto* skill = static_cast<const GameEvents::UseSkill*>(event->getUserData());
-    if (!skill) {
-        return;
-    }
-    switch (skill->type) {
+void MonsterLayer::useSkillEvent(const GameEvents::UseSkill& skill) {
+    switch (skill.type) {
         case GameEvents::SkillType::Ice:
             useIceSkill();
             break;
@@ -270,7 +253,7 @@ void MonsterLayer::useSkillEvent(engine::EventCustom* event) {
             readyBombSkill();
             break;
         case GameEvents::SkillType::DropBomb:
-            useBombSkill(skill->point);
+            useBombSkill(skill.point);
             break;
         case GameEvents::SkillType::BigBomb:
             useBigBombSkill();
@@ -300,7 +283,8 @@ void MonsterLayer::useIceSkill() {
         }
     }
     overlay->runAction(engine::Sequence::create(
-        FrameAnimation::animateNumbered("home_icelock_bg", 2, kIceFrameDelay),
+        engine::FrameAnimation::animate(FrameNaming::animationFrameNames("home_icelock_bg", 2),
+                                        kIceFrameDelay),
         engine::DelayTime::create(game->getCurrLevelIceLockTimer() - kIceFrameDelay),
         engine::CallFunc::create([this, overlay] { endIce(overlay); })));
 }
@@ -345,7 +329,8 @@ void MonsterLayer::useBombSkill(const engine::Vec2& point) {
     int damage = game->getCurrLevelBombHurtHp() / kStrikeShares;
     explosion->runAction(engine::Sequence::create(
         engine::Spawn::create(
-            FrameAnimation::animateNumbered("home_bomb_skill", kBombFrames, kBombFrameDelay),
+            engine::FrameAnimation::animate(
+                FrameNaming::animationFrameNames("home_bomb_skill", kBombFrames), kBombFrameDelay),
             strikesEvery(kBombStrikeInterval, [this, area, damage] { strikeBomb(area, damage); })),
         engine::CallFunc::create([this, explosion] { endBomb(explosion); })));
 }
@@ -379,8 +364,9 @@ void MonsterLayer::useBigBombSkill() {
     int damage = game->getCurrLevelBigBombHurtHp() / kStrikeShares;
     explosion->runAction(engine::Sequence::create(
         engine::Spawn::create(
-            FrameAnimation::animateNumbered("home_bigbomb_skill", kBigBombFrames,
-                                            kBigBombFrameDelay),
+            engine::FrameAnimation::animate(
+                FrameNaming::animationFrameNames("home_bigbomb_skill", kBigBombFrames),
+                kBigBombFrameDelay),
             strikesEvery(kBigBombStrikeInterval, [this, damage] { strikeBigBomb(damage); })),
         engine::CallFunc::create([this, explosion] { endBigBomb(explosion); })));
 }

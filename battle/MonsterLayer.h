@@ -1,15 +1,21 @@
 #pragma once
 
-#include "battle/EventListenerGroup.h"
 #include "battle/MonsterBase.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
-class EventCustom;
 class Sprite;
 }  // namespace engine
+namespace GameEvents {
+struct MonsterDead;
+struct MonsterLastWave;
+struct MonsterPass;
+struct PathEntry;
+struct UseSkill;
+}  // namespace GameEvents
 
 // The layer on the scrolling map that monsters walk on. It shows what the battle announces about
 // them (path-entry signs, the warning at the base, gold for a kill, the last-wave banner) and
@@ -31,11 +37,11 @@ public:
     void registerNotifyEvent();
     void unRegisterNotifyEvent();
 
-    void monsterDeadEvent(engine::EventCustom* event);
-    void monsterPassEvent(engine::EventCustom* event);
-    void showMonsterPathEntryEvent(engine::EventCustom* event);
-    void lastWaveMonsterEvent(engine::EventCustom* event);
-    void useSkillEvent(engine::EventCustom* event);
+    void monsterDeadEvent(const GameEvents::MonsterDead& dead);
+    void monsterPassEvent(const GameEvents::MonsterPass& pass);
+    void showMonsterPathEntryEvent(const GameEvents::PathEntry& entry);
+    void lastWaveMonsterEvent(const GameEvents::MonsterLastWave& lastWave);
+    void useSkillEvent(const GameEvents::UseSkill& skill);
 
     void doShowMonsterPathEntry();
     void showMonsterPathEntry(int batchNum, int pathType);
@@ -69,7 +75,7 @@ private:
     engine::Size visibleSize_;
     // Held so that a revive, which empties the layer, cannot leave it dangling.
     engine::RefPtr<engine::Sprite> waringSprite_;
-    EventListenerGroup listeners_;
+    engine::EventListenerGroup listeners_;
     // One charge, one bomb: while this explosion is on the layer, another drop is refused. Held,
     // so that a revive that empties the layer also ends the refusal.
     engine::RefPtr<engine::Sprite> bombExplosion_;

@@ -2,26 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/GameEvents.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterLayer.h"
 #include "engine/base/Director.h"
-#include "scenes/GameEvents.h"
-
-std::unique_ptr<MonsterManager>& MonsterManager::instance() {
-    static std::unique_ptr<MonsterManager> single;
-    return single;
-}
-
-MonsterManager* MonsterManager::getInstance() {
-    if (!instance()) {
-        instance() = std::make_unique<MonsterManager>();
-    }
-    return instance().get();
-}
-
-void MonsterManager::destoryInstance() {
-    instance().reset();
-}
 
 MonsterManager::MonsterManager() = default;
 MonsterManager::~MonsterManager() = default;
@@ -57,8 +41,6 @@ bool MonsterManager::checkGameEnd() {
     }
     // Closed before the report goes out, so whatever the report starts cannot report again.
     isOpenCheckGameEnd_ = false;
-    GameEvents::GameStatusChange payload{GameEvents::GameStatus::AllWavesCleared};
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kGameStatusChange, &payload);
+    GameEvents::send(GameEvents::GameStatusChange{GameEvents::GameStatus::AllWavesCleared});
     return true;
 }

@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ObservedLink.h"
 #include "engine/core/RefPtr.h"
+#include "util/Singleton.h"
 
 class MonsterBase;
 class MonsterLayer;
@@ -11,11 +13,8 @@ class MonsterLayer;
 // The battle's live monsters, held in the order they were spawned (earlier ones first), and the
 // layer they walk on. A dying monster stays listed until its death animation ends, so the level
 // is won only once the last one has gone.
-class MonsterManager {
+class MonsterManager : public Singleton<MonsterManager> {
 public:
-    static MonsterManager* getInstance();
-    static void destoryInstance();
-
     // Lists the monster and puts it on the monster layer.
     void addMonster(MonsterBase* monster);
     void removeMonster(MonsterBase* monster);
@@ -24,8 +23,9 @@ public:
     const std::vector<engine::RefPtr<MonsterBase>>& getMonsterVec() const { return monsters_; }
 
     // Observed, not held: the layer unlinks itself when it leaves.
-    void setMonsterLayer(MonsterLayer* layer) { monsterLayer_ = layer; }
-    MonsterLayer* getMonsterLayer() const { return monsterLayer_; }
+    void setMonsterLayer(MonsterLayer* layer) { monsterLayer_.set(layer); }
+    MonsterLayer* getMonsterLayer() const { return monsterLayer_.get(); }
+    void unlinkMonsterLayer(const MonsterLayer* layer) { monsterLayer_.clearIf(layer); }
 
     virtual bool getIsOpenCheckGameEnd() const { return isOpenCheckGameEnd_; }
     virtual void setIsOpenCheckGameEnd(bool open) { isOpenCheckGameEnd_ = open; }
@@ -38,9 +38,7 @@ public:
     MonsterManager& operator=(const MonsterManager&) = delete;
 
 private:
-    static std::unique_ptr<MonsterManager>& instance();
-
     std::vector<engine::RefPtr<MonsterBase>> monsters_;
-    MonsterLayer* monsterLayer_ = nullptr;
+    engine::ObservedLink<MonsterLayer> monsterLayer_;
     bool isOpenCheckGameEnd_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
@@ -11,17 +12,12 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 
 namespace {
 
 constexpr float kMirrored = 180;
 
 enum MoveDirection { kRight = 0, kLeft = 1, kDown = 2, kUp = 3 };
-
-void dispatch(const char* eventName, void* payload = nullptr) {
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(eventName, payload);
-}
 
 }  // namespace
 
@@ -150,9 +146,8 @@ bool MonsterMove::hasReachedEnd() const {
 
 void MonsterMove::reachEnd() {
     engine::RefPtr<MonsterBase> monster = monster_;
-    GameEvents::LifeChange lifeChange{monster->getCurrMonsterInfo().eatLife};
-    dispatch(GameEvents::kLifeChange, &lifeChange);
-    dispatch(GameEvents::kMonsterPass);
+    GameEvents::send(GameEvents::LifeChange{monster->getCurrMonsterInfo().eatLife});
+    GameEvents::send(GameEvents::MonsterPass{});
     monster->setIsDead(true);
     if (engine::Sprite* picture = monster->getSprite()) {
         picture->stopAllActions();

@@ -28,7 +28,6 @@ public:
 
     // Null once the walk has ended.
     MonsterBase* getMonster() const { return monster_.get(); }
-    int getIndex() const { return index_; }
 
     MonsterMove();
 

@@ -5,7 +5,7 @@
 
 #include "battle/BulletBase.h"
 #include "battle/BulletBuilder.h"
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
@@ -13,6 +13,7 @@
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
 #include "engine/action/CallFunc.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -52,7 +53,8 @@ bool TowerBase::initWithObject(const TowerInfo& info) {
     isHaveAtkTarget2_ = false;
     bulletIsDouble_ = info.bulletIsdouble == 1;
     currTowerInfo_ = info;
-    bindSprite(FrameAnimation::firstFrameSprite(info.towerImage, info.towerImageNum));
+    bindSprite(engine::Sprite::createWithSpriteFrameName(
+        FrameNaming::firstFrameName(info.towerImage, info.towerImageNum)));
     createUpSprite();
     schedule([this](float dt) { checkAtkTargetMonster(dt); }, kScanInterval, kScanKey);
     scheduleFire();
@@ -79,8 +81,9 @@ void TowerBase::createUpSprite() {
     marker->setPosition(0, towerHeight * 0.5f - markerHeight * 0.5f);
     addChild(marker, 1);
     upSprite_ = marker;
-    upSprite_->runAction(FrameAnimation::animateNumbered("home_tower_up", 2, kUpMarkerFrameDelay,
-                                                         engine::Animation::kLoopForever));
+    upSprite_->runAction(
+        engine::FrameAnimation::animate(FrameNaming::animationFrameNames("home_tower_up", 2),
+                                        kUpMarkerFrameDelay, engine::Animation::kLoopForever));
 }
 
 bool TowerBase::isThunder() const {
@@ -259,7 +262,7 @@ void TowerBase::checkIsCanUpdate() {
     }
     const int grade = currTowerInfo_.towerGrade;
     auto* game = GameManager::getInstance();
-    if (grade > 4 || grade >= game->getCurrLevelTowerGradeMax()) {
+    if (grade >= TowerInfo::kTopGrade || grade >= game->getCurrLevelTowerGradeMax()) {
         upSprite_->setVisible(false);
         // Checked on every scan: asking the action manager only when there is something to stop
         // keeps maxed towers cheap.
@@ -332,7 +335,8 @@ void TowerBase::stopFireAction() {
 void TowerBase::upgrade(const TowerInfo& next) {
     bulletIsDouble_ = next.bulletIsdouble == 1;
     currTowerInfo_ = next;
-    bindSprite(FrameAnimation::firstFrameSprite(next.towerImage, next.towerImageNum));
+    bindSprite(engine::Sprite::createWithSpriteFrameName(
+        FrameNaming::firstFrameName(next.towerImage, next.towerImageNum)));
     unschedule(kFireKey);
     scheduleFire();
 }
@@ -341,8 +345,9 @@ void TowerBase::doAnimation(float delayPerFrame) {
     if (!sprite_) {
         return;
     }
-    sprite_->runAction(FrameAnimation::animateNumbered(
-        currTowerInfo_.towerImage, currTowerInfo_.towerImageNum, delayPerFrame, 1));
+    sprite_->runAction(engine::FrameAnimation::animate(
+        FrameNaming::animationFrameNames(currTowerInfo_.towerImage, currTowerInfo_.towerImageNum),
+        delayPerFrame, 1));
 }
 
 engine::Rect TowerBase::getBoundingBox() const {

@@ -5,6 +5,9 @@
 
 // One tower kind at one grade, as the web API and the table t_tf_tower carry it.
 struct TowerInfo {
+    // No kind grows beyond this grade, whatever a level allows.
+    static constexpr int kTopGrade = 5;
+
     int id = 0;
     int towerType = 0;
     std::string towerTypeName;

@@ -40,8 +40,5 @@ TowerLayer::~TowerLayer() {
 }
 
 void TowerLayer::unlinkFromManager() {
-    auto* manager = TowerManager::getInstance();
-    if (manager->getTowerLayer() == this) {
-        manager->setTowerLayer(nullptr);
-    }
+    TowerManager::getInstance()->unlinkTowerLayer(this);
 }

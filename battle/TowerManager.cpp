@@ -11,23 +11,6 @@ TowerManager::~TowerManager() {
     clearManager();
 }
 
-std::unique_ptr<TowerManager>& TowerManager::instance() {
-    static std::unique_ptr<TowerManager> holder;
-    return holder;
-}
-
-TowerManager* TowerManager::getInstance() {
-    auto& holder = instance();
-    if (!holder) {
-        holder = std::make_unique<TowerManager>();
-    }
-    return holder.get();
-}
-
-void TowerManager::destoryInstance() {
-    instance().reset();
-}
-
 void TowerManager::addTower(TowerBase* tower) {
     if (!tower) {
         return;

@@ -4,17 +4,16 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/ObservedLink.h"
 #include "engine/core/RefPtr.h"
+#include "util/Singleton.h"
 
 class TowerBase;
 class TowerLayer;
 
 // The battle's towers, held in the order they were built, and the layer they stand on.
-class TowerManager {
+class TowerManager : public Singleton<TowerManager> {
 public:
-    static TowerManager* getInstance();
-    static void destoryInstance();
-
     void addTower(TowerBase* tower);
     // Leaves the tower on its layer: the seller removes it once its last animation is done.
     void removeTower(TowerBase* tower);
@@ -23,8 +22,9 @@ public:
     TowerBase* getTowerInSpot(const engine::Rect& spot) const;
 
     const std::vector<engine::RefPtr<TowerBase>>& getTowerVec() const { return towers_; }
-    TowerLayer* getTowerLayer() const { return towerLayer_; }
-    void setTowerLayer(TowerLayer* layer) { towerLayer_ = layer; }
+    TowerLayer* getTowerLayer() const { return towerLayer_.get(); }
+    void setTowerLayer(TowerLayer* layer) { towerLayer_.set(layer); }
+    void unlinkTowerLayer(const TowerLayer* layer) { towerLayer_.clearIf(layer); }
 
     TowerManager();
     ~TowerManager();
@@ -32,8 +32,6 @@ public:
     TowerManager& operator=(const TowerManager&) = delete;
 
 private:
-    static std::unique_ptr<TowerManager>& instance();
-
     std::vector<engine::RefPtr<TowerBase>> towers_;
-    TowerLayer* towerLayer_ = nullptr;  // observed; the layer unlinks itself when it goes
+    engine::ObservedLink<TowerLayer> towerLayer_;  // the layer unlinks itself when it goes
 };

@@ -1,6 +1,7 @@
 #include "battle/TowerOptionBuild.h"
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerInfo.h"
@@ -12,11 +13,11 @@
 #include "engine/action/Animation.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/base/Director.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaSoundUtil.h"
 
 namespace {
@@ -61,6 +62,11 @@ bool TowerOptionBuild::init() {
     createBuildMenu();
     schedule([this](float dt) { changeMenuStatus(dt); }, 0, "changeMenuStatus");
     return true;
+}
+
+void TowerOptionBuild::setSpot(const engine::Rect& spot) {
+    spot_ = spot;
+    setPosition(spot.getMidX(), spot.getMidY());
 }
 
 void TowerOptionBuild::setRectValue() {
@@ -171,13 +177,16 @@ void TowerOptionBuild::setButtonLook(int towerType, Look look) {
 }
 
 void TowerOptionBuild::doAnimation(float delayPerFrame) {
-    closeMark_->runAction(FrameAnimation::animateNumbered("home_tower_add", 2, delayPerFrame,
-                                                          engine::Animation::kLoopForever));
+    closeMark_->runAction(
+        engine::FrameAnimation::animate(FrameNaming::animationFrameNames("home_tower_add", 2),
+                                        delayPerFrame, engine::Animation::kLoopForever));
 }
 
 void TowerOptionBuild::doBuildTowerAnimation(float delayPerFrame) {
-    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
-                                 getPosition(), delayPerFrame);
+    engine::FrameAnimation::playOnceAt(TowerManager::getInstance()->getTowerLayer(),
+                                       FrameNaming::animationFrameNames("home_buildtower", 4),
+                                       getPosition(), delayPerFrame,
+                                       TowerOptionWidgets::kEffectRaise);
 }
 
 void TowerOptionBuild::buildArcherTower() {
@@ -212,11 +221,9 @@ void TowerOptionBuild::buildTowerWithType(int towerType) {
         return;
     }
     const engine::Vec2 spot = getPosition();
-    const engine::Rect spotCell(spot.x - kTowerWidth * 0.5f, spot.y - kTowerWidth * 0.5f,
-                                kTowerWidth, kTowerWidth);
     // A kind without a grade-1 record, or a spot already taken, builds nothing.
     TowerBase* tower = nullptr;
-    if (known && !TowerManager::getInstance()->getTowerInSpot(spotCell)) {
+    if (known && !TowerManager::getInstance()->getTowerInSpot(spot_)) {
         tower = TowerBase::create(info);
     }
     if (tower) {
@@ -229,9 +236,7 @@ void TowerOptionBuild::buildTowerWithType(int towerType) {
         }
         TowerManager::getInstance()->addTower(tower);
         doBuildTowerAnimation(kBuildEffectFrameDelay);
-        GameEvents::MoneyChange change{-info.buildSpend};
-        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-            GameEvents::kMoneyChange, &change);
+        GameEvents::send(GameEvents::MoneyChange{-info.buildSpend});
     }
     hiddenBuildMenu();
 }

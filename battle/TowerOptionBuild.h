@@ -44,13 +44,14 @@ public:
     void hiddenBuildMenu();
     void setTowerMenuPos();
     void showBuildMenu();
+    // Stands the menu on the centre of a free building spot; a tower built from it takes that spot.
+    void setSpot(const engine::Rect& spot);
 
     // Open means shown with its background.
     bool isMenuOpen() const;
     engine::Sprite* getMenuBackground() const { return menuBg_; }
     engine::Menu* getButtonMenu() const { return buttonMenu_; }
     engine::MenuItemSprite* getTowerButton(int towerType) const;
-    const TowerOptionRegions& getRegions() const { return regions_; }
 
     TowerOptionBuild() = default;
 
@@ -70,4 +71,5 @@ private:
     engine::Menu* buttonMenu_ = nullptr;  // a child of the background
     TowerOptionRegions regions_;
     std::array<Look, kKindCount> looks_{};
+    engine::Rect spot_;
 };

@@ -1,5 +1,6 @@
 #include "battle/TowerOptionLayer.h"
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerManager.h"
@@ -12,7 +13,6 @@
 #include "engine/base/EventListener.h"
 #include "engine/base/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaSoundUtil.h"
 
 namespace {
@@ -57,24 +57,17 @@ bool TowerOptionLayer::init() {
     return true;
 }
 
-TowerOptionLayer::~TowerOptionLayer() {
-    // Only our own listener: a newer layer may already listen under the same name.
-    if (guideListener_ && guideListener_->isRegistered()) {
-        engine::Director::getInstance().getEventDispatcher().removeEventListener(
-            guideListener_.get());
+TowerOptionLayer::~TowerOptionLayer() = default;
+
+void TowerOptionLayer::registerNotifyEvent() {
+    if (listeners_.empty()) {
+        listeners_.on(this, &TowerOptionLayer::guideTowerEvent);
     }
 }
 
-void TowerOptionLayer::registerNotifyEvent() {
-    guideListener_ = engine::EventListenerCustom::create(
-        GameEvents::kTowerGuide, [this](engine::EventCustom* event) { guideTowerEvent(event); });
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(
-        guideListener_.get(), 1);
-}
-
+// Only our own listener: a newer battle's layer may already listen to the tutorial.
 void TowerOptionLayer::unRegisterNotifyEvent() {
-    engine::Director::getInstance().getEventDispatcher().removeCustomEventListeners(
-        GameEvents::kTowerGuide);
+    listeners_.removeAll();
 }
 
 void TowerOptionLayer::touchListener() {
@@ -101,9 +94,7 @@ bool TowerOptionLayer::onTouchBegan(const engine::Vec2& location) {
     const engine::Vec2 point = location - game->getMapScrollOffset();
     if (game->getIsBombBeingAimed()) {
         game->setIsInUseBombAndTouch(true);
-        GameEvents::UseSkill skill{GameEvents::SkillType::DropBomb, point};
-        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-            GameEvents::kMonsterUseSkill, &skill);
+        GameEvents::send(GameEvents::UseSkill{GameEvents::SkillType::DropBomb, point});
         return true;
     }
     if (TowerBase* tower = towerAt(point)) {
@@ -137,15 +128,15 @@ bool TowerOptionLayer::openSpotAt(const engine::Vec2& point) {
         if (TowerBase* standing = TowerManager::getInstance()->getTowerInSpot(spot)) {
             openUpgradeMenu(standing);
         } else {
-            openBuildMenu(centreOf(spot));
+            openBuildMenu(spot);
         }
         return true;
     }
     return false;
 }
 
-void TowerOptionLayer::openBuildMenu(const engine::Vec2& spotCentre) {
-    buildMenu_->setPosition(spotCentre);
+void TowerOptionLayer::openBuildMenu(const engine::Rect& spot) {
+    buildMenu_->setSpot(spot);
     buildMenu_->setVisible(true);
     buildMenu_->showBuildMenu();
     upgradeMenu_->setVisible(false);
@@ -176,15 +167,11 @@ void TowerOptionLayer::showProhibit(const engine::Vec2& point) {
                                                   engine::FadeOut::create(kProhibitFadeOut)));
 }
 
-void TowerOptionLayer::guideTowerEvent(engine::EventCustom* event) {
-    const auto* guide = static_cast<const GameEvents::TowerGuide*>(event->getUserData());
-    if (!guide) {
-        return;
-    }
-    const engine::Vec2 centre = centreOf(guide->rect);
-    switch (guide->step) {
+void TowerOptionLayer::guideTowerEvent(const GameEvents::TowerGuide& guide) {
+    const engine::Vec2 centre = centreOf(guide.rect);
+    switch (guide.step) {
         case kGuideOpenBuild:
-            openBuildMenu(centre);
+            openBuildMenu(guide.rect);
             break;
         case kGuideBuild:
             buildMenu_->buildGuideArcherTower();

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
-class EventCustom;
-class EventListenerCustom;
 class Sprite;
 class Touch;
 }  // namespace engine
+namespace GameEvents {
+struct TowerGuide;
+}  // namespace GameEvents
 class TowerBase;
 class TowerOptionBuild;
 class TowerOptionUpgrade;
@@ -27,7 +29,7 @@ public:
     void touchListener();
     void onEnter() override;
     void onExit() override;
-    void guideTowerEvent(engine::EventCustom* event);
+    void guideTowerEvent(const GameEvents::TowerGuide& guide);
 
     // `location` in screen points.
     bool onTouchBegan(const engine::Vec2& location);
@@ -42,7 +44,7 @@ protected:
     ~TowerOptionLayer() override;
 
 private:
-    void openBuildMenu(const engine::Vec2& spotCentre);
+    void openBuildMenu(const engine::Rect& spot);
     void openUpgradeMenu(TowerBase* tower);
     void showProhibit(const engine::Vec2& point);
     void hideMenus();
@@ -52,5 +54,5 @@ private:
     TowerOptionBuild* buildMenu_ = nullptr;      // a child
     TowerOptionUpgrade* upgradeMenu_ = nullptr;  // a child
     engine::Sprite* prohibit_ = nullptr;         // a child
-    engine::RefPtr<engine::EventListenerCustom> guideListener_;
+    engine::EventListenerGroup listeners_;
 };

@@ -47,8 +47,6 @@ public:
     // The button's place for `factors` on a background of `backgroundSize`.
     static engine::Vec2 offsetFor(Factors factors, engine::Size backgroundSize);
 
-    const std::array<engine::Rect, kRectCount>& getRects() const { return rects_; }
-
 private:
     bool inRect(int index, engine::Vec2 point) const;
 

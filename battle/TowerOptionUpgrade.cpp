@@ -1,6 +1,7 @@
 #include "battle/TowerOptionUpgrade.h"
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerInfo.h"
@@ -12,11 +13,11 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -25,7 +26,6 @@ namespace {
 constexpr int kClickSound = 4;
 constexpr int kSellSound = 18;
 constexpr int kUpgradeSound = 20;
-constexpr int kHighestGrade = 5;
 constexpr float kEffectFrameDelay = 0.2f;
 constexpr float kRegrowFrom = 3 * 0.25f;
 constexpr float kRegrowSeconds = 0.2f;
@@ -34,9 +34,7 @@ constexpr float kShrinkSeconds = 0.1f;
 constexpr double kButtonReach = 0.44;
 
 void sendMoneyChange(int money) {
-    GameEvents::MoneyChange change{money};
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kMoneyChange, &change);
+    GameEvents::send(GameEvents::MoneyChange{money});
 }
 
 }  // namespace
@@ -128,7 +126,7 @@ void TowerOptionUpgrade::changeMenuStatus(float /*dt*/) {
     auto* game = GameManager::getInstance();
     const TowerInfo info = currTowerBase_->getCurrTowerInfo();
     const std::string language = TolvaCommentUtil::getLanguageType();
-    if (info.towerGrade >= kHighestGrade) {
+    if (info.towerGrade >= TowerInfo::kTopGrade) {
         const std::string image = "home_upgrade_disabled_max_" + language + ".png";
         setUpgradeLook(image, image);
         upgradeLabel_->setVisible(false);
@@ -185,7 +183,7 @@ void TowerOptionUpgrade::doUpgradeTower() {
         }
         const int type = current.towerType;
         const int grade = current.towerGrade;
-        if (TowerKind::isKnown(type) && grade >= 1 && grade <= 4 &&
+        if (TowerKind::isKnown(type) && grade >= 1 && grade < TowerInfo::kTopGrade &&
             grade < game->getCurrLevelTowerGradeMax()) {
             const TowerInfo next = game->getTowerInfo(type, grade + 1);
             if (next.id > 0) {
@@ -225,13 +223,17 @@ void TowerOptionUpgrade::destroyTower() {
 }
 
 void TowerOptionUpgrade::doBuildTowerAnimation(float delayPerFrame) {
-    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_buildtower", 4,
-                                 getPosition(), delayPerFrame);
+    engine::FrameAnimation::playOnceAt(TowerManager::getInstance()->getTowerLayer(),
+                                       FrameNaming::animationFrameNames("home_buildtower", 4),
+                                       getPosition(), delayPerFrame,
+                                       TowerOptionWidgets::kEffectRaise);
 }
 
 void TowerOptionUpgrade::doRemoveTowerAnimation(float delayPerFrame) {
-    FrameAnimation::playEffectAt(TowerManager::getInstance()->getTowerLayer(), "home_removetower",
-                                 4, getPosition(), delayPerFrame);
+    engine::FrameAnimation::playOnceAt(TowerManager::getInstance()->getTowerLayer(),
+                                       FrameNaming::animationFrameNames("home_removetower", 4),
+                                       getPosition(), delayPerFrame,
+                                       TowerOptionWidgets::kEffectRaise);
 }
 
 void TowerOptionUpgrade::changeTowerFireRang() {

@@ -1,13 +1,14 @@
 #include "battle/TowerOptionWidgets.h"
 
-#include "battle/OutlinedLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
+#include "util/GameFont.h"
 #include "util/TolvaCommentUtil.h"
 
 engine::Label* TowerOptionWidgets::createPriceLabel(const std::string& text) {
-    return OutlinedLabel::create(text, kPriceFontSize);
+    return engine::OutlinedLabel::create(text, GameFont::kBattleNumbers, kPriceFontSize);
 }
 
 std::string TowerOptionWidgets::lockText() {

@@ -15,6 +15,8 @@ class MenuItemSprite;
 class TowerOptionWidgets {
 public:
     static constexpr float kPriceFontSize = 16;
+    // The build and sell effects stand a little above the spot.
+    static constexpr float kEffectRaise = 0.08f;
 
     static engine::Label* createPriceLabel(const std::string& text);
     // "Lock" in the build's language.

@@ -4,6 +4,7 @@
 
 #include "battle/BulletLayer.h"
 #include "battle/BulletManager.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterBuilder.h"
@@ -17,7 +18,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
-#include "scenes/GameEvents.h"
+#include "scenes/BattleSheets.h"
 #include "scenes/MapLayer.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/CountDownLayer.h"
@@ -27,18 +28,6 @@
 #include "util/TolvaSoundUtil.h"
 
 namespace {
-
-// Loaded by the loading screen before the battle; released when the battle is left.
-constexpr const char* kBattleSheets[] = {
-    "themes/monster/monster.plist",     "themes/tower/tower_arrow.plist",
-    "themes/tower/tower_thunder.plist", "themes/tower/tower_turret.plist",
-    "themes/tower/tower_venom.plist",   "themes/bullet/bullet.plist",
-    "themes/bullet/bullet2.plist",      "themes/home/home_skill_1.plist",
-    "themes/home/home_skill_2.plist",   "themes/home/home_skill_3.plist",
-    "themes/home/home_skill_4.plist",   "themes/home/home_skill_5.plist",
-    "themes/home/home_skill_6.plist",   "themes/home/home_skill_7.plist",
-    "themes/home/home_1.plist",         "themes/home/home_2.plist",
-};
 
 bool hasLevelPrompt(const LevelInfo& level) {
     return level.openPrompt == 1 && level.promptType >= GameHome::kFirstPromptType &&
@@ -121,6 +110,7 @@ void GameHome::createLayerUI() {
     countDownLayer_ = CountDownLayer::create();
 
     game->setHomeControllerLayer(homeControllerLayer_);
+    game->setLevelCounters(homeControllerLayer_);
     game->setMapLayer(mapLayer_);
     MonsterManager::getInstance()->setMonsterLayer(monsterLayer_);
     TowerManager::getInstance()->setTowerLayer(towerLayer_);
@@ -202,11 +192,11 @@ void GameHome::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listeners_.listen(GameEvents::kMonsterBuild, this, &GameHome::startBuildMonster);
-    listeners_.listen(GameEvents::kCountDownGame, this, &GameHome::countDownGame);
-    listeners_.listen(GameEvents::kRestartGame, this, &GameHome::reStartGame);
-    listeners_.listen(GameEvents::kNextLevelStartGame, this, &GameHome::nextLevelStartGame);
-    listeners_.listen(GameEvents::kReliveGame, this, &GameHome::reLiveGame);
+    listeners_.on(this, &GameHome::startBuildMonster);
+    listeners_.on(this, &GameHome::countDownGame);
+    listeners_.on(this, &GameHome::reStartGame);
+    listeners_.on(this, &GameHome::nextLevelStartGame);
+    listeners_.on(this, &GameHome::reLiveGame);
 }
 
 void GameHome::unRegisterNotifyEvent() {
@@ -215,7 +205,7 @@ void GameHome::unRegisterNotifyEvent() {
 
 void GameHome::unLoadSource() {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : kBattleSheets) {
+    for (const char* sheet : BattleSheets::kPaths) {
         cache.removeSpriteFramesFromFile(sheet);
     }
     unLoadLevelSource(GameManager::getInstance()->getCurrLevelNum());
@@ -232,7 +222,7 @@ void GameHome::clearAllManager() {
     BulletManager::getInstance()->clearManager();
 }
 
-void GameHome::startBuildMonster(engine::EventCustom* /*event*/) {
+void GameHome::startBuildMonster(const GameEvents::MonsterBuild& /*event*/) {
     // Only the count-down's end sends this, after the count-down layer removed itself.
     countDownLayer_ = nullptr;
     monsterBuilder_ = MonsterBuilder::create();
@@ -242,13 +232,13 @@ void GameHome::startBuildMonster(engine::EventCustom* /*event*/) {
     engine::Director::getInstance().getScheduler().setTimeScale(1.0f);
 }
 
-void GameHome::countDownGame(engine::EventCustom* /*event*/) {
+void GameHome::countDownGame(const GameEvents::CountDownGame& /*event*/) {
     if (countDownLayer_) {
         countDownLayer_->startCountDown();
     }
 }
 
-void GameHome::reStartGame(engine::EventCustom* /*event*/) {
+void GameHome::reStartGame(const GameEvents::RestartGame& /*event*/) {
     doReStartGame(false);
 }
 
@@ -287,7 +277,7 @@ void GameHome::doReStartGame(bool withPrompt) {
     }
 }
 
-void GameHome::nextLevelStartGame(engine::EventCustom* /*event*/) {
+void GameHome::nextLevelStartGame(const GameEvents::NextLevelStartGame& /*event*/) {
     GameManager* game = GameManager::getInstance();
     const int levelNum = game->getCurrLevelNum();
     game->initLevelInfo(game->getCurrPageId(), levelNum + 1);
@@ -297,7 +287,7 @@ void GameHome::nextLevelStartGame(engine::EventCustom* /*event*/) {
     doReStartGame(true);
 }
 
-void GameHome::reLiveGame(engine::EventCustom* /*event*/) {
+void GameHome::reLiveGame(const GameEvents::ReliveGame& /*event*/) {
     if (!monsterBuilder_) {
         return;
     }

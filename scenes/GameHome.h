@@ -3,14 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "battle/EventListenerGroup.h"
-#include "engine/base/EventListener.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Scene;
 }  // namespace engine
+namespace GameEvents {
+struct CountDownGame;
+struct MonsterBuild;
+struct NextLevelStartGame;
+struct ReliveGame;
+struct RestartGame;
+}  // namespace GameEvents
 class BulletLayer;
 class CountDownLayer;
 class HomeControllerLayer;
@@ -47,11 +53,11 @@ public:
     void clearAllManager();
     void doReStartGame(bool withPrompt);
 
-    void startBuildMonster(engine::EventCustom* event);
-    void countDownGame(engine::EventCustom* event);
-    void reStartGame(engine::EventCustom* event);
-    void nextLevelStartGame(engine::EventCustom* event);
-    void reLiveGame(engine::EventCustom* event);
+    void startBuildMonster(const GameEvents::MonsterBuild& event);
+    void countDownGame(const GameEvents::CountDownGame& event);
+    void reStartGame(const GameEvents::RestartGame& event);
+    void nextLevelStartGame(const GameEvents::NextLevelStartGame& event);
+    void reLiveGame(const GameEvents::ReliveGame& event);
 
     void onEnter() override;
     void onExit() override;
@@ -97,5 +103,5 @@ private:
     CountDownLayer* countDownLayer_ = nullptr;
     MonsterBuilder* monsterBuilder_ = nullptr;
 
-    EventListenerGroup listeners_;
+    engine::EventListenerGroup listeners_;
 };

@@ -1,7 +1,6 @@
 #include "scenes/GameLoad.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
@@ -9,30 +8,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
+#include "scenes/BattleSheets.h"
 #include "scenes/GameHome.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {
 
 constexpr const char* kBackground = "level_bg.png";
-constexpr int kSkillSheets = 7;
-constexpr int kHomeSheets = 2;
-
-std::vector<std::string> listBattleSheets() {
-    std::vector<std::string> sheets = {
-        "themes/monster/monster.plist",     "themes/tower/tower_arrow.plist",
-        "themes/tower/tower_thunder.plist", "themes/tower/tower_turret.plist",
-        "themes/tower/tower_venom.plist",   "themes/bullet/bullet.plist",
-        "themes/bullet/bullet2.plist",
-    };
-    for (int n = 1; n <= kSkillSheets; ++n) {
-        sheets.push_back("themes/home/home_skill_" + std::to_string(n) + ".plist");
-    }
-    for (int n = 1; n <= kHomeSheets; ++n) {
-        sheets.push_back("themes/home/home_" + std::to_string(n) + ".plist");
-    }
-    return sheets;
-}
 
 }  // namespace
 
@@ -49,11 +31,6 @@ GameLoad* GameLoad::create() {
 }
 
 GameLoad::~GameLoad() = default;
-
-const std::vector<std::string>& GameLoad::battleSheets() {
-    static const std::vector<std::string> sheets = listBattleSheets();
-    return sheets;
-}
 
 std::string GameLoad::logoPicture() {
     return "logo_loading_" + TolvaCommentUtil::getLanguageType() + ".png";
@@ -83,7 +60,7 @@ void GameLoad::toGamePlay(float /*dt*/) {
 void GameLoad::preLoadSource() {
     // Each sheet names its own texture: an archive, or for bullet2 a plain picture.
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    for (const std::string& sheet : battleSheets()) {
+    for (const char* sheet : BattleSheets::kPaths) {
         frames.addSpriteFramesWithFile(sheet);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -11,7 +10,8 @@ class Scene;
 }  // namespace engine
 
 // The short loading screen between level selection and the battle: a logo over the level
-// background while the battle's sprite sheets load, then a fade into the battle scene.
+// background for a moment, then the battle's sprite sheets (BattleSheets) load and the screen
+// fades into the battle scene, which removes them again when it is left.
 class GameLoad : public engine::Layer {
 public:
     static constexpr float kLoadDelay = 0.2f;
@@ -25,9 +25,6 @@ public:
     void preLoadSource();
     void onEnter() override;
     void onExit() override;
-
-    // The sheets the battle is drawn from, in loading order; the battle scene unloads them.
-    static const std::vector<std::string>& battleSheets();
 
     GameLoad() = default;
 

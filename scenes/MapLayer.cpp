@@ -81,8 +81,5 @@ void MapLayer::onExit() {
 }
 
 void MapLayer::unlinkFromGame() {
-    GameManager* game = GameManager::getInstance();
-    if (game->getMapLayer() == this) {
-        game->setMapLayer(nullptr);
-    }
+    GameManager::getInstance()->unlinkMapLayer(this);
 }

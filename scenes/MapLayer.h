@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/MapScroll.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
 
@@ -11,14 +12,14 @@ class ScrollView;
 // The battle map: a vertical scroll view over the level's map picture, carrying the layers that
 // scroll with it (towers, monsters, bullets, tower menus). The battle opens on the middle of a
 // map taller than the screen.
-class MapLayer : public engine::Layer {
+class MapLayer : public engine::Layer, public MapScroll {
 public:
     static MapLayer* create();
     bool init() override;
 
     void addSubLayer(engine::Node* layer);
     // (0, 0) when there is no scroll view.
-    engine::Vec2 getScrollViewOffset() const;
+    engine::Vec2 getScrollViewOffset() const override;
     // Scrolls at once, within the map's bounds.
     void setScrollViewOffset(const engine::Vec2& offset);
     // The lowest content offset: the map's top edge at the top of the screen.

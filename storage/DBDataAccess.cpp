@@ -261,23 +261,6 @@ AppItemInfo defaultAppItem() {
 
 }  // namespace
 
-std::unique_ptr<DBDataAccess>& DBDataAccess::instance() {
-    static std::unique_ptr<DBDataAccess> theInstance;
-    return theInstance;
-}
-
-DBDataAccess* DBDataAccess::getInstance() {
-    std::unique_ptr<DBDataAccess>& slot = instance();
-    if (!slot) {
-        slot.reset(new DBDataAccess());
-    }
-    return slot.get();
-}
-
-void DBDataAccess::destoryInstance() {
-    instance().reset();
-}
-
 PageList DBDataAccess::getPageList() {
     return readAll(pageColumns(), " from t_tf_page where  status=1 order by sort_by ");
 }

@@ -10,13 +10,12 @@
 #include "storage/AdInfo.h"
 #include "storage/AppItemInfo.h"
 #include "storage/DBRowSet.h"
+#include "util/Singleton.h"
 
 // The game's tables as records: one fixed query per kind of record, the replacement of the
 // downloaded tables, the merge of downloaded wave rows and the default app item.
-class DBDataAccess {
+class DBDataAccess : public Singleton<DBDataAccess> {
 public:
-    static DBDataAccess* getInstance();
-    static void destoryInstance();
     virtual ~DBDataAccess() = default;
 
     PageList getPageList();
@@ -66,5 +65,5 @@ public:
 
 private:
     DBDataAccess() = default;
-    static std::unique_ptr<DBDataAccess>& instance();
+    friend class Singleton<DBDataAccess>;
 };

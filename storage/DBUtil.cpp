@@ -123,23 +123,6 @@ bool removeStaleJournals(const std::string& working) {
 
 }  // namespace
 
-std::unique_ptr<DBUtil>& DBUtil::instance() {
-    static std::unique_ptr<DBUtil> theInstance;
-    return theInstance;
-}
-
-DBUtil* DBUtil::getInstance() {
-    std::unique_ptr<DBUtil>& slot = instance();
-    if (!slot) {
-        slot.reset(new DBUtil());
-    }
-    return slot.get();
-}
-
-void DBUtil::destoryInstance() {
-    instance().reset();
-}
-
 // Leaves any connection as it is: the process is ending when the gateway goes away.
 DBUtil::~DBUtil() = default;
 

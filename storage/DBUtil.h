@@ -4,6 +4,7 @@
 #include <string>
 
 #include "storage/DBRowSet.h"
+#include "util/Singleton.h"
 
 struct sqlite3;
 
@@ -13,10 +14,8 @@ inline constexpr const char* DB_VERSION = "1.0.0";
 // The gateway to the game database "game.db" in the writable directory. Every call runs to the
 // end on the caller's thread; failures are logged, never thrown. Writes tell whether they were
 // committed. Outside a batch no connection stays open between calls.
-class DBUtil {
+class DBUtil : public Singleton<DBUtil> {
 public:
-    static DBUtil* getInstance();
-    static void destoryInstance();
     virtual ~DBUtil();
 
     // Installs the shipped database when the working copy is missing, older or damaged (a damaged
@@ -56,7 +55,7 @@ private:
     DBUtil() = default;
     using RowCallback = int (*)(void*, int, char**, char**);
 
-    static std::unique_ptr<DBUtil>& instance();
+    friend class Singleton<DBUtil>;
     static std::string workingCopyPath();
 
     bool needsShippedCopy();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/GameEvents.h"
 #include "engine/action/RotateBy.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
@@ -9,7 +10,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -98,8 +98,7 @@ void CountDownLayer::startGame(float /*dt*/) {
     }
     // This layer stays valid until the callback returns, so the event goes out after it left.
     removeFromParentAndCleanup(true);
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kMonsterBuild);
+    GameEvents::send(GameEvents::MonsterBuild{});
 }
 
 void CountDownLayer::runNum(int num) {

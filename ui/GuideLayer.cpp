@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/MoveTo.h"
@@ -14,8 +15,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/base/Touch.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -47,10 +48,6 @@ engine::Rect unionOf(const engine::Rect& a, const engine::Rect& b) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-engine::EventDispatcher& dispatcher() {
-    return engine::Director::getInstance().getEventDispatcher();
-}
-
 }  // namespace
 
 GuideLayer* GuideLayer::create() {
@@ -69,7 +66,8 @@ bool GuideLayer::init() {
     listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, this);
 
     preLoadSource();
     updateClickUI();
@@ -135,8 +133,9 @@ void GuideLayer::updateClickUI() {
     hand_->runAction(engine::Sequence::create(
         engine::MoveTo::create(kHandMoveSeconds,
                                {c.x + 0.2f * size.width, c.y - 0.42f * size.height}),
-        engine::RepeatForever::create(FrameAnimation::animateNumbered(
-            "guide_click", kHandFrameCount, kHandFrameSeconds, 1))));
+        engine::RepeatForever::create(engine::FrameAnimation::animate(
+            FrameNaming::animationFrameNames("guide_click", kHandFrameCount), kHandFrameSeconds,
+            1))));
 }
 
 void GuideLayer::updateTipUI() {
@@ -187,12 +186,11 @@ void GuideLayer::onExit() {
 }
 
 void GuideLayer::sendTowerGuide(const engine::Rect& rect, int step) const {
-    GameEvents::TowerGuide payload{rect, step};
-    dispatcher().dispatchCustomEvent(GameEvents::kTowerGuide, &payload);
+    GameEvents::send(GameEvents::TowerGuide{rect, step});
 }
 
 void GuideLayer::finish() {
     step_ = kFinishedStep;
-    dispatcher().dispatchCustomEvent(GameEvents::kCountDownGame);
+    GameEvents::send(GameEvents::CountDownGame{});
     removeFromParentAndCleanup(true);
 }

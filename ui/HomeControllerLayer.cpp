@@ -1,16 +1,20 @@
 #include "ui/HomeControllerLayer.h"
 
 #include <string>
-#include "battle/OutlinedLabel.h"
+#include "engine/scene/OutlinedLabel.h"
+#include "util/GameFont.h"
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
+#include "net/ServerReports.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/BattleScreens.h"
+#include "ui/PromotionScreens.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -24,15 +28,6 @@ constexpr float kCountFontSize = 30;
 constexpr float kLongCountFontSize = 24;
 constexpr float kBadgeScale = 0.8f;
 
-engine::EventDispatcher& dispatcher() {
-    return engine::Director::getInstance().getEventDispatcher();
-}
-
-template <typename Payload>
-const Payload* payloadOf(engine::EventCustom* event) {
-    return event ? static_cast<const Payload*>(event->getUserData()) : nullptr;
-}
-
 float scaled(double base, double factor, double size) {
     return static_cast<float>(base + factor * size);
 }
@@ -42,8 +37,7 @@ const char* badgeFrameName(int num) {
 }
 
 void sendSkill(GameEvents::SkillType type) {
-    GameEvents::UseSkill payload{type, {0, 0}};
-    dispatcher().dispatchCustomEvent(GameEvents::kMonsterUseSkill, &payload);
+    GameEvents::send(GameEvents::UseSkill{type, {0, 0}});
 }
 
 }  // namespace
@@ -105,7 +99,7 @@ engine::Label* HomeControllerLayer::addBarValue(const char* iconFrame, const eng
                       scaled(visibleSize_.height, -0.45, bar->getContentSize().height));
     addChild(icon);
 
-    engine::Label* label = OutlinedLabel::create("", fontSize);
+    engine::Label* label = engine::OutlinedLabel::create("", GameFont::kBattleNumbers, fontSize);
     label->setPosition(scaled(icon->getPositionX(), 0.08, iconSize.width),
                        scaled(icon->getPositionY(), labelYFactor, iconSize.height));
     addChild(label);
@@ -159,10 +153,9 @@ void HomeControllerLayer::addSkillBadge(engine::MenuItemSprite* button, engine::
     addChild(badge);
 
     const engine::Size badgeSize = badge->getContentSize();
-    count = engine::Label::createWithTTF("", OutlinedLabel::kFontFile, kCountFontSize,
-                                         {badgeSize.width * 0.8f, badgeSize.height * 0.8f},
-                                         engine::TextAlignment::Center,
-                                         engine::VerticalTextAlignment::Center);
+    count = engine::Label::createWithTTF(
+        "", GameFont::kFontFile, kCountFontSize, {badgeSize.width * 0.8f, badgeSize.height * 0.8f},
+        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
     count->setAnchorPoint({0.5f, 0.5f});
     count->setColor(engine::Color3B::WHITE);
     count->setPosition(at);
@@ -173,12 +166,11 @@ void HomeControllerLayer::registerNotifyEvent() {
     if (!listeners_.empty()) {
         return;
     }
-    listeners_.listen(GameEvents::kMoneyChange, this, &HomeControllerLayer::moneyChangeEvent);
-    listeners_.listen(GameEvents::kBatchChange, this, &HomeControllerLayer::batchChangeEvent);
-    listeners_.listen(GameEvents::kLifeChange, this, &HomeControllerLayer::lifeChangeEvent);
-    listeners_.listen(GameEvents::kSkillNumChange, this, &HomeControllerLayer::skillNumChangeEvent);
-    listeners_.listen(GameEvents::kGameStatusChange, this,
-                      &HomeControllerLayer::gameStatusChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::moneyChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::batchChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::lifeChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::skillNumChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::gameStatusChangeEvent);
 }
 
 void HomeControllerLayer::unRegisterNotifyEvent() {
@@ -193,15 +185,12 @@ void HomeControllerLayer::onExit() {
 
 void HomeControllerLayer::unlinkFromGame() {
     GameManager* game = GameManager::getInstance();
-    if (game->getHomeControllerLayer() == this) {
-        game->setHomeControllerLayer(nullptr);
-    }
+    game->unlinkHomeControllerLayer(this);
+    game->unlinkLevelCounters(this);
 }
 
-void HomeControllerLayer::moneyChangeEvent(engine::EventCustom* event) {
-    if (const auto* payload = payloadOf<GameEvents::MoneyChange>(event)) {
-        setMoneyNum(payload->money);
-    }
+void HomeControllerLayer::moneyChangeEvent(const GameEvents::MoneyChange& event) {
+    setMoneyNum(event.money);
 }
 
 void HomeControllerLayer::setMoneyNum(int change) {
@@ -209,10 +198,8 @@ void HomeControllerLayer::setMoneyNum(int change) {
     moneyLabel_->setString(std::to_string(getCurrMoney()));
 }
 
-void HomeControllerLayer::batchChangeEvent(engine::EventCustom* event) {
-    if (const auto* payload = payloadOf<GameEvents::BatchChange>(event)) {
-        setBatchCount(payload->batchNum);
-    }
+void HomeControllerLayer::batchChangeEvent(const GameEvents::BatchChange& event) {
+    setBatchCount(event.batchNum);
 }
 
 void HomeControllerLayer::setBatchCount(int batch) {
@@ -220,49 +207,37 @@ void HomeControllerLayer::setBatchCount(int batch) {
     batchLabel_->setString(std::to_string(getCurrBatch()) + "/" + std::to_string(getMaxBatch()));
 }
 
-void HomeControllerLayer::lifeChangeEvent(engine::EventCustom* event) {
-    if (const auto* payload = payloadOf<GameEvents::LifeChange>(event)) {
-        setLifeNum(payload->lifeLost);
-    }
+void HomeControllerLayer::lifeChangeEvent(const GameEvents::LifeChange& event) {
+    setLifeNum(event.lifeLost);
 }
 
 void HomeControllerLayer::setLifeNum(int lost) {
-    if (outcome_ == Outcome::Playing) {
-        loseLifeWhilePlaying(lost);
-    } else {
-        // The battle's outcome, or the revive offer, is already on screen: the number follows
-        // the monsters that still get through, and nothing else happens.
-        setCurrLife(getCurrLife() - lost < 1 ? 0 : getCurrLife() - lost);
+    const int lifeLeft = getCurrLife() - lost;
+    setCurrLife(lifeLeft < 1 ? 0 : lifeLeft);
+    if (lifeLeft < 1) {
+        // Once the outcome or the revive offer is on screen, the number still follows the
+        // monsters that get through, and nothing else happens.
+        showLifeOut(outcome_.lifeRanOut());
     }
     lifeLabel_->setString(std::to_string(getCurrLife()));
 }
 
-void HomeControllerLayer::loseLifeWhilePlaying(int lost) {
-    if (getCurrLife() - lost >= 1) {
-        setCurrLife(getCurrLife() - lost);
-        return;
+void HomeControllerLayer::showLifeOut(BattleOutcome::LifeOut lifeOut) {
+    if (lifeOut == BattleOutcome::LifeOut::OfferRelive) {
+        BattleScreens::getInstance().showRelive(*this);
+    } else if (lifeOut == BattleOutcome::LifeOut::Lose) {
+        BattleScreens::getInstance().showFail(*this);
     }
-    setCurrLife(0);
-    if (getIsHaveUseRelive()) {
-        outcome_ = Outcome::Lost;
-        openScreen(Screen::Fail);
-        return;
-    }
-    outcome_ = Outcome::ReliveOffered;
-    openScreen(Screen::Relive);
-    setIsHaveUseRelive(true);
 }
 
 void HomeControllerLayer::doRelive() {
     setCurrLife(kReliveLife);
-    if (outcome_ == Outcome::ReliveOffered) {
-        outcome_ = Outcome::Playing;
-    }
+    outcome_.relive();
     updateValueUI();
     updateSkillNum();
 }
 
-void HomeControllerLayer::skillNumChangeEvent(engine::EventCustom* /*event*/) {
+void HomeControllerLayer::skillNumChangeEvent(const GameEvents::SkillNumChange& /*event*/) {
     updateSkillNum();
 }
 
@@ -298,18 +273,18 @@ void HomeControllerLayer::updateValueUI() {
 
 void HomeControllerLayer::toPause(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
-    openScreen(Screen::Pause);
+    BattleScreens::getInstance().showPause(*this);
 }
 
 void HomeControllerLayer::toSetting(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
-    openScreen(Screen::Setting);
+    BattleScreens::getInstance().showSetting(*this);
 }
 
 void HomeControllerLayer::toIce(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     if (UserDefaultUtil::getIceSkillNum() < 1) {
-        openScreen(Screen::Exchange, kExchangeIce);
+        BattleScreens::getInstance().showExchange(*this, kExchangeIce);
         return;
     }
     if (!GameManager::getInstance()->getIsInUseIce()) {
@@ -320,7 +295,7 @@ void HomeControllerLayer::toIce(engine::Ref* /*sender*/) {
 void HomeControllerLayer::toBomb(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     if (UserDefaultUtil::getBombSkillNum() <= 0) {
-        openScreen(Screen::Exchange, kExchangeBomb);
+        BattleScreens::getInstance().showExchange(*this, kExchangeBomb);
         return;
     }
     GameManager* game = GameManager::getInstance();
@@ -338,7 +313,7 @@ void HomeControllerLayer::toBomb(engine::Ref* /*sender*/) {
 void HomeControllerLayer::toBIgBomb(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     if (UserDefaultUtil::getBigBombSkillNum() < 1) {
-        openScreen(Screen::Exchange, kExchangeBigBomb);
+        BattleScreens::getInstance().showExchange(*this, kExchangeBigBomb);
         return;
     }
     if (!GameManager::getInstance()->getIsInUseBigBomb()) {
@@ -346,28 +321,22 @@ void HomeControllerLayer::toBIgBomb(engine::Ref* /*sender*/) {
     }
 }
 
-void HomeControllerLayer::gameStatusChangeEvent(engine::EventCustom* event) {
-    const auto* payload = payloadOf<GameEvents::GameStatusChange>(event);
-    if (!payload) {
-        return;
-    }
-    switch (payload->status) {
+void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChange& event) {
+    switch (event.status) {
         case GameEvents::GameStatus::AllWavesCleared:
-            // A clear map counts only while the base still stands and nothing was decided.
-            if (outcome_ != Outcome::Playing || getCurrLife() < 1) {
+            if (!outcome_.win(getCurrLife())) {
                 return;
             }
             winLevel();
             break;
         case GameEvents::GameStatus::GaveUp:
-            if (outcome_ == Outcome::Won || outcome_ == Outcome::Lost) {
+            if (!outcome_.giveUp()) {
                 return;
             }
-            outcome_ = Outcome::Lost;
-            openScreen(Screen::Fail);
+            BattleScreens::getInstance().showFail(*this);
             break;
         case GameEvents::GameStatus::PageFinished:
-            if (outcome_ != Outcome::Won || pageFinished_) {
+            if (!outcome_.finishPage()) {
                 return;
             }
             finishPage();
@@ -379,14 +348,13 @@ void HomeControllerLayer::gameStatusChangeEvent(engine::EventCustom* event) {
 }
 
 void HomeControllerLayer::winLevel() {
-    outcome_ = Outcome::Won;
     GameManager* game = GameManager::getInstance();
     const int pageId = game->getCurrPageId();
     const int levelNum = game->getCurrLevelNum();
     if (levelNum >= UserDefaultUtil::getUserLevelID(pageId)) {
         submitFurthestLevel(pageId, levelNum);
     }
-    openScreen(Screen::Success);
+    BattleScreens::getInstance().showSuccess(*this);
 }
 
 void HomeControllerLayer::submitFurthestLevel(int pageId, int levelNum) {
@@ -399,29 +367,18 @@ void HomeControllerLayer::submitFurthestLevel(int pageId, int levelNum) {
         "&gamemodecat=" + page + "&gamepointcat=" + std::to_string(gamePoint) +
         "&category=" + page +
         "&categoryname=" + TolvaCommentUtil::UrlEncode(UserDefaultUtil::getCurrPlayPageCode());
-    sendServerRequest(kTopRequestTag, extra);
+    ServerReports::getInstance().saveUserTop(extra);
 }
 
 void HomeControllerLayer::finishPage() {
-    pageFinished_ = true;
     GameManager* game = GameManager::getInstance();
     const int pageId = game->getCurrPageId();
     UserDefaultUtil::setUserLevelID(pageId, game->getMaxLevelNum());
     UserDefaultUtil::setIsAllPassLevel(pageId, true);
-    openScreen(Screen::AllPass);
+    BattleScreens::getInstance().showAllPass(*this);
 }
 
 void HomeControllerLayer::countFinishedBattle() {
     UserDefaultUtil::addGameOverOneCount();
-    // The promotional-screen controller decides from the count whether to show an advert.
-    promotionRequests_.push_back(UserDefaultUtil::getGameOverCount());
-}
-
-void HomeControllerLayer::openScreen(Screen screen, int kind) {
-    screenRequests_.push_back({screen, kind});
-}
-
-void HomeControllerLayer::sendServerRequest(const std::string& tag, const std::string& extra) {
-    // Sent without a delegate: the answer is not awaited.
-    serverRequests_.push_back({tag, extra});
+    PromotionScreens::getInstance().battleFinished(*this, UserDefaultUtil::getGameOverCount());
 }

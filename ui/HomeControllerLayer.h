@@ -1,13 +1,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "battle/EventListenerGroup.h"
-#include "engine/base/EventListener.h"
+#include "battle/LevelCounters.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "ui/BattleOutcome.h"
 
 namespace engine {
 class Label;
@@ -16,50 +16,41 @@ class MenuItemSprite;
 class Ref;
 class Sprite;
 }  // namespace engine
+namespace GameEvents {
+struct BatchChange;
+struct GameStatusChange;
+struct LifeChange;
+struct MoneyChange;
+struct SkillNumChange;
+}  // namespace GameEvents
 
 // The battle's heads-up display and the one keeper of the level's gold, life and wave. It turns
-// the battle's status events into exactly one outcome: a won or a lost level, with one revive
-// offered on the way to a loss.
-class HomeControllerLayer : public engine::Layer {
+// the battle's status events into exactly one outcome (BattleOutcome) and opens the screen that
+// shows it (BattleScreens); a newly reached level is reported to the leaderboard.
+class HomeControllerLayer : public engine::Layer, public LevelCounters {
 public:
-    enum class Outcome { Playing, ReliveOffered, Won, Lost };
-
-    // The screens the HUD lays over the battle.
-    enum class Screen { Pause, Setting, Exchange, Relive, Fail, Success, AllPass };
-    struct ScreenRequest {
-        Screen screen = Screen::Pause;
-        // The skill of an exchange screen: 1 ice, 2 bomb, 3 big bomb.
-        int kind = 0;
-        bool operator==(const ScreenRequest&) const = default;
-    };
-    // A request to the web API: its tag and the parameters appended to its address.
-    struct ServerRequest {
-        std::string tag;
-        std::string extra;
-        bool operator==(const ServerRequest&) const = default;
-    };
+    using Outcome = BattleOutcome::State;
 
     static constexpr int kExchangeIce = 1;
     static constexpr int kExchangeBomb = 2;
     static constexpr int kExchangeBigBomb = 3;
     static constexpr int kReliveLife = 3;
-    static constexpr const char* kTopRequestTag = "savemobileusertop";
 
     static HomeControllerLayer* create();
     bool init() override;
 
-    virtual int getCurrLife() const { return currLife_; }
+    int getCurrLife() const override { return currLife_; }
     virtual void setCurrLife(int life) { currLife_ = life; }
-    virtual int getCurrMoney() const { return currMoney_; }
+    int getCurrMoney() const override { return currMoney_; }
     virtual void setCurrMoney(int money) { currMoney_ = money; }
-    virtual int getMaxBatch() const { return maxBatch_; }
+    int getMaxBatch() const override { return maxBatch_; }
     virtual void setMaxBatch(int batch) { maxBatch_ = batch; }
-    virtual int getMaxLife() const { return maxLife_; }
+    int getMaxLife() const override { return maxLife_; }
     virtual void setMaxLife(int life) { maxLife_ = life; }
-    virtual int getCurrBatch() const { return currBatch_; }
+    int getCurrBatch() const override { return currBatch_; }
     virtual void setCurrBatch(int batch) { currBatch_ = batch; }
-    virtual bool getIsHaveUseRelive() const { return isHaveUseRelive_; }
-    virtual void setIsHaveUseRelive(bool used) { isHaveUseRelive_ = used; }
+    virtual bool getIsHaveUseRelive() const { return outcome_.isReliveUsed(); }
+    virtual void setIsHaveUseRelive(bool used) { outcome_.setReliveUsed(used); }
 
     void createBgSprite();
     void createMenu();
@@ -67,16 +58,16 @@ public:
     void unRegisterNotifyEvent();
     void onExit() override;
 
-    void moneyChangeEvent(engine::EventCustom* event);
+    void moneyChangeEvent(const GameEvents::MoneyChange& event);
     void setMoneyNum(int change);
-    void batchChangeEvent(engine::EventCustom* event);
+    void batchChangeEvent(const GameEvents::BatchChange& event);
     void setBatchCount(int batch);
-    void lifeChangeEvent(engine::EventCustom* event);
+    void lifeChangeEvent(const GameEvents::LifeChange& event);
     void setLifeNum(int lost);
-    void skillNumChangeEvent(engine::EventCustom* event);
+    void skillNumChangeEvent(const GameEvents::SkillNumChange& event);
     void updateSkillNum();
     void updateValueUI();
-    void gameStatusChangeEvent(engine::EventCustom* event);
+    void gameStatusChangeEvent(const GameEvents::GameStatusChange& event);
 
     // The battle scene's revive: life back to `kReliveLife`, the battle goes on.
     void doRelive();
@@ -87,22 +78,13 @@ public:
     void toBomb(engine::Ref* sender);
     void toBIgBomb(engine::Ref* sender);
 
-    Outcome getOutcome() const { return outcome_; }
-    // Every screen asked for, oldest first. The result, pause, settings and exchange screens are
-    // not built yet: until they are, asking for one only records the request.
-    const std::vector<ScreenRequest>& getScreenRequests() const { return screenRequests_; }
-    // Every request sent to the web API, oldest first; until the web client exists a request is
-    // only recorded.
-    const std::vector<ServerRequest>& getServerRequests() const { return serverRequests_; }
-    // The finished-battle counts handed to the promotional-screen controller, oldest first.
-    const std::vector<int>& getPromotionRequests() const { return promotionRequests_; }
+    Outcome getOutcome() const { return outcome_.getState(); }
 
     engine::Label* getLifeLabel() const { return lifeLabel_; }
     engine::Label* getMoneyLabel() const { return moneyLabel_; }
     engine::Label* getBatchLabel() const { return batchLabel_; }
     engine::Sprite* getIceBadge() const { return iceBadge_; }
     engine::Sprite* getBombBadge() const { return bombBadge_; }
-    engine::Sprite* getBigBombBadge() const { return bigBombBadge_; }
     engine::Label* getIceCountLabel() const { return iceCount_; }
     engine::Label* getBombCountLabel() const { return bombCount_; }
     engine::Label* getBigBombCountLabel() const { return bigBombCount_; }
@@ -130,13 +112,11 @@ private:
                        engine::Label*& count);
     static void showSkillCount(engine::Sprite* badge, engine::Label* count, int num);
     void showBombButton(bool aimed);
-    void loseLifeWhilePlaying(int lost);
+    void showLifeOut(BattleOutcome::LifeOut lifeOut);
     void winLevel();
     void submitFurthestLevel(int pageId, int levelNum);
     void finishPage();
     void countFinishedBattle();
-    void openScreen(Screen screen, int kind = 0);
-    void sendServerRequest(const std::string& tag, const std::string& extra);
     void unlinkFromGame();
 
     engine::Size visibleSize_;
@@ -145,9 +125,7 @@ private:
     int currMoney_ = 0;
     int currBatch_ = 1;
     int maxBatch_ = 0;
-    bool isHaveUseRelive_ = false;
-    Outcome outcome_ = Outcome::Playing;
-    bool pageFinished_ = false;
+    BattleOutcome outcome_;
 
     // Children of this layer or of its menu.
     engine::Label* lifeLabel_ = nullptr;
@@ -165,8 +143,5 @@ private:
     engine::MenuItemSprite* bombButton_ = nullptr;
     engine::MenuItemSprite* bigBombButton_ = nullptr;
 
-    EventListenerGroup listeners_;
-    std::vector<ScreenRequest> screenRequests_;
-    std::vector<ServerRequest> serverRequests_;
-    std::vector<int> promotionRequests_;
+    engine::EventListenerGroup listeners_;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "battle/OutlinedLabel.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
@@ -11,11 +10,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AlertBox.h"
 #include "engine/services/UrlOpener.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/PopWinLayerDelegate.h"
+#include "util/GameFont.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 #include "util/Utf8Text.h"
@@ -92,8 +93,8 @@ void PopWinLayer::createPanel() {
 
 void PopWinLayer::createContentLabel() {
     const engine::Size& panelSize = panel_->getContentSize();
-    contentLabel_ =
-        OutlinedLabel::create(Utf8Text::cutToBytes(info_.content, kMaxContentBytes), kFontSize);
+    contentLabel_ = engine::OutlinedLabel::create(
+        Utf8Text::cutToBytes(info_.content, kMaxContentBytes), GameFont::kBattleNumbers, kFontSize);
     contentLabel_->setColor(kTextColor);
     contentLabel_->setDimensions({0.9f * panelSize.width, 0.5f * panelSize.height});
     contentLabel_->setVerticalAlignment(engine::VerticalTextAlignment::Center);

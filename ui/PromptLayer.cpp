@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/FrameAnimation.h"
+#include "battle/FrameNaming.h"
+#include "battle/GameEvents.h"
 #include "engine/action/Animate.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/RepeatForever.h"
@@ -12,10 +13,10 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -97,16 +98,16 @@ void PromptLayer::createTipUI() {
     const engine::Size& size = hand_->getContentSize();
     hand_->setPosition(0.6f * size.width, 0.6f * size.height);
     addChild(hand_);
-    hand_->runAction(
-        engine::Sequence::create(engine::MoveTo::create(kHandWaitSeconds, hand_->getPosition()),
-                                 engine::RepeatForever::create(FrameAnimation::animateNumbered(
-                                     "prompt_click", kHandFrameCount, kHandFrameSeconds, 1))));
+    hand_->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kHandWaitSeconds, hand_->getPosition()),
+        engine::RepeatForever::create(engine::FrameAnimation::animate(
+            FrameNaming::animationFrameNames("prompt_click", kHandFrameCount), kHandFrameSeconds,
+            1))));
 }
 
 void PromptLayer::toOK(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
-    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kCountDownGame);
+    GameEvents::send(GameEvents::CountDownGame{});
     removeFromParentAndCleanup(true);
 }
 

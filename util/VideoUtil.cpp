@@ -12,28 +12,11 @@ constexpr const char* kPlaySignature = "()V";
 
 }  // namespace
 
-std::unique_ptr<VideoUtil>& VideoUtil::instance() {
-    static std::unique_ptr<VideoUtil> theInstance;
-    return theInstance;
-}
-
-VideoUtil* VideoUtil::getInstance() {
-    std::unique_ptr<VideoUtil>& slot = instance();
-    if (!slot) {
-        slot.reset(new VideoUtil());
-    }
-    return slot.get();
-}
-
-void VideoUtil::destoryInstance() {
-    instance().reset();
-}
-
 VideoUtil::~VideoUtil() = default;
 
 void VideoUtil::withdrawDelegate(VideoUtilDelegate* delegate) {
     // Nothing to withdraw from a controller that does not exist; do not make one.
-    VideoUtil* controller = instance().get();
+    VideoUtil* controller = existingInstance();
     if (controller && delegate && controller->getDelegate() == delegate) {
         controller->setDelegate(nullptr);
     }

@@ -2,16 +2,15 @@
 
 #include <memory>
 
+#include "util/Singleton.h"
 #include "util/VideoUtilDelegate.h"
 
 // The rewarded-video controller: a screen registers itself as the one listener, asks the host to
 // play a video, and later hears from the host whether it was watched. The listener that registered
 // last hears the next report, and only that one: a duplicate or late report reaches nobody. A
 // screen that goes away withdraws itself.
-class VideoUtil {
+class VideoUtil : public Singleton<VideoUtil> {
 public:
-    static VideoUtil* getInstance();
-    static void destoryInstance();
     virtual ~VideoUtil();
 
     virtual VideoUtilDelegate* getDelegate() const { return delegate_; }
@@ -28,7 +27,7 @@ public:
 
 private:
     VideoUtil() = default;
-    static std::unique_ptr<VideoUtil>& instance();
+    friend class Singleton<VideoUtil>;
 
     // Not owned: the listening screen.
     VideoUtilDelegate* delegate_ = nullptr;

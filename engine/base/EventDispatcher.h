@@ -34,6 +34,12 @@ public:
     bool hasListenersFor(const std::string& eventName) const;
 
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+    // A typed custom event: a payload struct that names its event in `Event::kName`. Listeners
+    // see it for the length of the dispatch (EventListenerGroup::on).
+    template <typename Event>
+    void send(Event event) {
+        dispatchCustomEvent(Event::kName, &event);
+    }
 
     // Touches in design points. A touch that begins under an id still down cancels that one.
     void dispatchTouchBegan(int id, Vec2 location);

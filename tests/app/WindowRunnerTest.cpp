@@ -8,8 +8,6 @@
 
 namespace {
 
-using Screen = HomeControllerLayer::Screen;
-
 class WindowRunnerTest : public BattleSceneFixture {};
 
 TEST_F(WindowRunnerTest, EscapeTapsTheBattlesPauseButton) {
@@ -19,8 +17,8 @@ TEST_F(WindowRunnerTest, EscapeTapsTheBattlesPauseButton) {
     // The count-down keeps the battle untouchable until it is over.
     harness_.advance(CountDownLayer::kStartGameDelay + 0.1);
     WindowRunner::pressPauseButton();
-    ASSERT_EQ(hud()->getScreenRequests().size(), 1u);
-    EXPECT_EQ(hud()->getScreenRequests()[0].screen, Screen::Pause);
+    ASSERT_EQ(screenRequests().size(), 1u);
+    EXPECT_EQ(screenRequests()[0].screen, Screen::Pause);
 }
 
 TEST_F(WindowRunnerTest, EscapeDoesNothingWhereAPlayersTapWouldNotReachTheButton) {
@@ -28,7 +26,7 @@ TEST_F(WindowRunnerTest, EscapeDoesNothingWhereAPlayersTapWouldNotReachTheButton
     updateLevel(3, "open_prompt = 1, prompt_type = 2");
     ASSERT_NE(startBattle(3), nullptr);
     WindowRunner::pressPauseButton();
-    EXPECT_TRUE(hud()->getScreenRequests().empty());
+    EXPECT_TRUE(screenRequests().empty());
 }
 
 }  // namespace

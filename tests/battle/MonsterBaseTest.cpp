@@ -27,7 +27,7 @@ protected:
 
     void SetUp() override {
         startBattle(levelWithPath(""));
-        log.listen(GameEvents::kMonsterDead);
+        log.listen(GameEvents::MonsterDead::kName);
     }
 
     MonsterEventLog log;

@@ -43,8 +43,9 @@ protected:
     void open(const LevelMonsterList& waves) {
         startBattle(levelWithPath(kLongPath), 1000, waves,
                     {kind(kSlimeId, 14), kind(kBossId, 14, 1, 1)});
-        for (const char* name : {GameEvents::kBatchChange, GameEvents::kMonsterPathEntry,
-                                 GameEvents::kGameStatusChange, GameEvents::kMonsterLastWave}) {
+        for (const char* name :
+             {GameEvents::BatchChange::kName, GameEvents::PathEntry::kName,
+              GameEvents::GameStatusChange::kName, GameEvents::MonsterLastWave::kName}) {
             log.listen(name);
         }
         builder = MonsterBuilder::create();
@@ -90,7 +91,7 @@ TEST_F(MonsterBuilderTest, AnEntryOfThreeSpawnsOnThreeTicksAndTheNextEntryAfterA
     std::map<int, int> spawns = spawnsOver(tick(6));
 
     EXPECT_EQ(spawns, (std::map<int, int>{{tick(1), 1}, {tick(2), 1}, {tick(3), 1}, {tick(5), 1}}));
-    EXPECT_TRUE(log.named(GameEvents::kBatchChange).empty());
+    EXPECT_TRUE(log.named(GameEvents::BatchChange::kName).empty());
 }
 
 TEST_F(MonsterBuilderTest, TwoKindsSpawnSideBySideUntilTheLargerCountPlusOne) {
@@ -120,16 +121,16 @@ TEST_F(MonsterBuilderTest, BossesAndOtherMonstersAreDrawnAtTheirScales) {
 TEST_F(MonsterBuilderTest, ANewWaveWaitsForAClearMapAndIsAnnouncedATickBeforeItsFirstMonster) {
     open({entry(1, 1, kSlimeId, 1), entry(2, 2, kSlimeId, 1, 1)});
     runFrames(tick(3) + 30);  // the new wave has been reached at tick 3
-    EXPECT_TRUE(log.named(GameEvents::kBatchChange).empty());
+    EXPECT_TRUE(log.named(GameEvents::BatchChange::kName).empty());
 
     killAll();  // gone 0.9 s later, before tick 4
     std::map<int, int> spawns = spawnsOver(tick(6) - framesRun);
 
-    std::vector<RecordedEvent> batches = log.named(GameEvents::kBatchChange);
+    std::vector<RecordedEvent> batches = log.named(GameEvents::BatchChange::kName);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_NEAR(batches[0].time, tick(4) / 60.0, 1e-3);
     EXPECT_EQ(batches[0].values, std::vector<float>{2});
-    std::vector<RecordedEvent> entries = log.named(GameEvents::kMonsterPathEntry);
+    std::vector<RecordedEvent> entries = log.named(GameEvents::PathEntry::kName);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].values, (std::vector<float>{2, 1}));
     EXPECT_EQ(spawns, (std::map<int, int>{{tick(5), 1}}));
@@ -142,7 +143,7 @@ TEST_F(MonsterBuilderTest, TheLevelsLastWaveIsAnnouncedAsSuchBeforeItsNumber) {
     GameManager::getInstance()->setCurrLevelInfo(level);
     HomeControllerLayer* hud = HomeControllerLayer::create();
     scene->addChild(hud);
-    GameManager::getInstance()->setHomeControllerLayer(hud);
+    GameManager::getInstance()->setLevelCounters(hud);
 
     runFrames(tick(3));
     killAll();
@@ -152,9 +153,9 @@ TEST_F(MonsterBuilderTest, TheLevelsLastWaveIsAnnouncedAsSuchBeforeItsNumber) {
     for (const RecordedEvent& event : log.events) {
         names.push_back(event.name);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{GameEvents::kMonsterLastWave, GameEvents::kBatchChange,
-                                        GameEvents::kMonsterPathEntry}));
+    EXPECT_EQ(names, (std::vector<std::string>{GameEvents::MonsterLastWave::kName,
+                                               GameEvents::BatchChange::kName,
+                                               GameEvents::PathEntry::kName}));
     EXPECT_EQ(hud->getCurrBatch(), 2);
 }
 
@@ -165,7 +166,7 @@ TEST_F(MonsterBuilderTest, AMonsterInItsDeathAnimationStillHoldsBackTheNextWave)
     killAll();  // still dying at tick 5
     runFrames(tick(6) + 1 - framesRun);
 
-    std::vector<RecordedEvent> batches = log.named(GameEvents::kBatchChange);
+    std::vector<RecordedEvent> batches = log.named(GameEvents::BatchChange::kName);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_NEAR(batches[0].time, tick(6) / 60.0, 1e-3);
 }
@@ -190,12 +191,12 @@ TEST_F(MonsterBuilderTest, TheLevelIsWonOnceTheLastEntryIsSpawnedAndTheMapIsClea
     EXPECT_TRUE(builder->getIsEndBuilder());
     EXPECT_TRUE(MonsterManager::getInstance()->getIsOpenCheckGameEnd());
     runFrames(180);
-    EXPECT_TRUE(log.named(GameEvents::kGameStatusChange).empty());
+    EXPECT_TRUE(log.named(GameEvents::GameStatusChange::kName).empty());
 
     killAll();
     runFrames(180);
 
-    std::vector<RecordedEvent> status = log.named(GameEvents::kGameStatusChange);
+    std::vector<RecordedEvent> status = log.named(GameEvents::GameStatusChange::kName);
     ASSERT_EQ(status.size(), 1u);
     EXPECT_EQ(status[0].values, std::vector<float>{1});
     EXPECT_FALSE(MonsterManager::getInstance()->getIsOpenCheckGameEnd());
@@ -227,23 +228,23 @@ TEST_F(MonsterBuilderTest, EntriesThatCannotSpawnAreLoggedOnceAndLeftSoTheLevelC
         skipped += line.find("is skipped") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(skipped, 5);
-    EXPECT_EQ(log.named(GameEvents::kGameStatusChange).size(), 1u);
+    EXPECT_EQ(log.named(GameEvents::GameStatusChange::kName).size(), 1u);
 }
 
 TEST_F(MonsterBuilderTest, AMonsterThatArrivesAtOnceIsListedFirstSoItLeavesTheList) {
     // The path's end is its own start: the monster is through as soon as it appears.
     LevelInfo level = levelWithPath("1,1#1,2#1,1");
     startBattle(level, 1000, {entry(1, 1, kSlimeId, 1)}, {kind(kSlimeId, 14)});
-    log.listen(GameEvents::kGameStatusChange);
-    log.listen(GameEvents::kLifeChange);
+    log.listen(GameEvents::GameStatusChange::kName);
+    log.listen(GameEvents::LifeChange::kName);
     builder = MonsterBuilder::create();
     scene->addChild(builder);
 
     runFrames(tick(4));
 
-    EXPECT_EQ(log.named(GameEvents::kLifeChange).size(), 1u);
+    EXPECT_EQ(log.named(GameEvents::LifeChange::kName).size(), 1u);
     EXPECT_TRUE(MonsterManager::getInstance()->getMonsterVec().empty());
-    EXPECT_EQ(log.named(GameEvents::kGameStatusChange).size(), 1u);
+    EXPECT_EQ(log.named(GameEvents::GameStatusChange::kName).size(), 1u);
 }
 
 TEST_F(MonsterBuilderTest, RebuildingAWaveAnnouncesItAgainAndRestartsItsFirstEntry) {
@@ -258,12 +259,13 @@ TEST_F(MonsterBuilderTest, RebuildingAWaveAnnouncesItAgainAndRestartsItsFirstEnt
     MonsterManager::getInstance()->clearManager();
     builder->reBuilderWithBatchNum(2);
     const int revived = framesRun;
-    size_t batchesBefore = log.named(GameEvents::kBatchChange).size();
+    size_t batchesBefore = log.named(GameEvents::BatchChange::kName).size();
     std::map<int, int> spawns = spawnsOver(3 * kTick + 5);
 
     EXPECT_FALSE(builder->getIsEndBuilder());
-    ASSERT_EQ(log.named(GameEvents::kBatchChange).size(), batchesBefore + 1);
-    EXPECT_NEAR(log.named(GameEvents::kBatchChange).back().time, (revived + kTick) / 60.0, 1e-3);
+    ASSERT_EQ(log.named(GameEvents::BatchChange::kName).size(), batchesBefore + 1);
+    EXPECT_NEAR(log.named(GameEvents::BatchChange::kName).back().time, (revived + kTick) / 60.0,
+                1e-3);
     EXPECT_EQ(spawns, (std::map<int, int>{{revived + 2 * kTick, 1}, {revived + 3 * kTick, 1}}));
 }
 

@@ -36,7 +36,7 @@ protected:
     static void useSkill(GameEvents::SkillType type, Vec2 point = {}) {
         GameEvents::UseSkill skill{type, point};
         engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-            GameEvents::kMonsterUseSkill, &skill);
+            GameEvents::UseSkill::kName, &skill);
     }
 
     // The touch on the map that drops an armed bomb, as the option layer sends it.
@@ -76,7 +76,7 @@ protected:
 TEST_F(MonsterLayerTest, IceForThreeSecondsHoldsEveryMonsterThreeAndAHalfSeconds) {
     startBattle(skillLevel());
     UserDefaultUtil::setIceSkillNum(2);
-    log.listen(GameEvents::kSkillNumChange);
+    log.listen(GameEvents::SkillNumChange::kName);
     MonsterBase* walker = spawn(kind(kSlimeId, 140));
     harness.advance(0.1);
 
@@ -204,10 +204,10 @@ TEST_F(MonsterLayerTest, BigBombHitsEveryMonsterListedAtEachOfItsFourStrikes) {
 
 TEST_F(MonsterLayerTest, KillPaysItsRewardAndShowsItRisingThenFading) {
     startBattle(skillLevel());
-    log.listen(GameEvents::kMoneyChange);
+    log.listen(GameEvents::MoneyChange::kName);
 
     GameEvents::MonsterDead dead{{200, 300}, 25};
-    dispatch(GameEvents::kMonsterDead, &dead);
+    dispatch(GameEvents::MonsterDead::kName, &dead);
 
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events[0].values, std::vector<float>{25});
@@ -269,7 +269,7 @@ TEST_F(MonsterLayerTest, TheFirstWaveSignsPulseSixTimesAndLaterOnesOnce) {
     EXPECT_EQ(spritesShowing("home_monster_leftsign.png").size(), 2u);
 
     GameEvents::PathEntry later{2, 2};
-    dispatch(GameEvents::kMonsterPathEntry, &later);
+    dispatch(GameEvents::PathEntry::kName, &later);
     EXPECT_EQ(spritesShowing("home_monster_leftsign.png").size(), 3u);
     harness.advance(1.2);
     EXPECT_EQ(spritesShowing("home_monster_leftsign.png").size(), 3u);
@@ -288,7 +288,7 @@ TEST_F(MonsterLayerTest, AMonsterThroughFlashesTheWarningAtTheBaseWithItsSound) 
     EXPECT_EQ(warning->getPosition(), GameManager::getInstance()->getMonsterPathWarningVec());
     auto& cache = engine::SpriteFrameCache::getInstance();
 
-    dispatch(GameEvents::kMonsterPass);
+    dispatch(GameEvents::MonsterPass::kName);
 
     EXPECT_EQ(effectsPlayed("sound/monster/monster_pass.mp3"), 1);
     harness.advance(0.15);
@@ -301,7 +301,7 @@ TEST_F(MonsterLayerTest, TheWarningIsMadeAgainAfterTheLayerWasEmptied) {
     startBattle(levelWithPath("1,1#1,2#1,5#1,6"));
     monsterLayer->removeAllChildren();
     EXPECT_EQ(monsterLayer->getWaringSprite(), nullptr);
-    dispatch(GameEvents::kMonsterPass);  // nothing to flash, nothing breaks
+    dispatch(GameEvents::MonsterPass::kName);  // nothing to flash, nothing breaks
 
     monsterLayer->createWaringSprite();
     monsterLayer->createWaringSprite();
@@ -313,7 +313,7 @@ TEST_F(MonsterLayerTest, TheLastWaveBannerShowsInTheMiddleOfTheScreenThenGoes) {
     startBattle(skillLevel());
     size_t before = monsterLayer->getChildrenCount();
 
-    dispatch(GameEvents::kMonsterLastWave);
+    dispatch(GameEvents::MonsterLastWave::kName);
 
     EXPECT_EQ(effectsPlayed("sound/lastwave.mp3"), 1);
     ASSERT_EQ(monsterLayer->getChildrenCount(), before + 1);
@@ -327,16 +327,16 @@ TEST_F(MonsterLayerTest, TheLastWaveBannerShowsInTheMiddleOfTheScreenThenGoes) {
 
 TEST_F(MonsterLayerTest, ALayerThatLeavesStopsListeningAndUnlinksItself) {
     startBattle(skillLevel());
-    log.listen(GameEvents::kMonsterDead);
-    log.listen(GameEvents::kMoneyChange);
+    log.listen(GameEvents::MonsterDead::kName);
+    log.listen(GameEvents::MoneyChange::kName);
 
     monsterLayer->removeFromParent();
     GameEvents::MonsterDead dead{{200, 300}, 25};
-    dispatch(GameEvents::kMonsterDead, &dead);
+    dispatch(GameEvents::MonsterDead::kName, &dead);
 
     EXPECT_EQ(MonsterManager::getInstance()->getMonsterLayer(), nullptr);
     ASSERT_EQ(log.events.size(), 1u);
-    EXPECT_EQ(log.events[0].name, GameEvents::kMonsterDead);
+    EXPECT_EQ(log.events[0].name, GameEvents::MonsterDead::kName);
 }
 
 }  // namespace

@@ -180,8 +180,8 @@ TEST_F(MonsterMoveTest, WalkingLeftMirrorsThePicture) {
 TEST_F(MonsterMoveTest, ReachingTheEndTakesLifeAndRemovesTheMonsterWithoutReward) {
     startBattle(levelWithPath("1,1#1,2#1,3"));
     MonsterEventLog log;
-    for (const char* name :
-         {GameEvents::kLifeChange, GameEvents::kMonsterPass, GameEvents::kMonsterDead}) {
+    for (const char* name : {GameEvents::LifeChange::kName, GameEvents::MonsterPass::kName,
+                             GameEvents::MonsterDead::kName}) {
         log.listen(name);
     }
     MonsterBase* monster = spawn(kind(kSlimeId, 140, 3));
@@ -192,9 +192,9 @@ TEST_F(MonsterMoveTest, ReachingTheEndTakesLifeAndRemovesTheMonsterWithoutReward
     // The 28-point picture covers the end (218, 961) once it stands 14 points short of it.
     EXPECT_EQ(monster->getPositionX(), 204);
     ASSERT_EQ(log.events.size(), 2u);
-    EXPECT_EQ(log.events[0].name, GameEvents::kLifeChange);
+    EXPECT_EQ(log.events[0].name, GameEvents::LifeChange::kName);
     EXPECT_EQ(log.events[0].values, std::vector<float>{3});
-    EXPECT_EQ(log.events[1].name, GameEvents::kMonsterPass);
+    EXPECT_EQ(log.events[1].name, GameEvents::MonsterPass::kName);
     EXPECT_TRUE(monster->getIsDead());
     EXPECT_FALSE(isListed(monster));
     EXPECT_EQ(monster->getParent(), nullptr);
@@ -204,7 +204,7 @@ TEST_F(MonsterMoveTest, ReachingTheEndTakesLifeAndRemovesTheMonsterWithoutReward
 TEST_F(MonsterMoveTest, TheSharedEndOfPathTwoEndsPathOneOnItsWay) {
     startBattle(levelWithPath("1,1#1,2#1,6#3,6", "5,4#5,5#4,4#1,4"));
     MonsterEventLog log;
-    log.listen(GameEvents::kLifeChange);
+    log.listen(GameEvents::LifeChange::kName);
     MonsterBase* monster = spawn(kind(kSlimeId, 140));
     engine::RefPtr<MonsterBase> watched(monster);
 
@@ -217,7 +217,7 @@ TEST_F(MonsterMoveTest, TheSharedEndOfPathTwoEndsPathOneOnItsWay) {
 TEST_F(MonsterMoveTest, AMonsterWithoutAPathArrivesAtOnce) {
     startBattle(levelWithPath("1,1#1,2#1,3"));
     MonsterEventLog log;
-    log.listen(GameEvents::kLifeChange);
+    log.listen(GameEvents::LifeChange::kName);
 
     MonsterBase* monster = spawn(kind(kSlimeId, 70), 2);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterLayer.h"
@@ -17,7 +18,6 @@
 #include "engine/base/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
-#include "scenes/GameEvents.h"
 
 // One battle event as a test sees it: when it came and the numbers it carried.
 struct RecordedEvent {
@@ -56,24 +56,24 @@ private:
         if (!data) {
             return {};
         }
-        if (name == GameEvents::kMonsterDead) {
+        if (name == GameEvents::MonsterDead::kName) {
             auto* dead = static_cast<GameEvents::MonsterDead*>(data);
             return {dead->position.x, dead->position.y, static_cast<float>(dead->rewardMoney)};
         }
-        if (name == GameEvents::kLifeChange) {
+        if (name == GameEvents::LifeChange::kName) {
             return {static_cast<float>(static_cast<GameEvents::LifeChange*>(data)->lifeLost)};
         }
-        if (name == GameEvents::kMoneyChange) {
+        if (name == GameEvents::MoneyChange::kName) {
             return {static_cast<float>(static_cast<GameEvents::MoneyChange*>(data)->money)};
         }
-        if (name == GameEvents::kBatchChange) {
+        if (name == GameEvents::BatchChange::kName) {
             return {static_cast<float>(static_cast<GameEvents::BatchChange*>(data)->batchNum)};
         }
-        if (name == GameEvents::kMonsterPathEntry) {
+        if (name == GameEvents::PathEntry::kName) {
             auto* entry = static_cast<GameEvents::PathEntry*>(data);
             return {static_cast<float>(entry->batchNum), static_cast<float>(entry->pathType)};
         }
-        if (name == GameEvents::kGameStatusChange) {
+        if (name == GameEvents::GameStatusChange::kName) {
             auto* status = static_cast<GameEvents::GameStatusChange*>(data);
             return {static_cast<float>(static_cast<int>(status->status))};
         }
@@ -179,7 +179,7 @@ private:
         game->setMonsterPathWarningVec({});
         game->setGuideTowerRect({});
         game->setMapLayer(nullptr);
-        game->setHomeControllerLayer(nullptr);
+        game->setLevelCounters(nullptr);
         MonsterManager* registry = MonsterManager::getInstance();
         registry->setMonsterLayer(nullptr);
         registry->setIsOpenCheckGameEnd(false);

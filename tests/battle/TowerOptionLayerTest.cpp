@@ -254,24 +254,24 @@ TEST_F(TowerOptionLayerTest, TutorialStepsBuildAndUpgradeOnTheGuideSpot) {
     stage.setMoney(1000);
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
     GameEvents::TowerGuide guide{kSpot, 1};
-    dispatcher.dispatchCustomEvent(GameEvents::kTowerGuide, &guide);
+    dispatcher.dispatchCustomEvent(GameEvents::TowerGuide::kName, &guide);
     EXPECT_TRUE(buildMenu()->isMenuOpen());
     EXPECT_EQ(buildMenu()->getPosition(), kSpotCentre);
 
     guide.step = 2;
-    dispatcher.dispatchCustomEvent(GameEvents::kTowerGuide, &guide);
+    dispatcher.dispatchCustomEvent(GameEvents::TowerGuide::kName, &guide);
     ASSERT_EQ(towerCount(), 1);
     TowerBase* tower = TowerManager::getInstance()->getTowerVec()[0].get();
     EXPECT_EQ(tower->getCurrTowerInfo().towerType, TowerKind::kArrow);
     EXPECT_FALSE(buildMenu()->isMenuOpen());
 
     guide.step = 3;
-    dispatcher.dispatchCustomEvent(GameEvents::kTowerGuide, &guide);
+    dispatcher.dispatchCustomEvent(GameEvents::TowerGuide::kName, &guide);
     EXPECT_TRUE(upgradeMenu()->isMenuOpen());
     EXPECT_EQ(upgradeMenu()->getCurrTowerBase(), tower);
 
     guide.step = 4;
-    dispatcher.dispatchCustomEvent(GameEvents::kTowerGuide, &guide);
+    dispatcher.dispatchCustomEvent(GameEvents::TowerGuide::kName, &guide);
     EXPECT_EQ(tower->getCurrTowerInfo().towerGrade, 2);
     EXPECT_EQ(stage.moneyChanges, (std::vector<int>{-100, -50}));
     EXPECT_FALSE(upgradeMenu()->isMenuOpen());
@@ -283,10 +283,10 @@ TEST_F(TowerOptionLayerTest, LeavingTheMapStopsTheTutorialHookAndUnlinksTheLayer
     stage.towerLayer()->removeFromParent();
     GameEvents::TowerGuide guide{kSpot, 1};
     engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kTowerGuide, &guide);
+        GameEvents::TowerGuide::kName, &guide);
     guide.step = 2;
     engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kTowerGuide, &guide);
+        GameEvents::TowerGuide::kName, &guide);
     EXPECT_EQ(towerCount(), 0);
     EXPECT_EQ(TowerManager::getInstance()->getTowerLayer(), nullptr);
 }

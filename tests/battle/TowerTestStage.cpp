@@ -53,11 +53,8 @@ TowerTestStage::TowerTestStage() {
 }
 
 TowerTestStage::~TowerTestStage() {
-    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    for (const auto& listener : listeners_) {
-        dispatcher.removeEventListener(listener.get());
-    }
-    GameManager::getInstance()->setHomeControllerLayer(nullptr);
+    listeners_.removeAll();
+    GameManager::getInstance()->setLevelCounters(nullptr);
     hud_ = nullptr;
     engine::Director::getInstance().reset();
     resetBattleRegistries();
@@ -146,16 +143,10 @@ void TowerTestStage::addDefaultFrames() {
 }
 
 void TowerTestStage::listenToBattleEvents() {
-    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    listeners_.emplace_back(dispatcher.addCustomEventListener(
-        GameEvents::kMoneyChange, [this](engine::EventCustom* event) {
-            moneyChanges.push_back(
-                static_cast<const GameEvents::MoneyChange*>(event->getUserData())->money);
-        }));
-    listeners_.emplace_back(dispatcher.addCustomEventListener(
-        GameEvents::kMonsterUseSkill, [this](engine::EventCustom* event) {
-            skillsUsed.push_back(*static_cast<const GameEvents::UseSkill*>(event->getUserData()));
-        }));
+    listeners_.on<GameEvents::MoneyChange>(
+        [this](const GameEvents::MoneyChange& change) { moneyChanges.push_back(change.money); });
+    listeners_.on<GameEvents::UseSkill>(
+        [this](const GameEvents::UseSkill& skill) { skillsUsed.push_back(skill); });
 }
 
 void TowerTestStage::start() {
@@ -179,7 +170,7 @@ void TowerTestStage::start() {
     BulletManager::getInstance()->setBulletLayer(bulletLayer_);
     // Kept off the scene: its buttons would take taps meant for the map.
     hud_ = HomeControllerLayer::create();
-    game->setHomeControllerLayer(hud_.get());
+    game->setLevelCounters(hud_.get());
 
     scene_->addChild(mapLayer_);
     mapLayer_->addSubLayer(towerLayer_);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/LevelPathCodec.h"
 #include "battle/MonsterBuilder.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "scenes/MapLayer.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/BattleSceneFixture.h"
@@ -104,14 +104,14 @@ TEST_F(GameHomeTest, ARestartSkipsTheTipAndTheNextLevelShowsIt) {
     tapButton(harness_, findChild<PromptLayer>(home)->getOkButton());
     finishCountDown();
 
-    send(GameEvents::kRestartGame);
+    send(GameEvents::RestartGame::kName);
     EXPECT_EQ(findChild<PromptLayer>(home), nullptr);
     EXPECT_TRUE(countDownStarted(home));
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelNum(), 2);
 
     const std::string level2Map = GameManager::getInstance()->getCurrLevelInfo().levelBgimage;
     writeMapSheet(3);
-    send(GameEvents::kNextLevelStartGame);
+    send(GameEvents::NextLevelStartGame::kName);
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelNum(), 3);
     EXPECT_EQ(UserDefaultUtil::getCurrPlayLevelID(), 3);
     ASSERT_NE(findChild<PromptLayer>(home), nullptr);
@@ -132,7 +132,7 @@ TEST_F(GameHomeTest, ARestartForgetsTheSpawnerAndBuildsTheBattleAfresh) {
     oldHud->retain();
     const size_t spots = GameManager::getInstance()->getTowerRectVec().size();
 
-    send(GameEvents::kRestartGame);
+    send(GameEvents::RestartGame::kName);
     EXPECT_EQ(home->getMonsterBuilder(), nullptr);
     EXPECT_EQ(oldHud->getParent(), nullptr);
     EXPECT_NE(home->getHomeControllerLayer(), oldHud);
@@ -151,7 +151,7 @@ TEST_F(GameHomeTest, ARestartForgetsTheSpawnerAndBuildsTheBattleAfresh) {
 TEST_F(GameHomeTest, AReviveRestoresThreeLivesAndKeepsGoldAndTowers) {
     updateLevel(2, "open_prompt = 0, total_life = 20");
     GameHome* home = startBattle(2);
-    send(GameEvents::kReliveGame);
+    send(GameEvents::ReliveGame::kName);
     EXPECT_EQ(hud()->getCurrLife(), 20);  // nothing to revive before spawning
 
     finishCountDown();
@@ -160,12 +160,12 @@ TEST_F(GameHomeTest, AReviveRestoresThreeLivesAndKeepsGoldAndTowers) {
     ASSERT_FALSE(MonsterManager::getInstance()->getMonsterVec().empty());
     GameEvents::LifeChange lost{20};
     engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kLifeChange, &lost);
+        GameEvents::LifeChange::kName, &lost);
     ASSERT_EQ(hud()->getOutcome(), HomeControllerLayer::Outcome::ReliveOffered);
     const int gold = hud()->getCurrMoney();
     const int wave = hud()->getCurrBatch();
 
-    send(GameEvents::kReliveGame);
+    send(GameEvents::ReliveGame::kName);
     EXPECT_EQ(hud()->getCurrLife(), 3);
     EXPECT_EQ(hud()->getLifeLabel()->getString(), "3");
     EXPECT_EQ(hud()->getOutcome(), HomeControllerLayer::Outcome::Playing);
@@ -197,8 +197,8 @@ TEST_F(GameHomeTest, LeavingTheBattleUnlinksEverythingAndReleasesItsSheets) {
     EXPECT_EQ(harness_.audio().currentMusic, "sound/background.mp3");
     EXPECT_EQ(engine::SpriteFrameCache::getInstance().findSpriteFrame("home_build_bg.png"),
               nullptr);
-    send(GameEvents::kRestartGame);
-    send(GameEvents::kMonsterBuild);
+    send(GameEvents::RestartGame::kName);
+    send(GameEvents::MonsterBuild::kName);
     harness_.step(1);
     EXPECT_EQ(game->getHomeControllerLayer(), nullptr);
 }

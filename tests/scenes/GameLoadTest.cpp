@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
+#include "scenes/BattleSheets.h"
 #include "scenes/GameHome.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/BattleSceneFixture.h"
@@ -23,7 +24,7 @@ class GameLoadTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        for (const std::string& sheet : GameLoad::battleSheets()) {
+        for (const std::string sheet : BattleSheets::kPaths) {
             if (sheet != "themes/home/home_1.plist") {
                 SheetFixture::write(harness_, sheet, {{"frame_of_" + sheet, {10, 10}}});
             }
@@ -47,7 +48,7 @@ protected:
 
     static int sheetsLoaded() {
         int loaded = 0;
-        for (const std::string& sheet : GameLoad::battleSheets()) {
+        for (const char* sheet : BattleSheets::kPaths) {
             loaded += engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(sheet);
         }
         return loaded;
@@ -73,7 +74,7 @@ TEST_F(GameLoadTest, ShowsItsPicturesThenLoadsTheBattleAndFadesIntoIt) {
     harness_.advance(GameLoad::kLoadDelay - 0.05);
     EXPECT_EQ(sheetsLoaded(), 0);
     harness_.advance(0.1);
-    EXPECT_EQ(sheetsLoaded(), static_cast<int>(GameLoad::battleSheets().size()));
+    EXPECT_EQ(sheetsLoaded(), static_cast<int>(BattleSheets::kPaths.size()));
     auto* fade = dynamic_cast<engine::TransitionFade*>(running());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), GameLoad::kFadeSeconds);

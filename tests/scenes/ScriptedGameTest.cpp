@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerManager.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "scenes/GameHome.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/BattleSceneFixture.h"
@@ -23,7 +23,6 @@
 namespace {
 
 using Outcome = HomeControllerLayer::Outcome;
-using Screen = HomeControllerLayer::Screen;
 
 // Whole games on the shipped first level, played on the virtual clock by touches alone, as a
 // player would: through the tutorial, then building and upgrading towers by tapping spots and
@@ -111,8 +110,8 @@ protected:
         }
     }
 
-    static int countScreens(Screen screen) {
-        const auto& requests = hud()->getScreenRequests();
+    int countScreens(Screen screen) const {
+        const auto& requests = screenRequests();
         return static_cast<int>(
             std::count_if(requests.begin(), requests.end(),
                           [screen](const auto& r) { return r.screen == screen; }));
@@ -136,8 +135,8 @@ TEST_F(ScriptedGameTest, LevelOneFromItsFirstFrameToVictoryByTapsAlone) {
     EXPECT_EQ(countScreens(Screen::Success), 1);
     EXPECT_EQ(countScreens(Screen::Relive), 0);
     EXPECT_EQ(UserDefaultUtil::getUserLevelID(kPageId), 2);
-    ASSERT_EQ(hud()->getServerRequests().size(), 1u);
-    EXPECT_EQ(hud()->getServerRequests()[0].extra,
+    ASSERT_EQ(serverRequests().size(), 1u);
+    EXPECT_EQ(serverRequests()[0].params,
               "&gamemodecat=1&gamepointcat=2&category=1&categoryname=grass");
     EXPECT_GT(TowerManager::getInstance()->getTowerVec().size(), 1u);
 }
@@ -157,7 +156,7 @@ TEST_F(ScriptedGameTest, WithoutTowersTheBaseFallsAndTheDeclinedReviveLoses) {
     // What the revive screen's close button sends.
     GameEvents::GameStatusChange declined{GameEvents::GameStatus::GaveUp};
     engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kGameStatusChange, &declined);
+        GameEvents::GameStatusChange::kName, &declined);
     EXPECT_EQ(hud()->getOutcome(), Outcome::Lost);
 
     // The monsters still on the map walk on and the wave list runs out: nothing changes.
@@ -165,9 +164,9 @@ TEST_F(ScriptedGameTest, WithoutTowersTheBaseFallsAndTheDeclinedReviveLoses) {
     EXPECT_EQ(hud()->getOutcome(), Outcome::Lost);
     EXPECT_EQ(countScreens(Screen::Fail), 1);
     EXPECT_EQ(countScreens(Screen::Success), 0);
-    EXPECT_EQ(hud()->getScreenRequests().size(), 2u);
+    EXPECT_EQ(screenRequests().size(), 2u);
     EXPECT_EQ(UserDefaultUtil::getUserLevelID(kPageId), 1);
-    EXPECT_TRUE(hud()->getServerRequests().empty());
+    EXPECT_TRUE(serverRequests().empty());
     EXPECT_TRUE(TowerManager::getInstance()->getTowerVec().empty());
 }
 

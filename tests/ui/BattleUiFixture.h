@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,14 +18,23 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "net/RecordingServerReports.h"
 #include "tests/ui/SheetFixture.h"
+#include "ui/RecordingBattleScreens.h"
+#include "ui/RecordingPromotionScreens.h"
 
 // A running, empty scene on the virtual clock, with the battle's process-wide state reset
-// before and after, and a record of the custom events a test listens to.
+// before and after, recording screens, reports and promotions, and a record of the custom events
+// a test listens to.
 class BattleUiFixture : public ::testing::Test {
 protected:
+    using Screen = RecordingBattleScreens::Screen;
+    using ScreenRequest = RecordingBattleScreens::Request;
+    using ServerRequest = RecordingServerReports::Request;
+
     void SetUp() override {
         resetBattleState();
+        installRecordingServices();
         scene_ = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene_);
     }
@@ -32,7 +42,27 @@ protected:
     void TearDown() override {
         engine::Director::getInstance().reset();
         resetBattleState();
+        BattleScreens::setInstance(nullptr);
+        ServerReports::setInstance(nullptr);
+        PromotionScreens::setInstance(nullptr);
     }
+
+    void installRecordingServices() {
+        auto screens = std::make_unique<RecordingBattleScreens>();
+        screens_ = screens.get();
+        BattleScreens::setInstance(std::move(screens));
+        auto reports = std::make_unique<RecordingServerReports>();
+        reports_ = reports.get();
+        ServerReports::setInstance(std::move(reports));
+        auto promotions = std::make_unique<RecordingPromotionScreens>();
+        promotions_ = promotions.get();
+        PromotionScreens::setInstance(std::move(promotions));
+    }
+
+    // Every screen asked for, every report sent, every finished-battle count handed over.
+    const std::vector<ScreenRequest>& screenRequests() const { return screens_->requests; }
+    const std::vector<ServerRequest>& serverRequests() const { return reports_->requests; }
+    const std::vector<int>& promotionRequests() const { return promotions_->finishedBattleCounts; }
 
     static void resetBattleState() {
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
@@ -45,7 +75,7 @@ protected:
         BulletManager::getInstance()->clearManager();
         BulletManager::getInstance()->setBulletLayer(nullptr);
         GameManager* game = GameManager::getInstance();
-        game->setHomeControllerLayer(nullptr);
+        game->setLevelCounters(nullptr);
         game->setMapLayer(nullptr);
         game->setIsInUseIce(false);
         game->setIsInUseBomb(false);
@@ -90,6 +120,10 @@ protected:
 
     engine::testing::Harness harness_;
     engine::Scene* scene_ = nullptr;
+    // Owned by their service slots, installed for the length of a test.
+    RecordingBattleScreens* screens_ = nullptr;
+    RecordingServerReports* reports_ = nullptr;
+    RecordingPromotionScreens* promotions_ = nullptr;
     std::vector<std::string> events_;
     int touchesBelow_ = 0;
 };

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/Config.h"
+#include "battle/GameEvents.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "tests/ui/BattleUiFixture.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
                             {"home_timer_3.png", {60, 80}},
                             {"home_timer_go_en.png", {120, 80}},
                             {"home_timer_circle.png", {180, 180}}});
-        recordEvents({GameEvents::kMonsterBuild});
+        recordEvents({GameEvents::MonsterBuild::kName});
         layer_ = CountDownLayer::create();
         scene_->addChild(layer_.get());
     }

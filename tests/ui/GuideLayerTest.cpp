@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "tests/ui/BattleUiFixture.h"
 
 namespace {
@@ -32,13 +32,14 @@ protected:
                              {"guide_build_tip.png", {300, 120}},
                              {"guide_upgrade_tip.png", {300, 120}}});
         auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
-        dispatcher.addCustomEventListener(GameEvents::kTowerGuide, [this](engine::EventCustom* e) {
-            guides_.push_back(*static_cast<GameEvents::TowerGuide*>(e->getUserData()));
-            order_.push_back("guide " + std::to_string(guides_.back().step));
-        });
-        dispatcher.addCustomEventListener(GameEvents::kCountDownGame, [this](engine::EventCustom*) {
-            order_.push_back("countdown");
-        });
+        dispatcher.addCustomEventListener(
+            GameEvents::TowerGuide::kName, [this](engine::EventCustom* e) {
+                guides_.push_back(*static_cast<GameEvents::TowerGuide*>(e->getUserData()));
+                order_.push_back("guide " + std::to_string(guides_.back().step));
+            });
+        dispatcher.addCustomEventListener(
+            GameEvents::CountDownGame::kName,
+            [this](engine::EventCustom*) { order_.push_back("countdown"); });
     }
 
     GuideLayer* showGuide(const engine::Rect& spot) {

@@ -5,22 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterLayer.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
+#include "net/ServerReports.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/ui/BattleUiFixture.h"
 
 namespace {
 
 using Outcome = HomeControllerLayer::Outcome;
-using Screen = HomeControllerLayer::Screen;
-using ScreenRequest = HomeControllerLayer::ScreenRequest;
-using ServerRequest = HomeControllerLayer::ServerRequest;
 
 class HomeControllerLayerTest : public BattleUiFixture {
 protected:
@@ -47,20 +45,19 @@ protected:
         UserDefaultUtil::setCurrPlayPageCode("grass");
     }
 
+    // Each HUD starts with fresh records of what it asked for.
     HomeControllerLayer* showHud() {
+        installRecordingServices();
         HomeControllerLayer* hud = HomeControllerLayer::create();
         GameManager::getInstance()->setHomeControllerLayer(hud);
+        GameManager::getInstance()->setLevelCounters(hud);
         scene_->addChild(hud);
         return hud;
     }
 
-    template <typename Payload>
-    static void send(const char* name, Payload payload) {
-        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(name, &payload);
-    }
-    static void loseLife(int lost) { send(GameEvents::kLifeChange, GameEvents::LifeChange{lost}); }
+    static void loseLife(int lost) { GameEvents::send(GameEvents::LifeChange{lost}); }
     static void sendStatus(GameEvents::GameStatus status) {
-        send(GameEvents::kGameStatusChange, GameEvents::GameStatusChange{status});
+        GameEvents::send(GameEvents::GameStatusChange{status});
     }
 
     static bool shows(engine::Node* image, const char* frame) {
@@ -83,12 +80,12 @@ TEST_F(HomeControllerLayerTest, StartsWithTheLevelsGoldLifeAndFirstWave) {
 
 TEST_F(HomeControllerLayerTest, GoldAndWaveFollowTheirEvents) {
     HomeControllerLayer* hud = showHud();
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{-100});
+    GameEvents::send(GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getMoneyLabel()->getString(), "150");
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{25});
+    GameEvents::send(GameEvents::MoneyChange{25});
     EXPECT_EQ(hud->getMoneyLabel()->getString(), "175");
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelMoney(), 175);
-    send(GameEvents::kBatchChange, GameEvents::BatchChange{3});
+    GameEvents::send(GameEvents::BatchChange{3});
     EXPECT_EQ(hud->getBatchLabel()->getString(), "3/20");
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelBatch(), 3);
 }
@@ -97,29 +94,28 @@ TEST_F(HomeControllerLayerTest, LifeRunningOutOffersTheReviveOnceAndADeclineLose
     HomeControllerLayer* hud = showHud();
     loseLife(8);
     EXPECT_EQ(hud->getLifeLabel()->getString(), "2");
-    EXPECT_TRUE(hud->getScreenRequests().empty());
+    EXPECT_TRUE(screenRequests().empty());
 
     loseLife(3);
     EXPECT_EQ(hud->getLifeLabel()->getString(), "0");
     EXPECT_EQ(hud->getOutcome(), Outcome::ReliveOffered);
     EXPECT_TRUE(hud->getIsHaveUseRelive());
-    EXPECT_EQ(hud->getScreenRequests(), std::vector<ScreenRequest>{{Screen::Relive}});
+    EXPECT_EQ(screenRequests(), std::vector<ScreenRequest>{{Screen::Relive}});
 
     loseLife(1);
-    EXPECT_EQ(hud->getScreenRequests().size(), 1u);
+    EXPECT_EQ(screenRequests().size(), 1u);
 
     sendStatus(GameEvents::GameStatus::GaveUp);
     EXPECT_EQ(hud->getOutcome(), Outcome::Lost);
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
     loseLife(1);
     EXPECT_EQ(hud->getLifeLabel()->getString(), "0");
-    EXPECT_EQ(hud->getScreenRequests().size(), 2u);
+    EXPECT_EQ(screenRequests().size(), 2u);
 }
 
 TEST_F(HomeControllerLayerTest, AfterTheReviveTheNextLossIsADefeat) {
     HomeControllerLayer* hud = showHud();
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{-50});
+    GameEvents::send(GameEvents::MoneyChange{-50});
     loseLife(10);
     hud->doRelive();
     EXPECT_EQ(hud->getOutcome(), Outcome::Playing);
@@ -129,8 +125,7 @@ TEST_F(HomeControllerLayerTest, AfterTheReviveTheNextLossIsADefeat) {
 
     loseLife(3);
     EXPECT_EQ(hud->getOutcome(), Outcome::Lost);
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Relive}, {Screen::Fail}}));
 }
 
 TEST_F(HomeControllerLayerTest, AWinStoresProgressAndSubmitsOnlyTheFurthestLevel) {
@@ -157,14 +152,14 @@ TEST_F(HomeControllerLayerTest, AWinStoresProgressAndSubmitsOnlyTheFurthestLevel
         sendStatus(GameEvents::GameStatus::AllWavesCleared);
         EXPECT_EQ(hud->getOutcome(), Outcome::Won);
         EXPECT_EQ(UserDefaultUtil::getUserLevelID(1), c.storedAfter);
-        EXPECT_EQ(hud->getScreenRequests(), std::vector<ScreenRequest>{{Screen::Success}});
+        EXPECT_EQ(screenRequests(), std::vector<ScreenRequest>{{Screen::Success}});
         std::vector<ServerRequest> expected;
         if (!c.submittedPoint.empty()) {
             expected.push_back(
                 {"savemobileusertop", "&gamemodecat=1&gamepointcat=" + c.submittedPoint +
                                           "&category=1&categoryname=grass"});
         }
-        EXPECT_EQ(hud->getServerRequests(), expected);
+        EXPECT_EQ(serverRequests(), expected);
         hud->removeFromParent();
     }
 }
@@ -172,10 +167,10 @@ TEST_F(HomeControllerLayerTest, AWinStoresProgressAndSubmitsOnlyTheFurthestLevel
 TEST_F(HomeControllerLayerTest, ThePageCodeIsEncodedInTheRequest) {
     UserDefaultUtil::setCurrPlayPageCode("snow hill/2");
     UserDefaultUtil::setUserLevelID(1, 5);
-    HomeControllerLayer* hud = showHud();
+    showHud();
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
-    ASSERT_EQ(hud->getServerRequests().size(), 1u);
-    EXPECT_EQ(hud->getServerRequests()[0].extra,
+    ASSERT_EQ(serverRequests().size(), 1u);
+    EXPECT_EQ(serverRequests()[0].params,
               "&gamemodecat=1&gamepointcat=6&category=1&categoryname=snow+hill%2F2");
 }
 
@@ -226,10 +221,10 @@ TEST_F(HomeControllerLayerTest, EachBattleHasOneOutcomeAndOneResultScreen) {
                 sendStatus(static_cast<Status>(-1 - step));
             }
         }
-        EXPECT_EQ(hud->getScreenRequests(), c.screens);
+        EXPECT_EQ(screenRequests(), c.screens);
         EXPECT_EQ(hud->getOutcome(), c.outcome);
         EXPECT_EQ(hud->getCurrLife(), c.life);
-        EXPECT_LE(hud->getServerRequests().size(), 1u);
+        EXPECT_LE(serverRequests().size(), 1u);
         hud->removeFromParent();
     }
 }
@@ -237,15 +232,14 @@ TEST_F(HomeControllerLayerTest, EachBattleHasOneOutcomeAndOneResultScreen) {
 TEST_F(HomeControllerLayerTest, ThePagesLastWinMarksThePageAllPassed) {
     GameManager::getInstance()->setCurrLevelNum(12);
     UserDefaultUtil::setUserLevelID(1, 12);
-    HomeControllerLayer* hud = showHud();
+    showHud();
     sendStatus(GameEvents::GameStatus::PageFinished);
-    EXPECT_TRUE(hud->getScreenRequests().empty());
+    EXPECT_TRUE(screenRequests().empty());
 
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
     sendStatus(GameEvents::GameStatus::PageFinished);
     sendStatus(GameEvents::GameStatus::PageFinished);
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Success}, {Screen::AllPass}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Success}, {Screen::AllPass}}));
     EXPECT_EQ(UserDefaultUtil::getUserLevelID(1), 12);
     EXPECT_TRUE(UserDefaultUtil::getIsAllPassLevel(1));
 }
@@ -254,11 +248,11 @@ TEST_F(HomeControllerLayerTest, EveryOutcomeCountsAFinishedBattleForThePromotion
     UserDefaultUtil::setGameOverCount(99);
     UserDefaultUtil::setUserLevelID(1, 12);
     GameManager::getInstance()->setCurrLevelNum(12);
-    HomeControllerLayer* hud = showHud();
+    showHud();
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
     sendStatus(GameEvents::GameStatus::AllWavesCleared);
     sendStatus(GameEvents::GameStatus::PageFinished);
-    EXPECT_EQ(hud->getPromotionRequests(), (std::vector<int>{100, 1}));
+    EXPECT_EQ(promotionRequests(), (std::vector<int>{100, 1}));
     EXPECT_EQ(UserDefaultUtil::getGameOverCount(), 1);
 }
 
@@ -282,21 +276,20 @@ TEST_F(HomeControllerLayerTest, BadgesShowTheChargesLeft) {
 
     UserDefaultUtil::setBombSkillNum(2);
     engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
-        GameEvents::kSkillNumChange);
+        GameEvents::SkillNumChange::kName);
     EXPECT_TRUE(shows(hud->getBombBadge(), "home_extra_num.png"));
     EXPECT_EQ(hud->getBombCountLabel()->getString(), "2");
     EXPECT_TRUE(hud->getBombCountLabel()->isVisible());
 }
 
 TEST_F(HomeControllerLayerTest, ASkillWithoutChargesOpensItsExchange) {
-    recordEvents({GameEvents::kMonsterUseSkill});
+    recordEvents({GameEvents::UseSkill::kName});
     HomeControllerLayer* hud = showHud();
     harness_.tap(hud->getIceButton()->getPosition());
     harness_.tap(hud->getBombButton()->getPosition());
     harness_.tap(hud->getBigBombButton()->getPosition());
-    EXPECT_EQ(
-        hud->getScreenRequests(),
-        (std::vector<ScreenRequest>{{Screen::Exchange, HomeControllerLayer::kExchangeIce},
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{
+                                    {Screen::Exchange, HomeControllerLayer::kExchangeIce},
                                     {Screen::Exchange, HomeControllerLayer::kExchangeBomb},
                                     {Screen::Exchange, HomeControllerLayer::kExchangeBigBomb}}));
     EXPECT_TRUE(takeEvents().empty());
@@ -305,10 +298,9 @@ TEST_F(HomeControllerLayerTest, ASkillWithoutChargesOpensItsExchange) {
 
 TEST_F(HomeControllerLayerTest, IceAndBigBombAreNotFiredTwice) {
     std::vector<GameEvents::SkillType> sent;
-    engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        GameEvents::kMonsterUseSkill, [&sent](engine::EventCustom* event) {
-            sent.push_back(static_cast<GameEvents::UseSkill*>(event->getUserData())->type);
-        });
+    engine::EventListenerGroup listeners;
+    listeners.on<GameEvents::UseSkill>(
+        [&sent](const GameEvents::UseSkill& skill) { sent.push_back(skill.type); });
     UserDefaultUtil::setIceSkillNum(1);
     UserDefaultUtil::setBigBombSkillNum(1);
     HomeControllerLayer* hud = showHud();
@@ -320,7 +312,7 @@ TEST_F(HomeControllerLayerTest, IceAndBigBombAreNotFiredTwice) {
     harness_.tap(hud->getBigBombButton()->getPosition());
     EXPECT_EQ(sent, (std::vector<GameEvents::SkillType>{GameEvents::SkillType::Ice,
                                                         GameEvents::SkillType::BigBomb}));
-    EXPECT_TRUE(hud->getScreenRequests().empty());
+    EXPECT_TRUE(screenRequests().empty());
 }
 
 TEST_F(HomeControllerLayerTest, TheBombButtonArmsThenCancelsAndIgnoresAnExplodingBomb) {
@@ -358,7 +350,8 @@ TEST_F(HomeControllerLayerTest, LeavingUnlinksItAndStopsListening) {
     hud->retain();
     hud->removeFromParent();
     EXPECT_EQ(GameManager::getInstance()->getHomeControllerLayer(), nullptr);
-    send(GameEvents::kMoneyChange, GameEvents::MoneyChange{-100});
+    EXPECT_EQ(GameManager::getInstance()->getLevelCounters(), nullptr);
+    GameEvents::send(GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getCurrMoney(), 250);
     hud->release();
 }
@@ -367,8 +360,7 @@ TEST_F(HomeControllerLayerTest, PauseAndSettingsAskForTheirScreens) {
     HomeControllerLayer* hud = showHud();
     harness_.tap(hud->getPauseButton()->getPosition());
     harness_.tap(hud->getSettingButton()->getPosition());
-    EXPECT_EQ(hud->getScreenRequests(),
-              (std::vector<ScreenRequest>{{Screen::Pause}, {Screen::Setting}}));
+    EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Pause}, {Screen::Setting}}));
 }
 
 }  // namespace

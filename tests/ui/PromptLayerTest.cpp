@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/Config.h"
+#include "battle/GameEvents.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameEvents.h"
 #include "tests/ui/BattleUiFixture.h"
 
 namespace {
@@ -88,7 +88,7 @@ TEST_F(PromptLayerTest, TheOkButtonSitsBelowThePanelButNeverBelowItsOwnHeight) {
 }
 
 TEST_F(PromptLayerTest, OkStartsTheCountDownAndTakesThePromptAway) {
-    recordEvents({GameEvents::kCountDownGame});
+    recordEvents({GameEvents::CountDownGame::kName});
     addLayerBelow(0);
 
     PromptLayer* prompt = showPrompt(3);
@@ -98,7 +98,7 @@ TEST_F(PromptLayerTest, OkStartsTheCountDownAndTakesThePromptAway) {
     EXPECT_TRUE(takeEvents().empty());
 
     harness_.tap(prompt->getOkButton()->getPosition());
-    EXPECT_EQ(takeEvents(), std::vector<std::string>{GameEvents::kCountDownGame});
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{GameEvents::CountDownGame::kName});
     EXPECT_EQ(prompt->getParent(), nullptr);
     ASSERT_FALSE(harness_.audio().playedEffects.empty());
     EXPECT_EQ(harness_.audio().playedEffects.back().path, SOUND_FILE_ONCLICK);

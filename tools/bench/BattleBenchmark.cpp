@@ -68,7 +68,7 @@ public:
     }
 
     ~HeavyBattle() {
-        GameManager::getInstance()->setHomeControllerLayer(nullptr);
+        GameManager::getInstance()->setLevelCounters(nullptr);
         engine::Director::getInstance().reset();
         resetBattleRegistries();
         auto& cache = engine::SpriteFrameCache::getInstance();

@@ -103,7 +103,7 @@ void HeavyBattleStage::build(int monsterReward, std::function<void()> onSpawnTic
     auto* hud = HomeControllerLayer::create();
     hud->setCurrLife(kPlentiful);
     hud->setCurrMoney(kPlentiful);
-    game->setHomeControllerLayer(hud);
+    game->setLevelCounters(hud);
     game->setMapLayer(map_);
     MonsterManager::getInstance()->setMonsterLayer(monsters);
     TowerManager::getInstance()->setTowerLayer(towers);

@@ -64,7 +64,7 @@ public:
     }
 
     ~RenderedBattle() {
-        GameManager::getInstance()->setHomeControllerLayer(nullptr);
+        GameManager::getInstance()->setLevelCounters(nullptr);
         engine::Director::getInstance().reset();
         engine::Director::getInstance().setBackend(&harness_.backend());
         BulletManager::getInstance()->clearManager();
