@@ -24,6 +24,9 @@ protected:
     Singleton() = default;
     ~Singleton() = default;
 
+    // The instance if one was made, without making it.
+    static T* existingInstance() { return instance().get(); }
+
 private:
     static std::unique_ptr<T>& instance() {
         static std::unique_ptr<T> slot;

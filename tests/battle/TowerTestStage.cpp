@@ -53,10 +53,7 @@ TowerTestStage::TowerTestStage() {
 }
 
 TowerTestStage::~TowerTestStage() {
-    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    for (const auto& listener : listeners_) {
-        dispatcher.removeEventListener(listener.get());
-    }
+    listeners_.removeAll();
     GameManager::getInstance()->setLevelCounters(nullptr);
     hud_ = nullptr;
     engine::Director::getInstance().reset();
@@ -146,16 +143,10 @@ void TowerTestStage::addDefaultFrames() {
 }
 
 void TowerTestStage::listenToBattleEvents() {
-    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    listeners_.emplace_back(dispatcher.addCustomEventListener(
-        GameEvents::MoneyChange::kName, [this](engine::EventCustom* event) {
-            moneyChanges.push_back(
-                static_cast<const GameEvents::MoneyChange*>(event->getUserData())->money);
-        }));
-    listeners_.emplace_back(dispatcher.addCustomEventListener(
-        GameEvents::UseSkill::kName, [this](engine::EventCustom* event) {
-            skillsUsed.push_back(*static_cast<const GameEvents::UseSkill*>(event->getUserData()));
-        }));
+    listeners_.on<GameEvents::MoneyChange>(
+        [this](const GameEvents::MoneyChange& change) { moneyChanges.push_back(change.money); });
+    listeners_.on<GameEvents::UseSkill>(
+        [this](const GameEvents::UseSkill& skill) { skillsUsed.push_back(skill); });
 }
 
 void TowerTestStage::start() {

@@ -8,6 +8,7 @@
 #include "battle/LevelInfo.h"
 #include "battle/MonsterInfo.h"
 #include "battle/TowerInfo.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/testing/Harness.h"
@@ -85,5 +86,5 @@ private:
     BulletLayer* bulletLayer_ = nullptr;
     TowerOptionLayer* optionLayer_ = nullptr;
     engine::RefPtr<HomeControllerLayer> hud_;
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
+    engine::EventListenerGroup listeners_;
 };

@@ -55,15 +55,9 @@ protected:
         return hud;
     }
 
-    template <typename Payload>
-    static void send(const char* name, Payload payload) {
-        engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(name, &payload);
-    }
-    static void loseLife(int lost) {
-        send(GameEvents::LifeChange::kName, GameEvents::LifeChange{lost});
-    }
+    static void loseLife(int lost) { GameEvents::send(GameEvents::LifeChange{lost}); }
     static void sendStatus(GameEvents::GameStatus status) {
-        send(GameEvents::GameStatusChange::kName, GameEvents::GameStatusChange{status});
+        GameEvents::send(GameEvents::GameStatusChange{status});
     }
 
     static bool shows(engine::Node* image, const char* frame) {
@@ -86,12 +80,12 @@ TEST_F(HomeControllerLayerTest, StartsWithTheLevelsGoldLifeAndFirstWave) {
 
 TEST_F(HomeControllerLayerTest, GoldAndWaveFollowTheirEvents) {
     HomeControllerLayer* hud = showHud();
-    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{-100});
+    GameEvents::send(GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getMoneyLabel()->getString(), "150");
-    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{25});
+    GameEvents::send(GameEvents::MoneyChange{25});
     EXPECT_EQ(hud->getMoneyLabel()->getString(), "175");
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelMoney(), 175);
-    send(GameEvents::BatchChange::kName, GameEvents::BatchChange{3});
+    GameEvents::send(GameEvents::BatchChange{3});
     EXPECT_EQ(hud->getBatchLabel()->getString(), "3/20");
     EXPECT_EQ(GameManager::getInstance()->getCurrLevelBatch(), 3);
 }
@@ -121,7 +115,7 @@ TEST_F(HomeControllerLayerTest, LifeRunningOutOffersTheReviveOnceAndADeclineLose
 
 TEST_F(HomeControllerLayerTest, AfterTheReviveTheNextLossIsADefeat) {
     HomeControllerLayer* hud = showHud();
-    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{-50});
+    GameEvents::send(GameEvents::MoneyChange{-50});
     loseLife(10);
     hud->doRelive();
     EXPECT_EQ(hud->getOutcome(), Outcome::Playing);
@@ -304,10 +298,9 @@ TEST_F(HomeControllerLayerTest, ASkillWithoutChargesOpensItsExchange) {
 
 TEST_F(HomeControllerLayerTest, IceAndBigBombAreNotFiredTwice) {
     std::vector<GameEvents::SkillType> sent;
-    engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        GameEvents::UseSkill::kName, [&sent](engine::EventCustom* event) {
-            sent.push_back(static_cast<GameEvents::UseSkill*>(event->getUserData())->type);
-        });
+    engine::EventListenerGroup listeners;
+    listeners.on<GameEvents::UseSkill>(
+        [&sent](const GameEvents::UseSkill& skill) { sent.push_back(skill.type); });
     UserDefaultUtil::setIceSkillNum(1);
     UserDefaultUtil::setBigBombSkillNum(1);
     HomeControllerLayer* hud = showHud();
@@ -358,7 +351,7 @@ TEST_F(HomeControllerLayerTest, LeavingUnlinksItAndStopsListening) {
     hud->removeFromParent();
     EXPECT_EQ(GameManager::getInstance()->getHomeControllerLayer(), nullptr);
     EXPECT_EQ(GameManager::getInstance()->getLevelCounters(), nullptr);
-    send(GameEvents::MoneyChange::kName, GameEvents::MoneyChange{-100});
+    GameEvents::send(GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getCurrMoney(), 250);
     hud->release();
 }
