@@ -18,9 +18,6 @@ public:
     static void destoryInstance() { instance().reset(); }
 
 protected:
-    // The instance if one was made, without making one.
-    static T* existingInstance() { return instance().get(); }
-
     Singleton() = default;
     ~Singleton() = default;
 
