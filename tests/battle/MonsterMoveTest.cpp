@@ -80,6 +80,30 @@ TEST_F(MonsterMoveTest, ASpeed70MonsterTakesATwoTenthsStepAndSixStepsACell) {
     EXPECT_EQ(monster->getMoveDirection(), 0);
 }
 
+// Speeds whose 14-point step is not a whole number of 1/60 s frames.
+class MonsterPaceTest : public MonsterMoveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MonsterPaceTest, AWholeWalkTakesItsStepsTimeToWithinOneFrame) {
+    const int speed = GetParam();
+    // Eleven cells to the right, six steps a cell, and through at the path's last point.
+    startBattle(levelWithPath("1,1#1,12"));
+    MonsterEventLog log;
+    log.listen(GameEvents::kLifeChange);
+    const double start = now();
+    MonsterBase* monster = spawn(kind(kSlimeId, speed));
+    engine::RefPtr<MonsterBase> watched(monster);
+
+    constexpr int kSteps = 11 * 6;
+    const double walkSeconds = kSteps * MonsterBase::kStepLength / speed;
+    harness.advance(walkSeconds + 0.5);
+
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_NEAR(log.events[0].time - start, walkSeconds, 1.0 / 60);
+    EXPECT_EQ(monster->getPosition(), Vec2(50 + kSteps * MonsterBase::kStepLength, 961));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, MonsterPaceTest, ::testing::Values(45, 55, 80, 90, 100));
+
 TEST_F(MonsterMoveTest, ASlowOfOneSecondAtHalfSpeedLastsStepsOfTwoFourAndFourTenths) {
     startBattle(levelWithPath("1,1#1,8#2,8"));
     MonsterBase* monster = prepared(70);
