@@ -10,7 +10,6 @@
 #include "battle/TowerOptionWidgets.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
-#include "engine/action/ScaleTo.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -222,11 +221,7 @@ void TowerOptionBuild::buildTowerWithType(int towerType) {
     if (tower) {
         TolvaSoundUtil::playSound(kBuildSound);
         tower->setPosition(spot.x, spot.y + TowerBase::kSpotRaise);
-        const float width = tower->getContentSize().width;
-        if (width > 0) {
-            tower->setScale(kTowerWidth / width * kGrowFrom);
-            tower->runAction(engine::ScaleTo::create(kGrowSeconds, kTowerWidth / width));
-        }
+        tower->growToDrawnSize(kGrowFrom, kGrowSeconds);
         TowerManager::getInstance()->addTower(tower);
         doBuildTowerAnimation(kBuildEffectFrameDelay);
         GameEvents::MoneyChange change{-info.buildSpend};

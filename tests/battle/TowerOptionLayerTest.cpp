@@ -145,6 +145,28 @@ TEST_F(TowerOptionLayerTest, ATowerKindWithoutAGradeOneRecordIsNotBuilt) {
     EXPECT_FALSE(buildMenu()->isMenuOpen());
 }
 
+TEST_F(TowerOptionLayerTest, QuickUpgradesStillGrowTheTowerToItsWidth) {
+    stage.setMoney(1000);
+    stage.harness().tap(kSpotCentre);
+    press(buildMenu()->getTowerButton(TowerKind::kArrow));
+    ASSERT_EQ(towerCount(), 1);
+    TowerBase* tower = TowerManager::getInstance()->getTowerVec()[0].get();
+    // Each upgrade comes while the grow before it is still running: the build's, then the
+    // first upgrade's.
+    for (int upgrade = 0; upgrade < 2; ++upgrade) {
+        stage.harness().advance(0.05);
+        stage.harness().tap(kSpotCentre);
+        ASSERT_TRUE(upgradeMenu()->isMenuOpen());
+        press(upgradeMenu()->getUpgradeButton());
+    }
+    EXPECT_EQ(tower->getCurrTowerInfo().towerGrade, 3);
+    EXPECT_LT(tower->getScale(), 84.0f / 112);
+
+    stage.harness().advance(0.25);
+    EXPECT_FLOAT_EQ(tower->getScale(), 84.0f / 112);
+    EXPECT_FLOAT_EQ(tower->getBoundingBox().size.width, 84);
+}
+
 TEST_F(TowerOptionLayerTest, ASpotWithATowerOpensThatTowersUpgradeMenuEvenOutsideItsBox) {
     TowerBase* tower = towerOnSpot(1);
     const engine::Vec2 spotCorner = kSpot.origin + engine::Vec2(1, 1);
