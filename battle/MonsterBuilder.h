@@ -75,6 +75,7 @@ private:
     // Spawns one of the kind this tick while its count lasts; false if the kind cannot walk.
     bool spawnFromKind(const Kind& kind, int& ticksUsed);
     bool isKindPresent(const Kind& kind, MonsterInfo& record) const;
+    bool isEntryStart() const;
     void spawnMonster(const MonsterInfo& record, const Kind& kind);
     void leaveEntry();
     void skipBrokenEntry(const LevelMonster& entry, const char* reason);

@@ -230,6 +230,32 @@ TEST_F(MonsterBuilderTest, EntriesThatCannotSpawnAreLoggedOnceAndLeftSoTheLevelC
     EXPECT_EQ(log.named(GameEvents::kGameStatusChange).size(), 1u);
 }
 
+TEST_F(MonsterBuilderTest, AKindWithoutHitPointsIsLeftOutAndLoggedOnce) {
+    LevelMonster noHitPoints = entry(1, 1, kSlimeId, 1);
+    noHitPoints.monsterHp = 0;
+    LevelMonster oneKindWithout = twoKinds(2, 1, 2, 1);
+    oneKindWithout.monster2Hp = -5;
+    open({noHitPoints, oneKindWithout});
+
+    std::map<int, int> spawns = spawnsOver(tick(6));
+    for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+        EXPECT_EQ(monster->getCurrMonsterInfo().id, kSlimeId);
+    }
+    killAll();
+    runFrames(180);
+
+    EXPECT_EQ(spawns, (std::map<int, int>{{tick(2), 1}, {tick(3), 1}}));
+    int withoutHitPoints = 0;
+    int skipped = 0;
+    for (const std::string& line : harness.logLines()) {
+        withoutHitPoints += line.find("no hit points") != std::string::npos ? 1 : 0;
+        skipped += line.find("is skipped") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(withoutHitPoints, 2);
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(log.named(GameEvents::kGameStatusChange).size(), 1u);
+}
+
 TEST_F(MonsterBuilderTest, AMonsterThatArrivesAtOnceIsListedFirstSoItLeavesTheList) {
     // The path's end is its own start: the monster is through as soon as it appears.
     LevelInfo level = levelWithPath("1,1#1,2#1,1");
