@@ -99,6 +99,11 @@ void GameHome::preLoadSource() {
 
     const bool guideOpening =
         pageId == kGuidePageId && levelNum == kGuideLevelNum && !UserDefaultUtil::isHaveShowGuide();
+    if (guideOpening) {
+        // The tutorial's one chance is the first start, whether or not it could be shown: the
+        // next start is an ordinary one, with the level's tip.
+        UserDefaultUtil::setHavaShowGuide(true);
+    }
     if (guideOpening ? showGuide() : showLevelPrompt()) {
         return;
     }
@@ -176,7 +181,6 @@ bool GameHome::showGuide() {
     if (!guide) {
         return false;
     }
-    UserDefaultUtil::setHavaShowGuide(true);
     addChild(guide, kOverlayZOrder);
     return true;
 }

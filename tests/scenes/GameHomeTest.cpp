@@ -203,13 +203,19 @@ TEST_F(GameHomeTest, LeavingTheBattleUnlinksEverythingAndReleasesItsSheets) {
     EXPECT_EQ(game->getHomeControllerLayer(), nullptr);
 }
 
-TEST_F(GameHomeTest, WithoutAGuideSpotTheTutorialMakesWayForTheCountDown) {
+TEST_F(GameHomeTest, WithoutAGuideSpotTheTutorialMakesWayForTheCountDownAndTheTipComesNext) {
     updateLevel(1, "tower_path = '', open_prompt = 1, prompt_type = 2");
     GameHome* home = startBattle(1);
     EXPECT_EQ(findChild<GuideLayer>(home), nullptr);
     EXPECT_EQ(findChild<PromptLayer>(home), nullptr);
     EXPECT_TRUE(countDownStarted(home));
-    EXPECT_FALSE(UserDefaultUtil::isHaveShowGuide());
+    EXPECT_TRUE(UserDefaultUtil::isHaveShowGuide()) << "the first start has happened";
+
+    home = startBattle(1);
+    EXPECT_EQ(findChild<GuideLayer>(home), nullptr);
+    ASSERT_NE(findChild<PromptLayer>(home), nullptr);
+    EXPECT_EQ(findChild<PromptLayer>(home)->getPromptType(), 2);
+    EXPECT_FALSE(countDownStarted(home));
 }
 
 TEST_F(GameHomeTest, TheMapScrollsSoThatEveryTutorialTouchIsOnScreen) {
