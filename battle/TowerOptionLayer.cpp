@@ -58,11 +58,7 @@ bool TowerOptionLayer::init() {
 }
 
 TowerOptionLayer::~TowerOptionLayer() {
-    // Only our own listener: a newer layer may already listen under the same name.
-    if (guideListener_ && guideListener_->isRegistered()) {
-        engine::Director::getInstance().getEventDispatcher().removeEventListener(
-            guideListener_.get());
-    }
+    unRegisterNotifyEvent();
 }
 
 void TowerOptionLayer::registerNotifyEvent() {
@@ -73,8 +69,11 @@ void TowerOptionLayer::registerNotifyEvent() {
 }
 
 void TowerOptionLayer::unRegisterNotifyEvent() {
-    engine::Director::getInstance().getEventDispatcher().removeCustomEventListeners(
-        GameEvents::kTowerGuide);
+    // Only our own listener: a newer layer may already listen under the same name.
+    if (guideListener_ && guideListener_->isRegistered()) {
+        engine::Director::getInstance().getEventDispatcher().removeEventListener(
+            guideListener_.get());
+    }
 }
 
 void TowerOptionLayer::touchListener() {

@@ -313,6 +313,19 @@ TEST_F(TowerOptionLayerTest, LeavingTheMapStopsTheTutorialHookAndUnlinksTheLayer
     EXPECT_EQ(TowerManager::getInstance()->getTowerLayer(), nullptr);
 }
 
+TEST_F(TowerOptionLayerTest, ALayerLeavingAfterTheNextOneCameKeepsTheNextOnesTutorialHook) {
+    // As when one battle scene replaces another: the new layer listens before the old one leaves.
+    engine::RefPtr<TowerOptionLayer> next(TowerOptionLayer::create());
+    stage.optionLayer()->getParent()->addChild(next.get());
+    stage.optionLayer()->removeFromParent();
+
+    GameEvents::TowerGuide guide{kSpot, 1};
+    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+        GameEvents::kTowerGuide, &guide);
+    EXPECT_TRUE(next->getBuildMenu()->isMenuOpen());
+    EXPECT_EQ(next->getBuildMenu()->getPosition(), kSpotCentre);
+}
+
 // Bomb aiming and layouts near the screen's edges, on a map twice the screen's height: the
 // battle opens on its middle, scrolled down by 384 points.
 class TallMapOptionTest : public TowerOptionLayerTest {
