@@ -302,7 +302,10 @@ void GameHome::nextLevelStartGame(engine::EventCustom* /*event*/) {
 }
 
 void GameHome::reLiveGame(engine::EventCustom* /*event*/) {
-    if (!monsterBuilder_) {
+    // A revive may come late (a video's result after the player chose the defeat): only the
+    // offer on screen can be taken up.
+    if (!monsterBuilder_ || !homeControllerLayer_ ||
+        homeControllerLayer_->getOutcome() != HomeControllerLayer::Outcome::ReliveOffered) {
         return;
     }
     MonsterManager* monsters = MonsterManager::getInstance();
@@ -323,10 +326,8 @@ void GameHome::reLiveGame(engine::EventCustom* /*event*/) {
     for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
         tower->clearTarget();
     }
-    if (homeControllerLayer_) {
-        monsterBuilder_->reBuilderWithBatchNum(homeControllerLayer_->getCurrBatch());
-        homeControllerLayer_->doRelive();
-    }
+    monsterBuilder_->reBuilderWithBatchNum(homeControllerLayer_->getCurrBatch());
+    homeControllerLayer_->doRelive();
 }
 
 void GameHome::onEnter() {

@@ -179,6 +179,33 @@ TEST_F(GameHomeTest, AReviveRestoresThreeLivesAndKeepsGoldAndTowers) {
     EXPECT_FALSE(MonsterManager::getInstance()->getMonsterVec().empty());
 }
 
+TEST_F(GameHomeTest, AReviveThatIsNotOnOfferChangesNothing) {
+    // A late revive, such as a video's result, after the player chose the defeat.
+    updateLevel(2, "open_prompt = 0, total_life = 20");
+    GameHome* home = startBattle(2);
+    finishCountDown();
+    harness_.advance(MonsterBuilder::kFirstSpawnDelay + 2 * MonsterBuilder::kSpawnInterval);
+    const size_t monsters = MonsterManager::getInstance()->getMonsterVec().size();
+    ASSERT_GT(monsters, 0u);
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+
+    send(GameEvents::kReliveGame);
+    EXPECT_EQ(hud()->getCurrLife(), 20) << "while playing";
+    EXPECT_EQ(MonsterManager::getInstance()->getMonsterVec().size(), monsters);
+
+    GameEvents::LifeChange lost{20};
+    dispatcher.dispatchCustomEvent(GameEvents::kLifeChange, &lost);
+    GameEvents::GameStatusChange gaveUp{GameEvents::GameStatus::GaveUp};
+    dispatcher.dispatchCustomEvent(GameEvents::kGameStatusChange, &gaveUp);
+    ASSERT_EQ(hud()->getOutcome(), HomeControllerLayer::Outcome::Lost);
+
+    send(GameEvents::kReliveGame);
+    EXPECT_EQ(hud()->getCurrLife(), 0) << "after the defeat";
+    EXPECT_EQ(hud()->getOutcome(), HomeControllerLayer::Outcome::Lost);
+    EXPECT_EQ(MonsterManager::getInstance()->getMonsterVec().size(), monsters);
+    EXPECT_GT(home->getMonsterLayer()->getChildrenCount(), 1u);
+}
+
 TEST_F(GameHomeTest, LeavingTheBattleUnlinksEverythingAndReleasesItsSheets) {
     updateLevel(2, "open_prompt = 0");
     startBattle(2);
