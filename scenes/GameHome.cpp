@@ -237,6 +237,10 @@ void GameHome::clearAllManager() {
 }
 
 void GameHome::startBuildMonster(engine::EventCustom* /*event*/) {
+    // A second spawner would release every wave twice.
+    if (monsterBuilder_) {
+        return;
+    }
     // Only the count-down's end sends this, after the count-down layer removed itself.
     countDownLayer_ = nullptr;
     monsterBuilder_ = MonsterBuilder::create();

@@ -122,6 +122,23 @@ TEST_F(GameHomeTest, ARestartSkipsTheTipAndTheNextLevelShowsIt) {
               nullptr);
 }
 
+TEST_F(GameHomeTest, ASecondStartOfSpawningKeepsTheOneSpawner) {
+    updateLevel(2, "open_prompt = 0");
+    GameHome* home = startBattle(2);
+    finishCountDown();
+    MonsterBuilder* spawner = home->getMonsterBuilder();
+    ASSERT_NE(spawner, nullptr);
+
+    send(GameEvents::kMonsterBuild);
+
+    EXPECT_EQ(home->getMonsterBuilder(), spawner);
+    int spawners = 0;
+    for (const auto& child : home->getChildren()) {
+        spawners += dynamic_cast<MonsterBuilder*>(child.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(spawners, 1);
+}
+
 TEST_F(GameHomeTest, ARestartForgetsTheSpawnerAndBuildsTheBattleAfresh) {
     updateLevel(2, "open_prompt = 0");
     GameHome* home = startBattle(2);
