@@ -1,5 +1,6 @@
 #include "ui/HomeControllerLayer.h"
 
+#include <algorithm>
 #include <string>
 #include "battle/OutlinedLabel.h"
 
@@ -227,6 +228,8 @@ void HomeControllerLayer::lifeChangeEvent(engine::EventCustom* event) {
 }
 
 void HomeControllerLayer::setLifeNum(int lost) {
+    // A monster's data may claim a negative loss; no monster gives the base life back.
+    lost = std::max(lost, 0);
     if (outcome_ == Outcome::Playing) {
         loseLifeWhilePlaying(lost);
     } else {
