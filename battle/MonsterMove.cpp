@@ -144,8 +144,12 @@ bool MonsterMove::isIndexInsidePath() const {
 }
 
 bool MonsterMove::hasReachedEnd() const {
-    return !isIndexInsidePath() || monster_->getBoundingBox().containsPoint(
-                                       GameManager::getInstance()->getMonsterPathEndVec());
+    if (!isIndexInsidePath()) {
+        return true;
+    }
+    // A level whose paths name no end point leaves it at (0, 0), which no path point can be.
+    const engine::Vec2 end = GameManager::getInstance()->getMonsterPathEndVec();
+    return end != engine::Vec2() && monster_->getBoundingBox().containsPoint(end);
 }
 
 void MonsterMove::reachEnd() {

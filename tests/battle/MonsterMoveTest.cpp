@@ -238,6 +238,27 @@ TEST_F(MonsterMoveTest, TheSharedEndOfPathTwoEndsPathOneOnItsWay) {
     EXPECT_EQ(monster->getPosition(), Vec2(288, 961));
 }
 
+TEST_F(MonsterMoveTest, ALevelWithoutAnEndPointEndsTheWalkAtThePathsLastPointOnly) {
+    // Two points name no end: the level's end point stays unset, at (0, 0).
+    startBattle(levelWithPath("2,1#2,4"), 200);
+    ASSERT_EQ(GameManager::getInstance()->getMonsterPathEndVec(), Vec2(0, 0));
+    MonsterEventLog log;
+    log.listen(GameEvents::kLifeChange);
+    MonsterBase* monster = prepared(140);
+    engine::RefPtr<MonsterBase> watched(monster);
+    // A picture so large that at the path's start it covers (0, 0).
+    monster->getSprite()->setScale(6);
+    monster->setPosition({50, 77});
+    ASSERT_TRUE(monster->getBoundingBox().containsPoint(Vec2(0, 0)));
+    walk(monster);
+    EXPECT_TRUE(log.events.empty());
+
+    harness.advance(2.0);
+
+    EXPECT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(monster->getPosition(), Vec2(302, 77));
+}
+
 TEST_F(MonsterMoveTest, AMonsterWithoutAPathArrivesAtOnce) {
     startBattle(levelWithPath("1,1#1,2#1,3"));
     MonsterEventLog log;
