@@ -2,9 +2,9 @@
 
 #include "battle/LevelMonster.h"
 #include "battle/MonsterInfo.h"
+#include "battle/MonsterMove.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
-
-class MonsterMove;
 
 // Turns the level's wave entries into monsters on a fixed clock: a tick every 1.5 s (the first
 // 4 s after it enters), one monster of each of an entry's two kinds per tick, one empty tick
@@ -48,7 +48,7 @@ public:
     virtual void setIsEndBuilder(bool end) { isEndBuilder_ = end; }
 
     float getWaveTimer() const { return waveTimer_; }
-    MonsterMove* getLastMonsterMove() const { return lastMonsterMove_; }
+    MonsterMove* getLastMonsterMove() const { return lastMonsterMove_.get(); }
 
     MonsterBuilder();
 
@@ -89,5 +89,6 @@ private:
     bool isStopBuilder_ = false;
     bool isEndBuilder_ = false;
     float waveTimer_ = 1.0f;
-    MonsterMove* lastMonsterMove_ = nullptr;  // a child
+    // Held: a mover leaves this node when its walk ends.
+    engine::RefPtr<MonsterMove> lastMonsterMove_;
 };

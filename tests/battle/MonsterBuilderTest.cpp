@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -51,19 +52,29 @@ protected:
         scene->addChild(builder);
     }
 
-    // Monsters spawned in each frame, by frame number from now; every spawn adds one mover.
+    // Monsters spawned in each frame, by frame number from now; every spawn is listed at once.
     std::map<int, int> spawnsOver(int frames) {
         std::map<int, int> spawns;
-        size_t movers = builder->getChildrenCount();
+        countUnseenMonsters();
         for (int frame = 1; frame <= frames; ++frame) {
             harness.step();
             ++framesRun;
-            if (builder->getChildrenCount() != movers) {
-                spawns[framesRun] = static_cast<int>(builder->getChildrenCount() - movers);
-                movers = builder->getChildrenCount();
+            if (int fresh = countUnseenMonsters(); fresh > 0) {
+                spawns[framesRun] = fresh;
             }
         }
         return spawns;
+    }
+
+    int countUnseenMonsters() {
+        int unseen = 0;
+        for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+            if (std::find(seen.begin(), seen.end(), monster) == seen.end()) {
+                seen.push_back(monster);
+                ++unseen;
+            }
+        }
+        return unseen;
     }
 
     void runFrames(int frames) {
@@ -80,6 +91,8 @@ protected:
     static int tick(int n) { return kFirstTick + (n - 1) * kTick; }
 
     MonsterBuilder* builder = nullptr;
+    // Held, so that no later monster can take the place of one already counted.
+    std::vector<engine::RefPtr<MonsterBase>> seen;
     MonsterEventLog log;
     int framesRun = 0;
 };

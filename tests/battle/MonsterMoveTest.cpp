@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Sprite.h"
@@ -257,6 +258,40 @@ TEST_F(MonsterMoveTest, ALevelWithoutAnEndPointEndsTheWalkAtThePathsLastPointOnl
 
     EXPECT_EQ(log.events.size(), 1u);
     EXPECT_EQ(monster->getPosition(), Vec2(302, 77));
+}
+
+TEST_F(MonsterMoveTest, AMoverLetsGoOfItsMonsterAndLeavesWhenTheWalkEndsOrIsCut) {
+    struct Case {
+        const char* name;
+        std::function<void(MonsterBase*, MonsterLayer*)> end;
+    };
+    const Case cases[] = {
+        {"at the path's end", [](MonsterBase*, MonsterLayer*) {}},
+        {"by a death",
+         [](MonsterBase* monster, MonsterLayer*) {
+             monster->doBeHurt({1000, 0, 0, 0});
+         }},
+        {"by a cleared layer, as a revive clears it",
+         [](MonsterBase*, MonsterLayer* layer) { layer->removeAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startBattle(levelWithPath("1,1#1,2#1,3"));
+        MonsterBase* monster = spawn(kind(kSlimeId, 140));
+        ASSERT_EQ(walkers->getChildrenCount(), 1u);
+        engine::RefPtr<MonsterMove> mover(
+            dynamic_cast<MonsterMove*>(walkers->getChildren().front().get()));
+        ASSERT_EQ(mover->getMonster(), monster);
+        harness.advance(0.15);  // in the middle of the second step
+
+        c.end(monster, monsterLayer);
+        harness.advance(2.0);
+
+        EXPECT_EQ(mover->getMonster(), nullptr);
+        EXPECT_EQ(mover->getParent(), nullptr);
+        EXPECT_EQ(walkers->getChildrenCount(), 0u);
+        MonsterManager::getInstance()->clearManager();
+    }
 }
 
 TEST_F(MonsterMoveTest, AMonsterWithoutAPathArrivesAtOnce) {
