@@ -31,7 +31,7 @@ enum CeilingOutcome : int { Refused = 0, Accepted = 1, RanOutOfMemory = 2 };
 // For death-test children only: caps the address space at what the process maps now plus
 // `headroom`, runs `work` (which says whether the reader accepted its input) and exits with the
 // outcome. An allocation beyond the cap throws, so a reader that reserves what a damaged header
-// claims exits with RanOutOfMemory.
+// claims exits with RanOutOfMemory (under AddressSanitizer its allocator aborts instead).
 template <typename Work>
 [[noreturn]] void exitWithOutcomeUnderCeiling(std::size_t headroom, Work work) {
     std::size_t pages = 0;
