@@ -25,8 +25,8 @@ forbid() {
         "$pattern" "$folder" | sort -t: -k1,1 -k2,2n || true)
 }
 
-forbid engine "host|tools|$game" "the engine includes a host or game header"
-forbid host "tools|$game" "the host includes a game header"
+forbid engine "host|tools|$game" "the engine includes a header from above it (host, game or shell)"
+forbid host "tools|$game" "the host includes a header from above it (game or shell)"
 for folder in ${game//|/ }; do
     forbid "$folder" tools "the game core includes the executable's side"
 done
