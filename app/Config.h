@@ -16,7 +16,8 @@ inline constexpr const char* ADMOB_BANNER_ID = HEARTHWARD_BANNER_ID;
 
 inline constexpr const char* SHARE_TEXT_ZH =
     "我在玩《守望炉火》，极具挑战的策略塔防游戏，你也来试试！";
-inline constexpr const char* SHARE_TEXT_TW = "我在玩《守望爐火》，極具挑戰的 ，你也來試試！";
+inline constexpr const char* SHARE_TEXT_TW =
+    "我在玩《守望爐火》，極具挑戰的策略塔防遊戲，你也來試試！";
 inline constexpr const char* SHARE_TEXT_EN =
     "I am playing Hearthward，challenging strategy tower defense game, you have to try it!";
 

@@ -179,7 +179,23 @@ bool MonsterBuilder::isKindPresent(const Kind& kind, MonsterInfo& record) const 
         return false;
     }
     record = getMonsterInfoById(kind.id);
-    return record.id >= 1;
+    if (record.id < 1) {
+        return false;
+    }
+    // Such a monster could neither walk nor die and would hold every later wave back.
+    if (kind.hp < 1) {
+        if (isEntryStart()) {
+            engine::log("Monster kind %d in wave %d has no hit points and is left out.\n", kind.id,
+                        currBatchNum_);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool MonsterBuilder::isEntryStart() const {
+    // A present kind counts every tick of its entry, so both counts are 0 only on the first.
+    return seqMonsterNum_ == 0 && seqMonster2Num_ == 0;
 }
 
 MonsterInfo MonsterBuilder::getMonsterInfoById(int id) const {

@@ -2,6 +2,8 @@
 
 #include "battle/LevelMonster.h"
 #include "battle/MonsterInfo.h"
+#include "battle/MonsterMove.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 
 // Turns the level's wave entries into monsters on a fixed clock: a tick every 1.5 s (the first
@@ -70,6 +72,7 @@ private:
     // Spawns one of the kind this tick while its count lasts; false if the kind cannot walk.
     bool spawnFromKind(const Kind& kind, int& ticksUsed);
     bool isKindPresent(const Kind& kind, MonsterInfo& record) const;
+    bool isEntryStart() const;
     void spawnMonster(const MonsterInfo& record, const Kind& kind);
     void leaveEntry();
     void skipBrokenEntry(const LevelMonster& entry, const char* reason);

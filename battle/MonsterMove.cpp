@@ -16,6 +16,7 @@
 namespace {
 
 constexpr float kMirrored = 180;
+constexpr const char* kCutCheckKey = "checkWalkIsCut";
 
 enum MoveDirection { kRight = 0, kLeft = 1, kDown = 2, kUp = 3 };
 
@@ -39,7 +40,16 @@ void MonsterMove::startMove(MonsterBase* monster) {
     if (!path_.empty()) {
         monster_->setPosition(path_.front());
     }
+    schedule([this](float) { checkWalkIsCut(); }, 0, kCutCheckKey);
     listenerMoveMonster(monster_->getStepSeconds());
+}
+
+void MonsterMove::checkWalkIsCut() {
+    // A monster taken off the map mid-step (a revive clears the layer, a death animation ends)
+    // had its step stopped with it: no step will call back any more.
+    if (monster_ && !monster_->isRunning()) {
+        endWalk();
+    }
 }
 
 void MonsterMove::doStartMove() {
@@ -140,8 +150,12 @@ bool MonsterMove::isIndexInsidePath() const {
 }
 
 bool MonsterMove::hasReachedEnd() const {
-    return !isIndexInsidePath() || monster_->getBoundingBox().containsPoint(
-                                       GameManager::getInstance()->getMonsterPathEndVec());
+    if (!isIndexInsidePath()) {
+        return true;
+    }
+    // A level whose paths name no end point leaves it at (0, 0), which no path point can be.
+    const engine::Vec2 end = GameManager::getInstance()->getMonsterPathEndVec();
+    return end != engine::Vec2() && monster_->getBoundingBox().containsPoint(end);
 }
 
 void MonsterMove::reachEnd() {
@@ -160,4 +174,7 @@ void MonsterMove::reachEnd() {
 
 void MonsterMove::endWalk() {
     monster_ = nullptr;
+    unschedule(kCutCheckKey);
+    // Nothing is left to walk: the spawner need not keep a mover for every monster it made.
+    removeFromParent();
 }

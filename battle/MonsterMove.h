@@ -41,6 +41,8 @@ private:
     void applySlowDown(float stepSeconds);
     void endVenom();
     void reachEnd();
+    void checkWalkIsCut();
+    // Lets go of the monster and leaves the parent.
     void endWalk();
 
     // Held only while walking; let go when the walk ends.

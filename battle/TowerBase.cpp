@@ -13,6 +13,7 @@
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
 #include "engine/action/CallFunc.h"
+#include "engine/action/ScaleTo.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaSoundUtil.h"
@@ -23,6 +24,7 @@ constexpr const char* kScanKey = "checkAtkTargetMonster";
 constexpr const char* kFireKey = "doFire";
 constexpr float kUpMarkerFrameDelay = 0.5f;
 constexpr float kFireFrameDelay = 0.15f;
+constexpr int kGrowActionTag = 1;
 
 // Held for the length of a walk, so monsters that leave the registry meanwhile stay valid.
 std::vector<engine::RefPtr<MonsterBase>> monsterSnapshot() {
@@ -348,6 +350,20 @@ void TowerBase::doAnimation(float delayPerFrame) {
     sprite_->runAction(engine::FrameAnimation::animate(
         FrameNaming::animationFrameNames(currTowerInfo_.towerImage, currTowerInfo_.towerImageNum),
         delayPerFrame, 1));
+}
+
+void TowerBase::growToDrawnSize(float fromFactor, float seconds) {
+    // A grow still running would end at a scale taken mid-way, shrinking the tower for good.
+    stopActionByTag(kGrowActionTag);
+    const float width = getContentSize().width;
+    if (!(width > 0)) {
+        return;
+    }
+    const float drawnScale = kDrawnWidth / width;
+    setScale(drawnScale * fromFactor);
+    engine::Action* grow = engine::ScaleTo::create(seconds, drawnScale);
+    grow->setTag(kGrowActionTag);
+    runAction(grow);
 }
 
 engine::Rect TowerBase::getBoundingBox() const {

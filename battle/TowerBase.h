@@ -18,6 +18,8 @@ public:
     static constexpr float kScanInterval = 0.05f;
     // Towers stand this far above their spot's centre.
     static constexpr float kSpotRaise = 8.4f;
+    // Towers are drawn as wide as their spot.
+    static constexpr float kDrawnWidth = 84.0f;
 
     static TowerBase* create(const TowerInfo& info);
     virtual bool initWithObject(const TowerInfo& info);
@@ -42,6 +44,9 @@ public:
     void upgrade(const TowerInfo& next);
     void checkIsCanUpdate();
     void doAnimation(float delayPerFrame);
+    // Sets the tower to `fromFactor` of the size it is drawn at and grows it back over `seconds`,
+    // in place of a grow still running. A tower without a picture keeps its scale.
+    void growToDrawnSize(float fromFactor, float seconds);
     // The touch rectangle: the sprite's scaled size, centred on the spot below the tower.
     engine::Rect getBoundingBox() const;
 

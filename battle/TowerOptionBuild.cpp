@@ -11,7 +11,6 @@
 #include "battle/TowerOptionWidgets.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
-#include "engine/action/ScaleTo.h"
 #include "engine/base/Director.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
@@ -229,11 +228,7 @@ void TowerOptionBuild::buildTowerWithType(int towerType) {
     if (tower) {
         TolvaSoundUtil::playSound(kBuildSound);
         tower->setPosition(spot.x, spot.y + TowerBase::kSpotRaise);
-        const float width = tower->getContentSize().width;
-        if (width > 0) {
-            tower->setScale(kTowerWidth / width * kGrowFrom);
-            tower->runAction(engine::ScaleTo::create(kGrowSeconds, kTowerWidth / width));
-        }
+        tower->growToDrawnSize(kGrowFrom, kGrowSeconds);
         TowerManager::getInstance()->addTower(tower);
         doBuildTowerAnimation(kBuildEffectFrameDelay);
         GameEvents::send(GameEvents::MoneyChange{-info.buildSpend});

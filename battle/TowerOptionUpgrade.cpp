@@ -189,9 +189,7 @@ void TowerOptionUpgrade::doUpgradeTower() {
             if (next.id > 0) {
                 TolvaSoundUtil::playSound(kUpgradeSound);
                 tower->upgrade(next);
-                const float scale = tower->getScale();
-                tower->setScale(scale * kRegrowFrom);
-                tower->runAction(engine::ScaleTo::create(kRegrowSeconds, scale));
+                tower->growToDrawnSize(kRegrowFrom, kRegrowSeconds);
                 doBuildTowerAnimation(kEffectFrameDelay);
                 // The price is that of the grade being left.
                 sendMoneyChange(-current.updateSpend);

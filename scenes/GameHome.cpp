@@ -88,6 +88,11 @@ void GameHome::preLoadSource() {
 
     const bool guideOpening =
         pageId == kGuidePageId && levelNum == kGuideLevelNum && !UserDefaultUtil::isHaveShowGuide();
+    if (guideOpening) {
+        // The tutorial's one chance is the first start, whether or not it could be shown: the
+        // next start is an ordinary one, with the level's tip.
+        UserDefaultUtil::setHavaShowGuide(true);
+    }
     if (guideOpening ? showGuide() : showLevelPrompt()) {
         return;
     }
@@ -166,7 +171,6 @@ bool GameHome::showGuide() {
     if (!guide) {
         return false;
     }
-    UserDefaultUtil::setHavaShowGuide(true);
     addChild(guide, kOverlayZOrder);
     return true;
 }
@@ -223,6 +227,10 @@ void GameHome::clearAllManager() {
 }
 
 void GameHome::startBuildMonster(const GameEvents::MonsterBuild& /*event*/) {
+    // A second spawner would release every wave twice.
+    if (monsterBuilder_) {
+        return;
+    }
     // Only the count-down's end sends this, after the count-down layer removed itself.
     countDownLayer_ = nullptr;
     monsterBuilder_ = MonsterBuilder::create();
@@ -288,7 +296,10 @@ void GameHome::nextLevelStartGame(const GameEvents::NextLevelStartGame& /*event*
 }
 
 void GameHome::reLiveGame(const GameEvents::ReliveGame& /*event*/) {
-    if (!monsterBuilder_) {
+    // A revive may come late (a video's result after the player chose the defeat): only the
+    // offer on screen can be taken up.
+    if (!monsterBuilder_ || !homeControllerLayer_ ||
+        homeControllerLayer_->getOutcome() != HomeControllerLayer::Outcome::ReliveOffered) {
         return;
     }
     MonsterManager* monsters = MonsterManager::getInstance();
@@ -309,10 +320,8 @@ void GameHome::reLiveGame(const GameEvents::ReliveGame& /*event*/) {
     for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
         tower->clearTarget();
     }
-    if (homeControllerLayer_) {
-        monsterBuilder_->reBuilderWithBatchNum(homeControllerLayer_->getCurrBatch());
-        homeControllerLayer_->doRelive();
-    }
+    monsterBuilder_->reBuilderWithBatchNum(homeControllerLayer_->getCurrBatch());
+    homeControllerLayer_->doRelive();
 }
 
 void GameHome::onEnter() {

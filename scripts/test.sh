@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs the whole test suite twice: a normal build with
-# warnings as errors, and a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks that the includes point down the layers, installs what is needed, then builds and runs the
+# whole test suite twice: a normal build with warnings as errors, and a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A layer fault fails in a second, before minutes of building.
+scripts/check-layers.sh
 scripts/install-deps.sh
 jobs=$(nproc)
 

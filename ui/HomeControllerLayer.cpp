@@ -1,5 +1,6 @@
 #include "ui/HomeControllerLayer.h"
 
+#include <algorithm>
 #include <string>
 #include "engine/scene/OutlinedLabel.h"
 #include "util/GameFont.h"
@@ -212,6 +213,8 @@ void HomeControllerLayer::lifeChangeEvent(const GameEvents::LifeChange& event) {
 }
 
 void HomeControllerLayer::setLifeNum(int lost) {
+    // A monster's data may claim a negative loss; no monster gives the base life back.
+    lost = std::max(lost, 0);
     const int lifeLeft = getCurrLife() - lost;
     setCurrLife(lifeLeft < 1 ? 0 : lifeLeft);
     if (lifeLeft < 1) {

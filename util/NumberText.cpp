@@ -16,6 +16,47 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+std::size_t skipDigits(const std::string& text, std::size_t position) {
+    while (position < text.size() && isDigit(text[position])) {
+        ++position;
+    }
+    return position;
+}
+
+std::size_t skipSign(const std::string& text, std::size_t position) {
+    return position < text.size() && (text[position] == '-' || text[position] == '+') ? position + 1
+                                                                                      : position;
+}
+
+// The end of the longest decimal number at the front of `text` (blanks, sign, digits, fraction,
+// exponent), or 0 when there is none. An exponent without digits is not part of it, so that
+// "2.5e" reads as 2.5 where a stream would refuse the whole text.
+std::size_t endOfLeadingNumber(const std::string& text) {
+    std::size_t position = 0;
+    while (position < text.size() && isBlank(text[position])) {
+        ++position;
+    }
+    position = skipSign(text, position);
+    std::size_t end = skipDigits(text, position);
+    std::size_t digits = end - position;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fractionStart = end + 1;
+        end = skipDigits(text, fractionStart);
+        digits += end - fractionStart;
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        const std::size_t exponentDigits = skipSign(text, end + 1);
+        const std::size_t exponentEnd = skipDigits(text, exponentDigits);
+        if (exponentEnd > exponentDigits) {
+            end = exponentEnd;
+        }
+    }
+    return end;
+}
+
 }  // namespace
 
 int NumberText::toInt(const std::string& text) {
@@ -45,7 +86,7 @@ int NumberText::toInt(const std::string& text) {
 }
 
 double NumberText::toDouble(const std::string& text) {
-    std::istringstream in(text);
+    std::istringstream in(text.substr(0, endOfLeadingNumber(text)));
     in.imbue(std::locale::classic());
     double value = 0;
     // On overflow the stream stores the largest finite value of the right sign and reports a

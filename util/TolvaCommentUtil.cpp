@@ -26,6 +26,10 @@ bool isAsciiAlphanumeric(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
 bool isUnreserved(unsigned char c) {
     return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
@@ -56,27 +60,26 @@ std::vector<std::string> TolvaCommentUtil::splitStr(std::string text, std::strin
     if (delimiter.empty()) {
         return {text};
     }
-    text += delimiter;
+    // Searching the text itself, not the text with a delimiter appended, so that a delimiter
+    // which overlaps the text's end ("a&" at "&&") cannot swallow it.
     std::vector<std::string> pieces;
     std::size_t position = 0;
-    while (position < text.size()) {
-        const std::size_t found = text.find(delimiter, position);
-        // Only a delimiter that overlaps the appended one can fail to appear.
-        if (found == std::string::npos) {
-            break;
-        }
+    for (std::size_t found = text.find(delimiter); found != std::string::npos;
+         found = text.find(delimiter, position)) {
         pieces.push_back(text.substr(position, found - position));
         position = found + delimiter.size();
     }
+    pieces.push_back(text.substr(position));
     return pieces;
 }
 
 std::string TolvaCommentUtil::getConfigParamWithKey(const std::string& key,
                                                     const std::string& params) {
+    // Only the first "=" ends the key: a value may hold more of them (a link with a query).
     for (const std::string& pair : splitStr(params, "&")) {
-        std::vector<std::string> parts = splitStr(pair, "=");
-        if (parts.size() == 2 && parts[0] == key) {
-            return parts[1];
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string::npos && pair.compare(0, equals, key) == 0) {
+            return pair.substr(equals + 1);
         }
     }
     return {};
@@ -116,8 +119,8 @@ std::string TolvaCommentUtil::UrlDecode(const std::string& text) {
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        // A '%' without two characters after it is kept as it stands.
-        if (c == '%' && text.size() - i > 2) {
+        // A '%' not followed by two hex digits is kept as it stands.
+        if (c == '%' && text.size() - i > 2 && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2])) {
             const auto high = FromHex(static_cast<unsigned char>(text[i + 1]));
             const auto low = FromHex(static_cast<unsigned char>(text[i + 2]));
             decoded.push_back(static_cast<char>(high * 16 + low));

@@ -24,7 +24,8 @@ public:
     // Every piece between delimiters, empty ones included; an empty delimiter leaves the text
     // whole.
     static std::vector<std::string> splitStr(std::string text, std::string delimiter);
-    // The value of `key` in a "key=value&key=value" text; the first pair wins; empty if absent.
+    // The value of `key` in a "key=value&key=value" text: everything after the pair's first "=".
+    // The first pair wins; empty if absent.
     static std::string getConfigParamWithKey(const std::string& key, const std::string& params);
     static bool isNumber(const std::string& text);
 

@@ -118,8 +118,8 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::update(float dt) {
     ++updating_;
     // Entries and actions added while stepping wait for the next frame, whichever entry they
-    // join: the counts are taken before any action runs, since an action's call-back may add
-    // actions to a node whose entry comes later.
+    // join (but for the next link of a chain, see stepAction): the counts are taken before any
+    // action runs, since an action's call-back may add actions to a node whose entry comes later.
     std::vector<std::size_t> actionCounts;
     actionCounts.reserve(entries_.size());
     for (const auto& entry : entries_) {
@@ -132,19 +132,38 @@ void ActionManager::update(float dt) {
         }
         RefPtr<Node> keepTarget = entry->target;
         for (std::size_t a = 0; a < actionCounts[e]; ++a) {
-            RefPtr<Action> action = entry->actions[a];
-            if (!action || entry->paused) {
-                continue;
-            }
-            action->step(dt);
-            if (action->isDone() && a < entry->actions.size() && entry->actions[a] == action) {
-                entry->actions[a] = nullptr;
-                action->stop();
+            if (entry->actions[a] && !entry->paused) {
+                stepAction(*entry, a, dt);
             }
         }
     }
     --updating_;
     compact();
+}
+
+void ActionManager::stepAction(Entry& entry, std::size_t index, double dt) {
+    RefPtr<Action> action = entry.actions[index];
+    const std::size_t countBefore = entry.actions.size();
+    const double rest = action->advance(dt);
+    const std::size_t countAfter = entry.actions.size();
+    if (!action->isDone()) {
+        return;
+    }
+    if (entry.actions[index] == action) {
+        entry.actions[index] = nullptr;
+        action->stop();
+    }
+    // What an action started on its own node as it ended (a chain that restarts itself from its
+    // last call-back) goes on with the rest of this frame, so that a long chain keeps its pace.
+    // An action that took no time passes nothing on: a chain of such links would never end.
+    if (rest <= 0 || rest >= dt || entry.paused) {
+        return;
+    }
+    for (std::size_t added = countBefore; added < countAfter; ++added) {
+        if (entry.actions[added] && !entry.paused) {
+            stepAction(entry, added, rest);
+        }
+    }
 }
 
 void ActionManager::compact() {

@@ -36,6 +36,8 @@ private:
         bool paused = false;
     };
     Entry* find(const Node* target) const;
+    // Steps one action of the entry and hands the rest of the frame on to what it started.
+    void stepAction(Entry& entry, std::size_t index, double dt);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;

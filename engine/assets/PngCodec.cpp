@@ -77,8 +77,7 @@ bool readHeader(const uint8_t* data, uint32_t length, Header& header, std::strin
     header.bitDepth = data[8];
     header.colourType = data[9];
     header.interlace = data[12];
-    if (header.width == 0 || header.height == 0 || header.width > PngCodec::kMaxDimension ||
-        header.height > PngCodec::kMaxDimension) {
+    if (!Image::isReadableSize(header.width, header.height)) {
         return fail(why, "unsupported picture size");
     }
     if (!isSupportedDepth(header.colourType, header.bitDepth)) {

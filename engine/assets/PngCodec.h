@@ -12,12 +12,9 @@ namespace engine {
 // PNG reading and writing on zlib alone, so the engine core needs no image library.
 // Reads non-interlaced pictures of every colour type at 8 bits per sample, 16-bit ones (reduced to
 // 8) and palette or grey pictures of 1, 2 or 4 bits; palette transparency (tRNS) is honoured.
-// Writes RGBA8888.
+// Pictures beyond Image::isReadableSize are refused. Writes RGBA8888.
 class PngCodec {
 public:
-    // The largest width or height accepted; a damaged header must not cause a huge allocation.
-    static constexpr uint32_t kMaxDimension = 16384;
-
     // On failure returns nothing and, when `why` is given, says what was wrong.
     static std::optional<Image> decode(const std::vector<uint8_t>& bytes,
                                        std::string* why = nullptr);

@@ -1,10 +1,14 @@
 #include "engine/assets/SpriteSheetPlist.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -99,6 +103,15 @@ bool readFrame(const char* name, pugi::xml_node dict, SheetFrameDescription& fra
     return true;
 }
 
+// "nan" and "inf" read as numbers, but no frame can be placed or drawn with them.
+bool hasOnlyFiniteNumbers(const SheetFrameDescription& frame) {
+    const float numbers[] = {frame.rect.origin.x,    frame.rect.origin.y,    frame.rect.size.width,
+                             frame.rect.size.height, frame.offset.x,         frame.offset.y,
+                             frame.sourceSize.width, frame.sourceSize.height};
+    return std::all_of(std::begin(numbers), std::end(numbers),
+                       [](float value) { return std::isfinite(value); });
+}
+
 std::string number(float value) {
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -161,6 +174,11 @@ std::optional<SheetDescription> SpriteSheetPlist::parse(const std::string& xml, 
         }
         if (!readFrame(key.child_value(), dict, frame, why)) {
             return std::nullopt;
+        }
+        if (!hasOnlyFiniteNumbers(frame)) {
+            log("SpriteSheetPlist: frame %s has a number that is not finite and was dropped",
+                frame.name.c_str());
+            continue;
         }
         sheet.frames.push_back(std::move(frame));
     }

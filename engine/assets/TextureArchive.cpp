@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/assets/BigEndian.h"
-#include "engine/assets/PngCodec.h"
 #include "engine/assets/Zlib.h"
 #include "engine/core/Log.h"
 
@@ -83,8 +82,7 @@ bool checkHeader(const std::vector<uint8_t>& bytes, std::string* why) {
     }
     uint32_t width = BigEndian::read32(&bytes[6]);
     uint32_t height = BigEndian::read32(&bytes[10]);
-    if (width == 0 || height == 0 || width > PngCodec::kMaxDimension ||
-        height > PngCodec::kMaxDimension) {
+    if (!Image::isReadableSize(width, height)) {
         return fail(why, "unsupported picture size");
     }
     if (BigEndian::read32(&bytes[14]) != width * height * 4) {
@@ -97,8 +95,8 @@ bool checkHeader(const std::vector<uint8_t>& bytes, std::string* why) {
 
 std::vector<uint8_t> TextureArchive::encode(const std::vector<uint8_t>& pixels, uint32_t width,
                                             uint32_t height, const Key& key) {
-    if (width == 0 || height == 0 || width > PngCodec::kMaxDimension ||
-        height > PngCodec::kMaxDimension || pixels.size() != std::size_t{width} * height * 4) {
+    // Nothing is written that the reader would refuse.
+    if (!Image::isReadableSize(width, height) || pixels.size() != std::size_t{width} * height * 4) {
         log("TextureArchive: cannot encode %ux%u pixels from %zu bytes", width, height,
             pixels.size());
         return {};

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -20,8 +21,20 @@ constexpr std::size_t kSlice = std::numeric_limits<uInt>::max();
 // can hold is damaged, and is refused before its size is allocated.
 constexpr std::size_t kMaxRatio = 1032;
 
+// The output grows with what the stream really yields, so a damaged stream that ends early costs
+// about what it held, not the size its header claimed.
+constexpr std::size_t kFirstOutputBytes = 64 * 1024;
+constexpr std::size_t kFirstOutputPerInputByte = 4;
+
 uInt sliceOf(std::size_t left) {
     return static_cast<uInt>(left < kSlice ? left : kSlice);
+}
+
+std::size_t grownSize(std::size_t current, std::size_t inputSize, std::size_t limit) {
+    std::size_t wanted = current == 0
+                             ? std::max(kFirstOutputBytes, inputSize * kFirstOutputPerInputByte)
+                             : current * 2;
+    return std::min(wanted, limit);
 }
 
 }  // namespace
@@ -39,27 +52,34 @@ std::optional<std::vector<uint8_t>> Zlib::inflateExactly(const uint8_t* data, st
         return std::nullopt;
     }
     // One spare byte shows a stream that holds more than it should.
-    std::vector<uint8_t> out(expectedSize + 1);
+    const std::size_t limit = expectedSize + 1;
+    std::vector<uint8_t> out;
+    std::size_t produced = 0;
     stream.next_in = const_cast<Bytef*>(data);
-    stream.next_out = out.data();
     std::size_t inLeft = size;
-    std::size_t outLeft = out.size();
     int status = Z_OK;
-    while (status == Z_OK) {
+    for (;;) {
         if (stream.avail_in == 0) {
             stream.avail_in = sliceOf(inLeft);
             inLeft -= stream.avail_in;
         }
-        if (stream.avail_out == 0) {
-            stream.avail_out = sliceOf(outLeft);
-            outLeft -= stream.avail_out;
+        if (produced == out.size()) {
+            if (out.size() == limit) {
+                break;
+            }
+            out.resize(grownSize(out.size(), size, limit));
         }
-        if (stream.avail_in == 0 || stream.avail_out == 0) {
+        stream.next_out = out.data() + produced;
+        stream.avail_out = sliceOf(out.size() - produced);
+        const uInt room = stream.avail_out;
+        status = inflate(&stream, Z_NO_FLUSH);
+        produced += room - stream.avail_out;
+        bool inputEnded = stream.avail_in == 0 && inLeft == 0;
+        bool stalled = status == Z_BUF_ERROR && stream.avail_out > 0 && inputEnded;
+        if ((status != Z_OK && status != Z_BUF_ERROR) || stalled) {
             break;
         }
-        status = inflate(&stream, Z_NO_FLUSH);
     }
-    std::size_t produced = out.size() - outLeft - stream.avail_out;
     bool inputLeft = inLeft > 0 || stream.avail_in > 0;
     const char* message = stream.msg;
     inflateEnd(&stream);

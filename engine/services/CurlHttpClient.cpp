@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+constexpr const char* kWebProtocols = "http,https";
+
 struct Transfer {
     std::string body;
     std::size_t maxBodyBytes = 0;
@@ -122,6 +124,10 @@ HttpResponse CurlHttpClient::transfer(const std::string& url) const {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // libcurl speaks many protocols; an address from outside (a server's link, a redirect) must
+    // not reach local files or other services through them.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
@@ -143,6 +149,8 @@ HttpResponse CurlHttpClient::transfer(const std::string& url) const {
     if (state.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         response.errorText =
             "response body larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+        response.errorText = "only http and https addresses are fetched";
     } else if (result != CURLE_OK) {
         response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
     } else if (!HttpResponse::isSuccessStatus(response.responseCode)) {

@@ -16,7 +16,8 @@ namespace engine {
 
 class MainThreadQueue;
 
-// HTTP over libcurl. Queued requests run on one worker thread in order; each immediate request
+// HTTP over libcurl, for http and https addresses only; redirects are not followed, and would be
+// held to the same two. Queued requests run on one worker thread in order; each immediate request
 // gets a thread of its own. A transfer that takes too long or whose body would pass the bound
 // fails. Destroying the client aborts the transfers in flight and drops queued requests; their
 // callbacks are not called. The queue must outlive the client.

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "host/HostBridge.h"
@@ -70,9 +69,7 @@ DesktopHost::Environment completed(DesktopHost::Environment environment) {
         };
     }
     if (!environment.copyToClipboard) {
-        environment.copyToClipboard = [](const std::string& text) {
-            return engine::SdlClipboard::setText(text);
-        };
+        environment.copyToClipboard = [](const std::string&) { return false; };
     }
     return environment;
 }

@@ -29,7 +29,8 @@ public:
         // Locale variables, first set wins: LC_ALL, LC_MESSAGES, LANG (e.g. "zh_TW.UTF-8").
         // Unset: the process's environment.
         std::function<std::string(const char*)> getVariable;
-        // Where shared text goes. Unset: the window's clipboard.
+        // Where shared text goes. Unset: nowhere, and sharing says it is not available. The
+        // desktop executable hands in the window's clipboard, so the host itself needs no SDL.
         std::function<bool(const std::string&)> copyToClipboard;
         VideoEnding videoEnding = VideoEnding::Player;
     };

@@ -29,6 +29,46 @@ bool hasControlCharacter(const std::string& text) {
     });
 }
 
+bool isAsciiLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool consistsOf(const std::string& text, bool (*allowed)(char)) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), allowed);
+}
+
+// A host name or IPv4 address: letters, digits, hyphens and dots.
+bool isNameOrIpv4(const std::string& host) {
+    return consistsOf(host, [](char c) { return isAsciiLetterOrDigit(c) || c == '-' || c == '.'; });
+}
+
+// "[...]" around hex digits, colons and the dots of an embedded IPv4 address.
+bool isBracketedIpv6(const std::string& host) {
+    return host.size() > 2 && host.front() == '[' && host.back() == ']' &&
+           consistsOf(host.substr(1, host.size() - 2),
+                      [](char c) { return isHexDigit(c) || c == ':' || c == '.'; });
+}
+
+bool isPort(const std::string& port) {
+    return port.size() <= 5 && consistsOf(port, [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoi(port) <= 65535;
+}
+
+// "host" or "host:port", without the user part.
+bool isHostAndPort(const std::string& hostAndPort) {
+    std::size_t colon = hostAndPort.rfind(':');
+    bool hasPort = colon != std::string::npos && hostAndPort.find(']', colon) == std::string::npos;
+    std::string host = hasPort ? hostAndPort.substr(0, colon) : hostAndPort;
+    if (hasPort && !isPort(hostAndPort.substr(colon + 1))) {
+        return false;
+    }
+    return isNameOrIpv4(host) || isBracketedIpv6(host);
+}
+
 }  // namespace
 
 DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}
@@ -50,8 +90,8 @@ bool DesktopUrlOpener::isOpenableAddress(const std::string& url) {
     std::string authority =
         url.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
     std::size_t at = authority.rfind('@');
-    std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
-    return !host.empty() && !hasControlCharacter(url);
+    std::string hostAndPort = at == std::string::npos ? authority : authority.substr(at + 1);
+    return isHostAndPort(hostAndPort) && !hasControlCharacter(url);
 }
 
 bool DesktopUrlOpener::openURL(const std::string& url) {

@@ -21,7 +21,8 @@ public:
 
     // Whether the opener program was started with the address.
     bool openURL(const std::string& url) override;
-    // "http://" or "https://" (any case), a host, and no control characters.
+    // "http://" or "https://" (any case), a host name, IPv4 or bracketed IPv6 address with an
+    // optional port, and no control characters.
     static bool isOpenableAddress(const std::string& url);
 
     // Waits until every opener started so far has finished.

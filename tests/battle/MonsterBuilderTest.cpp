@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -52,19 +53,29 @@ protected:
         scene->addChild(builder);
     }
 
-    // Monsters spawned in each frame, by frame number from now; every spawn adds one mover.
+    // Monsters spawned in each frame, by frame number from now; every spawn is listed at once.
     std::map<int, int> spawnsOver(int frames) {
         std::map<int, int> spawns;
-        size_t movers = builder->getChildrenCount();
+        countUnseenMonsters();
         for (int frame = 1; frame <= frames; ++frame) {
             harness.step();
             ++framesRun;
-            if (builder->getChildrenCount() != movers) {
-                spawns[framesRun] = static_cast<int>(builder->getChildrenCount() - movers);
-                movers = builder->getChildrenCount();
+            if (int fresh = countUnseenMonsters(); fresh > 0) {
+                spawns[framesRun] = fresh;
             }
         }
         return spawns;
+    }
+
+    int countUnseenMonsters() {
+        int unseen = 0;
+        for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+            if (std::find(seen.begin(), seen.end(), monster) == seen.end()) {
+                seen.push_back(monster);
+                ++unseen;
+            }
+        }
+        return unseen;
     }
 
     void runFrames(int frames) {
@@ -81,6 +92,8 @@ protected:
     static int tick(int n) { return kFirstTick + (n - 1) * kTick; }
 
     MonsterBuilder* builder = nullptr;
+    // Held, so that no later monster can take the place of one already counted.
+    std::vector<engine::RefPtr<MonsterBase>> seen;
     MonsterEventLog log;
     int framesRun = 0;
 };
@@ -228,6 +241,32 @@ TEST_F(MonsterBuilderTest, EntriesThatCannotSpawnAreLoggedOnceAndLeftSoTheLevelC
         skipped += line.find("is skipped") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(skipped, 5);
+    EXPECT_EQ(log.named(GameEvents::GameStatusChange::kName).size(), 1u);
+}
+
+TEST_F(MonsterBuilderTest, AKindWithoutHitPointsIsLeftOutAndLoggedOnce) {
+    LevelMonster noHitPoints = entry(1, 1, kSlimeId, 1);
+    noHitPoints.monsterHp = 0;
+    LevelMonster oneKindWithout = twoKinds(2, 1, 2, 1);
+    oneKindWithout.monster2Hp = -5;
+    open({noHitPoints, oneKindWithout});
+
+    std::map<int, int> spawns = spawnsOver(tick(6));
+    for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+        EXPECT_EQ(monster->getCurrMonsterInfo().id, kSlimeId);
+    }
+    killAll();
+    runFrames(180);
+
+    EXPECT_EQ(spawns, (std::map<int, int>{{tick(2), 1}, {tick(3), 1}}));
+    int withoutHitPoints = 0;
+    int skipped = 0;
+    for (const std::string& line : harness.logLines()) {
+        withoutHitPoints += line.find("no hit points") != std::string::npos ? 1 : 0;
+        skipped += line.find("is skipped") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(withoutHitPoints, 2);
+    EXPECT_EQ(skipped, 1);
     EXPECT_EQ(log.named(GameEvents::GameStatusChange::kName).size(), 1u);
 }
 

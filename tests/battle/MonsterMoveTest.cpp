@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Sprite.h"
@@ -79,6 +80,30 @@ TEST_F(MonsterMoveTest, ASpeed70MonsterTakesATwoTenthsStepAndSixStepsACell) {
     EXPECT_NEAR(ends[5], 72, 6);
     EXPECT_EQ(monster->getMoveDirection(), 0);
 }
+
+// Speeds whose 14-point step is not a whole number of 1/60 s frames.
+class MonsterPaceTest : public MonsterMoveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MonsterPaceTest, AWholeWalkTakesItsStepsTimeToWithinOneFrame) {
+    const int speed = GetParam();
+    // Eleven cells to the right, six steps a cell, and through at the path's last point.
+    startBattle(levelWithPath("1,1#1,12"));
+    MonsterEventLog log;
+    log.listen(GameEvents::LifeChange::kName);
+    const double start = now();
+    MonsterBase* monster = spawn(kind(kSlimeId, speed));
+    engine::RefPtr<MonsterBase> watched(monster);
+
+    constexpr int kSteps = 11 * 6;
+    const double walkSeconds = kSteps * MonsterBase::kStepLength / speed;
+    harness.advance(walkSeconds + 0.5);
+
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_NEAR(log.events[0].time - start, walkSeconds, 1.0 / 60);
+    EXPECT_EQ(monster->getPosition(), Vec2(50 + kSteps * MonsterBase::kStepLength, 961));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, MonsterPaceTest, ::testing::Values(45, 55, 80, 90, 100));
 
 TEST_F(MonsterMoveTest, ASlowOfOneSecondAtHalfSpeedLastsStepsOfTwoFourAndFourTenths) {
     startBattle(levelWithPath("1,1#1,8#2,8"));
@@ -212,6 +237,61 @@ TEST_F(MonsterMoveTest, TheSharedEndOfPathTwoEndsPathOneOnItsWay) {
 
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(monster->getPosition(), Vec2(288, 961));
+}
+
+TEST_F(MonsterMoveTest, ALevelWithoutAnEndPointEndsTheWalkAtThePathsLastPointOnly) {
+    // Two points name no end: the level's end point stays unset, at (0, 0).
+    startBattle(levelWithPath("2,1#2,4"), 200);
+    ASSERT_EQ(GameManager::getInstance()->getMonsterPathEndVec(), Vec2(0, 0));
+    MonsterEventLog log;
+    log.listen(GameEvents::LifeChange::kName);
+    MonsterBase* monster = prepared(140);
+    engine::RefPtr<MonsterBase> watched(monster);
+    // A picture so large that at the path's start it covers (0, 0).
+    monster->getSprite()->setScale(6);
+    monster->setPosition({50, 77});
+    ASSERT_TRUE(monster->getBoundingBox().containsPoint(Vec2(0, 0)));
+    walk(monster);
+    EXPECT_TRUE(log.events.empty());
+
+    harness.advance(2.0);
+
+    EXPECT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(monster->getPosition(), Vec2(302, 77));
+}
+
+TEST_F(MonsterMoveTest, AMoverLetsGoOfItsMonsterAndLeavesWhenTheWalkEndsOrIsCut) {
+    struct Case {
+        const char* name;
+        std::function<void(MonsterBase*, MonsterLayer*)> end;
+    };
+    const Case cases[] = {
+        {"at the path's end", [](MonsterBase*, MonsterLayer*) {}},
+        {"by a death",
+         [](MonsterBase* monster, MonsterLayer*) {
+             monster->doBeHurt({1000, 0, 0, 0});
+         }},
+        {"by a cleared layer, as a revive clears it",
+         [](MonsterBase*, MonsterLayer* layer) { layer->removeAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startBattle(levelWithPath("1,1#1,2#1,3"));
+        MonsterBase* monster = spawn(kind(kSlimeId, 140));
+        ASSERT_EQ(walkers->getChildrenCount(), 1u);
+        engine::RefPtr<MonsterMove> mover(
+            dynamic_cast<MonsterMove*>(walkers->getChildren().front().get()));
+        ASSERT_EQ(mover->getMonster(), monster);
+        harness.advance(0.15);  // in the middle of the second step
+
+        c.end(monster, monsterLayer);
+        harness.advance(2.0);
+
+        EXPECT_EQ(mover->getMonster(), nullptr);
+        EXPECT_EQ(mover->getParent(), nullptr);
+        EXPECT_EQ(walkers->getChildrenCount(), 0u);
+        MonsterManager::getInstance()->clearManager();
+    }
 }
 
 TEST_F(MonsterMoveTest, AMonsterWithoutAPathArrivesAtOnce) {

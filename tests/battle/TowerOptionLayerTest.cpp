@@ -145,6 +145,28 @@ TEST_F(TowerOptionLayerTest, ATowerKindWithoutAGradeOneRecordIsNotBuilt) {
     EXPECT_FALSE(buildMenu()->isMenuOpen());
 }
 
+TEST_F(TowerOptionLayerTest, QuickUpgradesStillGrowTheTowerToItsWidth) {
+    stage.setMoney(1000);
+    stage.harness().tap(kSpotCentre);
+    press(buildMenu()->getTowerButton(TowerKind::kArrow));
+    ASSERT_EQ(towerCount(), 1);
+    TowerBase* tower = TowerManager::getInstance()->getTowerVec()[0].get();
+    // Each upgrade comes while the grow before it is still running: the build's, then the
+    // first upgrade's.
+    for (int upgrade = 0; upgrade < 2; ++upgrade) {
+        stage.harness().advance(0.05);
+        stage.harness().tap(kSpotCentre);
+        ASSERT_TRUE(upgradeMenu()->isMenuOpen());
+        press(upgradeMenu()->getUpgradeButton());
+    }
+    EXPECT_EQ(tower->getCurrTowerInfo().towerGrade, 3);
+    EXPECT_LT(tower->getScale(), 84.0f / 112);
+
+    stage.harness().advance(0.25);
+    EXPECT_FLOAT_EQ(tower->getScale(), 84.0f / 112);
+    EXPECT_FLOAT_EQ(tower->getBoundingBox().size.width, 84);
+}
+
 TEST_F(TowerOptionLayerTest, ASpotWithATowerOpensThatTowersUpgradeMenuEvenOutsideItsBox) {
     TowerBase* tower = towerOnSpot(1);
     const engine::Vec2 spotCorner = kSpot.origin + engine::Vec2(1, 1);
@@ -289,6 +311,17 @@ TEST_F(TowerOptionLayerTest, LeavingTheMapStopsTheTutorialHookAndUnlinksTheLayer
         GameEvents::TowerGuide::kName, &guide);
     EXPECT_EQ(towerCount(), 0);
     EXPECT_EQ(TowerManager::getInstance()->getTowerLayer(), nullptr);
+}
+
+TEST_F(TowerOptionLayerTest, ALayerLeavingAfterTheNextOneCameKeepsTheNextOnesTutorialHook) {
+    // As when one battle scene replaces another: the new layer listens before the old one leaves.
+    engine::RefPtr<TowerOptionLayer> next(TowerOptionLayer::create());
+    stage.optionLayer()->getParent()->addChild(next.get());
+    stage.optionLayer()->removeFromParent();
+
+    GameEvents::send(GameEvents::TowerGuide{kSpot, 1});
+    EXPECT_TRUE(next->getBuildMenu()->isMenuOpen());
+    EXPECT_EQ(next->getBuildMenu()->getPosition(), kSpotCentre);
 }
 
 // Bomb aiming and layouts near the screen's edges, on a map twice the screen's height: the

@@ -122,6 +122,23 @@ TEST_F(GameHomeTest, ARestartSkipsTheTipAndTheNextLevelShowsIt) {
               nullptr);
 }
 
+TEST_F(GameHomeTest, ASecondStartOfSpawningKeepsTheOneSpawner) {
+    updateLevel(2, "open_prompt = 0");
+    GameHome* home = startBattle(2);
+    finishCountDown();
+    MonsterBuilder* spawner = home->getMonsterBuilder();
+    ASSERT_NE(spawner, nullptr);
+
+    send(GameEvents::MonsterBuild::kName);
+
+    EXPECT_EQ(home->getMonsterBuilder(), spawner);
+    int spawners = 0;
+    for (const auto& child : home->getChildren()) {
+        spawners += dynamic_cast<MonsterBuilder*>(child.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(spawners, 1);
+}
+
 TEST_F(GameHomeTest, ARestartForgetsTheSpawnerAndBuildsTheBattleAfresh) {
     updateLevel(2, "open_prompt = 0");
     GameHome* home = startBattle(2);
@@ -179,6 +196,30 @@ TEST_F(GameHomeTest, AReviveRestoresThreeLivesAndKeepsGoldAndTowers) {
     EXPECT_FALSE(MonsterManager::getInstance()->getMonsterVec().empty());
 }
 
+TEST_F(GameHomeTest, AReviveThatIsNotOnOfferChangesNothing) {
+    // A late revive, such as a video's result, after the player chose the defeat.
+    updateLevel(2, "open_prompt = 0, total_life = 20");
+    GameHome* home = startBattle(2);
+    finishCountDown();
+    harness_.advance(MonsterBuilder::kFirstSpawnDelay + 2 * MonsterBuilder::kSpawnInterval);
+    const size_t monsters = MonsterManager::getInstance()->getMonsterVec().size();
+    ASSERT_GT(monsters, 0u);
+
+    send(GameEvents::ReliveGame::kName);
+    EXPECT_EQ(hud()->getCurrLife(), 20) << "while playing";
+    EXPECT_EQ(MonsterManager::getInstance()->getMonsterVec().size(), monsters);
+
+    GameEvents::send(GameEvents::LifeChange{20});
+    GameEvents::send(GameEvents::GameStatusChange{GameEvents::GameStatus::GaveUp});
+    ASSERT_EQ(hud()->getOutcome(), HomeControllerLayer::Outcome::Lost);
+
+    send(GameEvents::ReliveGame::kName);
+    EXPECT_EQ(hud()->getCurrLife(), 0) << "after the defeat";
+    EXPECT_EQ(hud()->getOutcome(), HomeControllerLayer::Outcome::Lost);
+    EXPECT_EQ(MonsterManager::getInstance()->getMonsterVec().size(), monsters);
+    EXPECT_GT(home->getMonsterLayer()->getChildrenCount(), 1u);
+}
+
 TEST_F(GameHomeTest, LeavingTheBattleUnlinksEverythingAndReleasesItsSheets) {
     updateLevel(2, "open_prompt = 0");
     startBattle(2);
@@ -203,13 +244,19 @@ TEST_F(GameHomeTest, LeavingTheBattleUnlinksEverythingAndReleasesItsSheets) {
     EXPECT_EQ(game->getHomeControllerLayer(), nullptr);
 }
 
-TEST_F(GameHomeTest, WithoutAGuideSpotTheTutorialMakesWayForTheCountDown) {
+TEST_F(GameHomeTest, WithoutAGuideSpotTheTutorialMakesWayForTheCountDownAndTheTipComesNext) {
     updateLevel(1, "tower_path = '', open_prompt = 1, prompt_type = 2");
     GameHome* home = startBattle(1);
     EXPECT_EQ(findChild<GuideLayer>(home), nullptr);
     EXPECT_EQ(findChild<PromptLayer>(home), nullptr);
     EXPECT_TRUE(countDownStarted(home));
-    EXPECT_FALSE(UserDefaultUtil::isHaveShowGuide());
+    EXPECT_TRUE(UserDefaultUtil::isHaveShowGuide()) << "the first start has happened";
+
+    home = startBattle(1);
+    EXPECT_EQ(findChild<GuideLayer>(home), nullptr);
+    ASSERT_NE(findChild<PromptLayer>(home), nullptr);
+    EXPECT_EQ(findChild<PromptLayer>(home)->getPromptType(), 2);
+    EXPECT_FALSE(countDownStarted(home));
 }
 
 TEST_F(GameHomeTest, TheMapScrollsSoThatEveryTutorialTouchIsOnScreen) {

@@ -113,6 +113,22 @@ TEST_F(HomeControllerLayerTest, LifeRunningOutOffersTheReviveOnceAndADeclineLose
     EXPECT_EQ(screenRequests().size(), 2u);
 }
 
+TEST_F(HomeControllerLayerTest, ANegativeLossOfLifeCountsAsNone) {
+    HomeControllerLayer* hud = showHud();
+    loseLife(-5);
+    EXPECT_EQ(hud->getCurrLife(), 10) << "at full life";
+    EXPECT_EQ(hud->getLifeLabel()->getString(), "10");
+    loseLife(4);
+    loseLife(-3);
+    EXPECT_EQ(hud->getCurrLife(), 6) << "below full life";
+
+    loseLife(6);
+    ASSERT_EQ(hud->getOutcome(), Outcome::ReliveOffered);
+    loseLife(-5);
+    EXPECT_EQ(hud->getCurrLife(), 0) << "with the revive on offer";
+    EXPECT_EQ(hud->getLifeLabel()->getString(), "0");
+}
+
 TEST_F(HomeControllerLayerTest, AfterTheReviveTheNextLossIsADefeat) {
     HomeControllerLayer* hud = showHud();
     GameEvents::send(GameEvents::MoneyChange{-50});

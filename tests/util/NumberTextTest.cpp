@@ -52,7 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"1e39", std::numeric_limits<float>::max()},
                       FloatCase{"1e400", std::numeric_limits<float>::max()},
                       FloatCase{"-1e400", std::numeric_limits<float>::lowest()},
-                      FloatCase{"1e-400", 0.0f}));
+                      FloatCase{"1e-400", 0.0f},
+                      // An exponent marker without digits ends the number before it.
+                      FloatCase{"2.5e", 2.5f}, FloatCase{"15e", 15.0f}, FloatCase{"1e+", 1.0f},
+                      FloatCase{"3.5E-x", 3.5f}, FloatCase{"-.5e1x", -5.0f}, FloatCase{"5.", 5.0f},
+                      FloatCase{".", 0.0f}, FloatCase{"e5", 0.0f}, FloatCase{"+-5", 0.0f}));
+
+TEST(NumberTextTest, DoublesTakeTheLongestNumberAtTheFront) {
+    EXPECT_DOUBLE_EQ(NumberText::toDouble("2.5e"), 2.5);
+    EXPECT_DOUBLE_EQ(NumberText::toDouble(" 15e7e"), 15e7);
+    EXPECT_DOUBLE_EQ(NumberText::toDouble("1e400e"), std::numeric_limits<double>::max());
+    EXPECT_DOUBLE_EQ(NumberText::toDouble("-1e400"), std::numeric_limits<double>::lowest());
+}
 
 TEST(NumberTextTest, TruncationTowardsZeroSaturates) {
     EXPECT_EQ(NumberText::truncateToInt(-3.7), -3);

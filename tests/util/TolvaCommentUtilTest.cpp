@@ -30,16 +30,18 @@ TEST_P(SplitStrTest, KeepsEveryPieceBetweenDelimiters) {
     EXPECT_EQ(TolvaCommentUtil::splitStr(GetParam().text, GetParam().delimiter), GetParam().pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SplitStrTest,
-                         ::testing::Values(SplitCase{"a&b", "&", {"a", "b"}},
-                                           SplitCase{"a&&b", "&", {"a", "", "b"}},
-                                           SplitCase{"a&", "&", {"a", ""}},
-                                           SplitCase{"abc", "&", {"abc"}}, SplitCase{"", "&", {""}},
-                                           SplitCase{"1,2,", ",", {"1", "2", ""}},
-                                           SplitCase{"a::b::c", "::", {"a", "b", "c"}},
-                                           // A delimiter that overlaps itself still ends.
-                                           SplitCase{"aaa", "aa", {"", ""}},
-                                           SplitCase{"a&b", "", {"a&b"}}, SplitCase{"", "", {""}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitStrTest,
+    ::testing::Values(SplitCase{"a&b", "&", {"a", "b"}}, SplitCase{"a&&b", "&", {"a", "", "b"}},
+                      SplitCase{"a&", "&", {"a", ""}}, SplitCase{"abc", "&", {"abc"}},
+                      SplitCase{"", "&", {""}}, SplitCase{"1,2,", ",", {"1", "2", ""}},
+                      SplitCase{"a::b::c", "::", {"a", "b", "c"}},
+                      // What is left after the last whole delimiter is
+                      // the last piece, even where it begins a delimiter.
+                      SplitCase{"aaa", "aa", {"", "a"}}, SplitCase{"a&", "&&", {"a&"}},
+                      SplitCase{"ab", "bb", {"ab"}}, SplitCase{"a&&&", "&&", {"a", "&"}},
+                      SplitCase{"a&&", "&&", {"a", ""}}, SplitCase{"a&b", "", {"a&b"}},
+                      SplitCase{"", "", {""}}));
 
 struct ParamCase {
     std::string key;
@@ -59,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParamCase{"addnum", "startnum=3&addnum=3&removenum=0", "3"},
                       ParamCase{"absent", "startnum=3&addnum=3&removenum=0", ""},
                       ParamCase{"addnum", "addnum=1&addnum=2", "1"},
-                      ParamCase{"url", "url=a=b", ""}, ParamCase{"url", "url=a=b&url=c", "c"},
+                      // A value keeps every "=" after the first.
+                      ParamCase{"url", "url=a=b", "a=b"}, ParamCase{"url", "url=a=b&url=c", "a=b"},
+                      ParamCase{"k", "k==", "="}, ParamCase{"url=a", "url=a=b", ""},
                       ParamCase{"k", "k=", ""}, ParamCase{"k", "k", ""}, ParamCase{"K", "k=1", ""},
                       ParamCase{" k", " k= 1 ", " 1 "}, ParamCase{"a%20b", "a%20b=1", "1"},
                       ParamCase{"", "=v", "v"}));
@@ -101,14 +105,17 @@ TEST(UrlCodingTest, EveryByteSurvivesARoundTrip) {
 
 class UrlDecodeEndTest : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
 
-TEST_P(UrlDecodeEndTest, APercentWithoutTwoCharactersStaysAsItIs) {
+TEST_P(UrlDecodeEndTest, APercentWithoutTwoHexDigitsStaysAsItIs) {
     EXPECT_EQ(TolvaCommentUtil::UrlDecode(GetParam().first), GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, UrlDecodeEndTest,
                          ::testing::Values(std::pair{"%", "%"}, std::pair{"abc%", "abc%"},
                                            std::pair{"abc%4", "abc%4"}, std::pair{"%41", "A"},
-                                           std::pair{"%4", "%4"}, std::pair{"100%", "100%"}));
+                                           std::pair{"%4", "%4"}, std::pair{"100%", "100%"},
+                                           std::pair{"50%zz", "50%zz"}, std::pair{"%g1", "%g1"},
+                                           std::pair{"%1g", "%1g"}, std::pair{"%%41", "%A"},
+                                           std::pair{"%4%41", "%4A"}, std::pair{"% 41", "% 41"}));
 
 TEST(HexDigitTest, MapsNibblesToUppercaseDigitsAndBackWithoutValidating) {
     std::string digits;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/GameRunner.h"
 #include "battle/BulletManager.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterManager.h"
@@ -31,6 +30,7 @@
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "tools/bench/HeavyBattleStage.h"
+#include "tools/shell/GameRunner.h"
 
 namespace {
 

@@ -62,6 +62,65 @@ TEST_F(SequenceTest, SelfRestartingChainLandsExactlyAndLosesAtMostOneFramePerLin
     EXPECT_EQ(node_->getPosition(), Vec2(330, 500));
 }
 
+TEST_F(SequenceTest, SelfRestartingChainCarriesTheRestOfEachFrameIntoItsNextLink) {
+    // Links that are not a whole number of frames: each one ends where the sum of the links'
+    // times falls, not a frame late for every link that came before.
+    struct Case {
+        const char* name;
+        float linkSeconds;
+        int links;
+        unsigned lastLandingFrame;
+    };
+    const Case cases[] = {
+        {"13.5 frames a link", 0.225f, 19, 257},      // 256.5 frames
+        {"speed 90", 14.0f / 90, 20, 187},            // 186.7 frames
+        {"speed 100", 14.0f / 100, 24, 202},          // 201.6 frames
+        {"shorter than a frame", 0.01f, 50, 30},      // 30 frames
+        {"a whole number of frames", 0.2f, 10, 120},  // 120 frames
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node_->setPosition({50, 500});
+        int landed = 0;
+        unsigned lastLandingFrame = 0;
+        bool exact = true;
+        const unsigned start = framesRun();
+        std::function<void()> walk = [&] {
+            node_->runAction(Sequence::create(
+                MoveBy::create(c.linkSeconds, {14, 0}), CallFunc::create([&] {
+                    ++landed;
+                    exact = exact && node_->getPosition() == Vec2(50.0f + 14.0f * landed, 500);
+                    lastLandingFrame = frameBeingRun();
+                    if (landed < c.links) {
+                        walk();
+                    }
+                })));
+        };
+        walk();
+        ASSERT_GT(framesUntilIdle(node_), 0);
+        EXPECT_EQ(landed, c.links);
+        EXPECT_TRUE(exact);
+        EXPECT_EQ(lastLandingFrame - start, c.lastLandingFrame);
+        EXPECT_EQ(node_->getPosition(), Vec2(50.0f + 14.0f * c.links, 500));
+    }
+}
+
+TEST_F(SequenceTest, SelfRestartingLinksThatTakeNoTimeRunOneAFrame) {
+    std::vector<unsigned> calls;
+    std::function<void()> link = [&] {
+        node_->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] {
+                                              calls.push_back(frameBeingRun());
+                                              if (calls.size() < 4) {
+                                                  link();
+                                              }
+                                          })));
+    };
+    const unsigned start = framesRun();
+    link();
+    harness_.step(6);
+    EXPECT_EQ(calls, (std::vector<unsigned>{start + 1, start + 2, start + 3, start + 4}));
+}
+
 TEST_F(SequenceTest, CallFuncAtTheEndRunsInTheFrameTheLastMoveEnds) {
     unsigned calledAt = 0;
     Vec2 positionWhenCalled;

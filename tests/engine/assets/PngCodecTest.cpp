@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/assets/BigEndian.h"
+#include "tests/engine/assets/AllocationCeiling.h"
 #include "tests/engine/assets/PatternImage.h"
 
 namespace engine {
 namespace {
 
+using assets_test::kMiB;
+using assets_test::noiseBytes;
 using assets_test::patternImage;
 
 // Builds PNG files chunk by chunk with zlib, independently of the codec's own writer.
@@ -186,17 +189,48 @@ TEST(PngCodecTest, DamagedFilesAreRefusedWithAReason) {
     std::vector<uint8_t> interlaced = PngBuilder(1, 1, 8, 6, 1).pixels({0, 1, 2, 3, 4}).finish();
     std::vector<uint8_t> badFilter = PngBuilder(1, 1, 8, 6).pixels({9, 1, 2, 3, 4}).finish();
     std::vector<uint8_t> shortPixels = PngBuilder(2, 2, 8, 6).pixels({0, 1, 2, 3, 4}).finish();
-    std::vector<uint8_t> huge = PngBuilder(PngCodec::kMaxDimension + 1, 1, 8, 6).finish();
+    std::vector<uint8_t> huge = PngBuilder(Image::kMaxDimension + 1, 1, 8, 6).finish();
+    std::vector<uint8_t> overTheArea =
+        PngBuilder(8192, 8192, 8, 6).pixels({0, 1, 2, 3, 4}).finish();
     std::vector<uint8_t> paletteIndexOutside =
         PngBuilder(1, 1, 8, 3).chunk("PLTE", {1, 2, 3}).pixels({0, 5}).finish();
 
     for (const auto& bytes : {badCrc, badSignature, truncated, interlaced, badFilter, shortPixels,
-                              huge, paletteIndexOutside, std::vector<uint8_t>{}}) {
+                              huge, overTheArea, paletteIndexOutside, std::vector<uint8_t>{}}) {
         std::string why;
         EXPECT_FALSE(PngCodec::decode(bytes, &why));
         EXPECT_FALSE(why.empty());
     }
 }
+
+// Headers that claim far more pixels than their data can hold, as damage or a fuzzer makes them.
+// Reading one may cost about what the file holds, never what the header claims.
+struct ClaimCase {
+    const char* name;
+    uint32_t side;
+    uint8_t depth;
+    std::size_t dataBytes;
+};
+
+class PngCodecDeathTest : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P(PngCodecDeathTest, DamagedHeaderCostsNoMoreThanTheFileHolds) {
+    const ClaimCase& c = GetParam();
+    std::vector<uint8_t> bytes =
+        PngBuilder(c.side, c.side, c.depth, 6).pixels(noiseBytes(c.dataBytes)).finish();
+    EXPECT_EXIT(assets_test::exitWithOutcomeUnderCeiling(
+                    32 * kMiB, [&bytes] { return PngCodec::decode(bytes).has_value(); }),
+                ::testing::ExitedWithCode(assets_test::Refused), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, PngCodecDeathTest,
+    ::testing::Values(
+        // 1 GiB claimed: the stream is long enough for the compression-ratio bound alone.
+        ClaimCase{"gibibyteOverOneMebibyte", 16384, 8, kMiB},
+        // 128 MiB claimed within the picture-size bound; the data ends after 256 KiB.
+        ClaimCase{"largestAreaAtSixteenBitsOverQuarterMebibyte", 4096, 16, kMiB / 4}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <locale>
 #include <string>
 
+#include "tests/engine/assets/LogCapture.h"
+
 namespace engine {
 namespace {
 
@@ -102,6 +104,65 @@ TEST(SpriteSheetPlistTest, NumbersIgnoreTheProcessLocale) {
     EXPECT_NE(text.find("{{1.5,2},{3,4}}"), std::string::npos) << text;
     ASSERT_TRUE(read);
     EXPECT_EQ(read->frames[0].rect.origin.x, 1.5f);
+}
+
+// The frame "bad.png" between two good ones, its entries given as they stand in the file.
+std::string sheetWithBadFrame(const std::string& frame, const std::string& offset,
+                              const std::string& sourceSize) {
+    auto good = [](const char* name) {
+        return std::string("<key>") + name +
+               "</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>";
+    };
+    return "<plist><dict><key>frames</key><dict>" + good("first.png") +
+           "<key>bad.png</key><dict><key>frame</key><string>" + frame +
+           "</string><key>offset</key><string>" + offset +
+           "</string><key>sourceSize</key><string>" + sourceSize + "</string></dict>" +
+           good("last.png") +
+           "</dict><key>metadata</key><dict><key>textureFileName</key><string>t.png</string>"
+           "</dict></dict></plist>";
+}
+
+struct NonFiniteCase {
+    const char* name;
+    const char* frame;
+    const char* offset;
+    const char* sourceSize;
+};
+
+class NonFiniteFrameTest : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteFrameTest, IsDroppedWithOneLogLineAndTheRestKept) {
+    const NonFiniteCase& c = GetParam();
+    assets_test::LogCapture log;
+    std::string why;
+    auto sheet = SpriteSheetPlist::parse(sheetWithBadFrame(c.frame, c.offset, c.sourceSize), &why);
+    ASSERT_TRUE(sheet) << why;
+    ASSERT_EQ(sheet->frames.size(), 2u);
+    EXPECT_EQ(sheet->frames[0].name, "first.png");
+    EXPECT_EQ(sheet->frames[1].name, "last.png");
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_TRUE(log.contains("bad.png")) << log.lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NonFiniteFrameTest,
+    ::testing::Values(NonFiniteCase{"rectX", "{{nan,0},{4,4}}", "{0,0}", "{4,4}"},
+                      NonFiniteCase{"rectY", "{{0,-nan},{4,4}}", "{0,0}", "{4,4}"},
+                      NonFiniteCase{"rectWidth", "{{0,0},{inf,4}}", "{0,0}", "{4,4}"},
+                      NonFiniteCase{"rectHeight", "{{0,0},{4,-infinity}}", "{0,0}", "{4,4}"},
+                      NonFiniteCase{"offsetX", "{{0,0},{4,4}}", "{NaN,0}", "{4,4}"},
+                      NonFiniteCase{"offsetY", "{{0,0},{4,4}}", "{0,INF}", "{4,4}"},
+                      NonFiniteCase{"sourceWidth", "{{0,0},{4,4}}", "{0,0}", "{nan,4}"},
+                      NonFiniteCase{"sourceHeight", "{{0,0},{4,4}}", "{0,0}", "{4,inf}"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(SpriteSheetPlistTest, FiniteExtremeNumbersAreKept) {
+    assets_test::LogCapture log;
+    auto sheet =
+        SpriteSheetPlist::parse(sheetWithBadFrame("{{0,0},{4,4}}", "{-3.4e38,1e-45}", "{4,4}"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->frames.size(), 3u);
+    EXPECT_EQ(log.count(), 0u);
 }
 
 class BadSheetTest : public ::testing::TestWithParam<const char*> {};

@@ -7,6 +7,7 @@
 
 #include "engine/assets/BigEndian.h"
 #include "engine/assets/Zlib.h"
+#include "tests/engine/assets/AllocationCeiling.h"
 #include "tests/engine/assets/LogCapture.h"
 #include "tests/engine/assets/PatternImage.h"
 
@@ -89,18 +90,50 @@ TEST(TextureArchiveTest, DamageAnywhereFails) {
     EXPECT_FALSE(TextureArchive::decode(longer, kKey));
 }
 
-// A damaged header must not make the decoder reserve the gigabyte it claims.
+// Overwrites the stated size, as damage or a fuzzer does; the payload stays as it was.
+void claimSize(std::vector<uint8_t>& archive, uint32_t side) {
+    std::vector<uint8_t> header;
+    BigEndian::append32(header, side);
+    BigEndian::append32(header, side);
+    BigEndian::append32(header, side * side * 4);
+    std::copy(header.begin(), header.end(), archive.begin() + 6);
+}
+
 TEST(TextureArchiveTest, SizeTheStreamCannotHoldIsRefused) {
     std::vector<uint8_t> archive = TextureArchive::encode(patternImage(2, 2), kKey);
-    const uint8_t huge[] = {0x00, 0x00, 0x40, 0x00};  // 16384
-    std::copy(huge, huge + 4, archive.begin() + 6);
-    std::copy(huge, huge + 4, archive.begin() + 10);
-    const uint8_t length[] = {0x40, 0x00, 0x00, 0x00};  // 16384 * 16384 * 4
-    std::copy(length, length + 4, archive.begin() + 14);
+    claimSize(archive, 4096);
     std::string why;
     EXPECT_FALSE(TextureArchive::decode(archive, kKey, &why));
     EXPECT_NE(why.find("too short for the stated size"), std::string::npos) << why;
 }
+
+TEST(TextureArchiveTest, PicturesBeyondTheReadableAreaAreRefused) {
+    std::vector<uint8_t> archive = TextureArchive::encode(patternImage(2, 2), kKey);
+    claimSize(archive, 8192);
+    std::string why;
+    EXPECT_FALSE(TextureArchive::decode(archive, kKey, &why));
+    EXPECT_NE(why.find("unsupported picture size"), std::string::npos) << why;
+}
+
+// Reading a damaged archive may cost about what the file holds, never what its header claims.
+class TextureArchiveDeathTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(TextureArchiveDeathTest, DamagedHeaderCostsNoMoreThanTheFileHolds) {
+    const uint32_t side = GetParam();
+    // 512 x 512 noise pixels: a payload of about 1 MiB, which passes the compression-ratio bound
+    // even for a 16384 x 16384 claim.
+    Image noise;
+    noise.width = noise.height = 512;
+    noise.pixels = assets_test::noiseBytes(noise.byteCount());
+    std::vector<uint8_t> archive = TextureArchive::encode(noise, kKey);
+    claimSize(archive, side);
+    EXPECT_EXIT(assets_test::exitWithOutcomeUnderCeiling(
+                    32 * assets_test::kMiB,
+                    [&archive] { return TextureArchive::decode(archive, kKey).has_value(); }),
+                ::testing::ExitedWithCode(assets_test::Refused), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, TextureArchiveDeathTest, ::testing::Values(4096u, 16384u));
 
 TEST(TextureArchiveTest, InconsistentPixelsAreNotEncoded) {
     LogCapture log;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/MainThreadQueue.h"
+#include "tests/engine/assets/TemporaryDirectory.h"
 #include "tests/engine/services/LoopbackHttpServer.h"
 
 namespace engine {
@@ -59,8 +60,14 @@ public:
     LoopbackServer() : server_([this](const std::string& path) { return answer(path); }) {}
     ~LoopbackServer() { gate_.open(); }
 
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(server_.port()) + path;
+    std::string url(const std::string& path, const std::string& scheme = "http") const {
+        return scheme + "://127.0.0.1:" + std::to_string(server_.port()) + path;
+    }
+    int connections() const { return server_.connections(); }
+    // "/redirect" answers with a redirect to this address.
+    void redirectTo(const std::string& location) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        redirect_ = location;
     }
     std::vector<std::string> arrivals() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -79,6 +86,10 @@ private:
         if (path == "/hello") {
             return {200, "world"};
         }
+        if (path == "/redirect") {
+            std::lock_guard<std::mutex> lock(mutex_);
+            return {302, "", false, redirect_};
+        }
         if (path.starts_with("/sized/")) {
             return {200, std::string(std::stoul(path.substr(7)), 'x')};
         }
@@ -94,6 +105,7 @@ private:
 
     std::mutex mutex_;
     std::vector<std::string> arrivals_;
+    std::string redirect_;
     Gate gate_;
     // Last, so that it stops (and joins its handlers) before the gate and the log go.
     services_test::LoopbackHttpServer server_;
@@ -225,6 +237,42 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientAbortsTransfersWithoutCallingBack)
     queue_.runPending();
     EXPECT_TRUE(responses_.empty());
     EXPECT_EQ(server_.arrivals().size(), 2u);
+}
+
+// Other protocols would read local files or talk to any service on any port.
+TEST_F(CurlHttpClientTest, OnlyHttpAndHttpsAreFetched) {
+    assets_test::TemporaryDirectory files;
+    const std::string secret = files.write("secret.txt", "local secret");
+    server_.redirectTo("file://" + secret);
+    struct Case {
+        const char* name;
+        std::string url;
+        int connections;  // how many the loopback server may see
+    };
+    const std::vector<Case> cases = {
+        {"file", "file://" + secret, 0},
+        {"ftp", server_.url("/", "ftp"), 0},
+        {"dict", server_.url("/d:x", "dict"), 0},
+        {"gopher", server_.url("/", "gopher"), 0},
+        {"telnet", server_.url("/", "TELNET"), 0},
+        {"redirect to a file", server_.url("/redirect"), 1},
+    };
+    // Keeps a client that did talk to the server from waiting long for an answer it never gets.
+    CurlHttpClient::Limits limits;
+    limits.totalTimeout = 5s;
+    CurlHttpClient client(queue_, limits);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responses_.clear();
+        const int before = server_.connections();
+        client.send({c.url, c.name, [this](const HttpResponse& r) { responses_.push_back(r); }});
+        ASSERT_TRUE(deliveredAtLeast(1));
+        EXPECT_FALSE(responses_[0].succeeded);
+        EXPECT_EQ(responses_[0].body.find("secret"), std::string::npos) << responses_[0].body;
+        EXPECT_FALSE(responses_[0].errorText.empty());
+        EXPECT_EQ(server_.connections() - before, c.connections);
+    }
+    EXPECT_EQ(server_.arrivals(), std::vector<std::string>{"/redirect"});
 }
 
 }  // namespace

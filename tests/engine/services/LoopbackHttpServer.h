@@ -24,6 +24,7 @@ public:
         int status = 200;
         std::string body;
         bool chunked = false;  // sent without a length, in 512-byte chunks
+        std::string location = {};  // a Location header, when not empty
     };
     using Handler = std::function<Reply(const std::string& path)>;
 
@@ -54,6 +55,8 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     int port() const { return port_; }
+    // Connections accepted so far, whether or not they brought a request.
+    int connections() const { return connectionsAccepted_; }
 
 private:
     void acceptLoop() {
@@ -62,6 +65,7 @@ private:
             if (connection < 0) {
                 continue;
             }
+            ++connectionsAccepted_;
             std::lock_guard<std::mutex> lock(mutex_);
             connections_.emplace_back([this, connection] { serve(connection); });
         }
@@ -93,6 +97,9 @@ private:
     static std::string head(const Reply& reply) {
         std::string text = "HTTP/1.1 " + std::to_string(reply.status) +
                            " Status\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+        if (!reply.location.empty()) {
+            text += "Location: " + reply.location + "\r\n";
+        }
         text += reply.chunked ? "Transfer-Encoding: chunked\r\n"
                               : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         return text + "\r\n";
@@ -124,6 +131,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> connectionsAccepted_{0};
     std::thread acceptor_;
     std::mutex mutex_;
     std::list<std::thread> connections_;

@@ -206,6 +206,17 @@ TEST_F(DesktopHostTest, ShareCopiesTextAndLinkAndShowsANoticeThatFadesAway) {
     EXPECT_EQ(overlay<host::NoticeOverlay>(), nullptr);
 }
 
+TEST_F(DesktopHostTest, WithoutAClipboardSharingSaysItIsNotAvailable) {
+    DesktopHost desktop({variables({}), {}, VideoEnding::Player});
+    desktop.registerMethods();
+    call("shareTo",
+         {std::string("I am playing Hearthward"), std::string(""),
+          std::string("https://hearthward.example.org/"), false},
+         kShare);
+    EXPECT_TRUE(harness_.logContains("share to a chat: no clipboard"));
+    EXPECT_NE(overlay<host::NoticeOverlay>(), nullptr);
+}
+
 TEST_F(DesktopHostTest, AVideoAnsweredAtOnceReachesTheGameInTheNextFrameOnTheMainThread) {
     struct Case {
         VideoEnding ending;

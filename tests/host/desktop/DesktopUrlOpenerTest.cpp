@@ -46,7 +46,17 @@ TEST_F(DesktopUrlOpenerTest, OnlyAbsoluteWebAddressesAreOpenable) {
           Case{"//example.org/", false}, Case{"file:///etc/passwd", false},
           Case{"javascript:alert(1)", false}, Case{"mailto:a@example.org", false},
           Case{"http://", false}, Case{"https:///path", false}, Case{"http://user@/path", false},
-          Case{"https://example.org/a\nb", false}, Case{" https://example.org/", false}}) {
+          Case{"https://example.org/a\nb", false}, Case{" https://example.org/", false},
+          // The host must be a name or an address, with at most a numeric port.
+          Case{"http://[::1]:8787/top", true}, Case{"http://[2001:db8::7]", true},
+          Case{"https://a-b.example.org:443", true}, Case{"http://:80/", false},
+          Case{"http://$(id).example.org/", false}, Case{"http://exa mple.org/", false},
+          Case{"http://exa%6dple.org/", false}, Case{"http://example.org:/", false},
+          Case{"http://example.org:8o/", false}, Case{"http://example.org:65536/", false},
+          Case{"http://example.org:123456/", false}, Case{"http://[::1/", false},
+          Case{"http://[]/", false}, Case{"http://[::1]x/", false},
+          Case{"http://user@$(id)/", false}, Case{"http://ex\xC3\xA4mple.org/", false},
+          Case{"http://a;b/", false}}) {
         EXPECT_EQ(host::DesktopUrlOpener::isOpenableAddress(c.url), c.openable) << c.url;
     }
 }

@@ -1,4 +1,4 @@
-#include "app/GameRunner.h"
+#include "tools/shell/GameRunner.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,15 +10,16 @@
 #include "app/GameApplication.h"
 #include "app/JniTestHelper.h"
 #include "app/LaunchOptions.h"
-#include "app/WindowRunner.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/base/Director.h"
 #include "engine/services/UserDefault.h"
 #include "host/desktop/DesktopHost.h"
 #include "scenes/GameLoad.h"
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
+#include "tools/shell/WindowRunner.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ void shutDown() {
 
 }  // namespace
 
+host::DesktopHost::Environment GameRunner::desktopEnvironment(const LaunchOptions& options) {
+    host::DesktopHost::Environment environment;
+    environment.copyToClipboard = &engine::SdlClipboard::setText;
+    environment.videoEnding = videoEndingFor(options);
+    return environment;
+}
+
 std::string GameRunner::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return withSeparator(xdg) + "hearthward/";
@@ -113,7 +121,7 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
 
     setUpFiles(options, defaults);
     JniTestHelper::registerNatives();
-    host::DesktopHost desktop(host::DesktopHost::Environment{{}, {}, videoEndingFor(options)});
+    host::DesktopHost desktop(desktopEnvironment(options));
     desktop.registerMethods();
 
     std::optional<WindowRunner> window;

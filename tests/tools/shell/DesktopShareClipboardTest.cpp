@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/LaunchOptions.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/base/Director.h"
@@ -11,6 +12,7 @@
 #include "host/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tools/shell/GameRunner.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ TEST(DesktopShareClipboardTest, ShareTextAndLinkReachTheDesktopsClipboard) {
     engine::Director::getInstance().runWithScene(engine::Scene::create());
     host::HostBridge::getInstance().clear();
 
-    // The host's own clipboard: nothing set up in its environment.
-    host::DesktopHost desktop;
+    // The host as the game's executable sets it up.
+    host::DesktopHost desktop(GameRunner::desktopEnvironment(LaunchOptions{}));
     desktop.registerMethods();
     host::HostBridge::getInstance().callStaticVoidMethod(
         "AppActivity", "shareTo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)V",

@@ -1,4 +1,4 @@
-#include "app/WindowRunner.h"
+#include "tools/shell/WindowRunner.h"
 
 #include <gtest/gtest.h>
 

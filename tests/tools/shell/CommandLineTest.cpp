@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApplication.h"
-#include "app/GameRunner.h"
 #include "battle/GameManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/base/Director.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tools/shell/GameRunner.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/DesktopHost.h"
+
 struct LaunchOptions;
 
 // Runs the game process from its command line: the desktop host, the launch, the level asked
@@ -17,6 +19,10 @@ public:
 
     // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line.
     static int run(const std::vector<std::string>& args, const Defaults& defaults);
+
+    // The desktop host's services for this run: the window's clipboard for sharing, and the
+    // rewarded video ending as the command line asks.
+    static host::DesktopHost::Environment desktopEnvironment(const LaunchOptions& options);
 
     // $XDG_DATA_HOME/hearthward/, else $HOME/.local/share/hearthward/.
     static std::string defaultDataDir();
