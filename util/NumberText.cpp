@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <iomanip>
 #include <locale>
 #include <sstream>
 
@@ -128,5 +129,12 @@ std::string NumberText::fromFloat(float value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << value;
+    return out.str();
+}
+
+std::string NumberText::fromFixed(double value, int decimals) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(decimals) << value;
     return out.str();
 }

@@ -17,4 +17,6 @@ public:
     static std::string fromInt(int value);
     // The default format of an output stream: up to six significant digits ("0.8", "1.5").
     static std::string fromFloat(float value);
+    // Fixed-point with `decimals` digits after the point, rounded as printf's "%.*f" rounds.
+    static std::string fromFixed(double value, int decimals);
 };

@@ -81,6 +81,13 @@ TEST(NumberTextTest, FloatsAreWrittenWithUpToSixSignificantDigits) {
     EXPECT_EQ(NumberText::fromInt(-2147483647 - 1), "-2147483648");
 }
 
+TEST(NumberTextTest, FixedPointKeepsTheDigitsAskedFor) {
+    EXPECT_EQ(NumberText::fromFixed(69.993f, 2), "69.99");
+    EXPECT_EQ(NumberText::fromFixed(99.99f, 2), "99.99");
+    EXPECT_EQ(NumberText::fromFixed(0, 2), "0.00");
+    EXPECT_EQ(NumberText::fromFixed(1234567.125, 2), "1234567.12");
+}
+
 // A desktop locale with a decimal comma and digit grouping.
 class CommaDecimals : public std::numpunct<char> {
 protected:
@@ -101,6 +108,7 @@ protected:
 TEST_F(NumberTextLocaleTest, TheDesktopLocaleChangesNoNumberText) {
     EXPECT_EQ(NumberText::fromFloat(2.5f), "2.5");
     EXPECT_EQ(NumberText::fromFloat(1234.5f), "1234.5");
+    EXPECT_EQ(NumberText::fromFixed(1234.5, 2), "1234.50");
     EXPECT_FLOAT_EQ(NumberText::toFloat("2.5"), 2.5f);
     EXPECT_DOUBLE_EQ(NumberText::toDouble("1234.5"), 1234.5);
     EXPECT_TRUE(TolvaCommentUtil::isNumber("3.5"));

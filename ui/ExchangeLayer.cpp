@@ -1,0 +1,279 @@
+#include "ui/ExchangeLayer.h"
+
+#include <string>
+
+#include "battle/GameEvents.h"
+#include "engine/base/Director.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "storage/UserDefaultUtil.h"
+#include "ui/MessageBoxUtil.h"
+#include "util/GameFont.h"
+#include "util/LanguageText.h"
+#include "util/TolvaCommentUtil.h"
+#include "util/TolvaSoundUtil.h"
+
+namespace {
+
+constexpr float kGemFontSize = 24;
+
+struct Kind {
+    int type;
+    const char* sheetStem;
+    void (*addCharges)(int);
+    int bundle;
+};
+constexpr Kind kKinds[] = {
+    {ExchangeLayer::kIce, "exch_ice", &UserDefaultUtil::addIceSkillNum, 3},
+    {ExchangeLayer::kBomb, "exch_bomb", &UserDefaultUtil::addBombSkillNum, 2},
+    {ExchangeLayer::kBigBomb, "exch_bigbomb", &UserDefaultUtil::addBigBombSkillNum, 1},
+};
+
+const Kind* findKind(int type) {
+    for (const Kind& kind : kKinds) {
+        if (kind.type == type) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ExchangeLayer* ExchangeLayer::create(int type) {
+    return engine::createAutoreleased<ExchangeLayer>(type);
+}
+
+bool ExchangeLayer::initWithExchangeType(int type) {
+    if (!findKind(type) || !initShade()) {
+        return false;
+    }
+    bgScale_ = 1.0f;
+    setExchangeType(type);
+    preLoadSource();
+    menuCreate();
+    setIsGetGemStone(false);
+    return true;
+}
+
+std::string ExchangeLayer::sheetPath(int type) {
+    const Kind* kind = findKind(type);
+    if (!kind) {
+        return {};
+    }
+    return languageSheet(std::string("exch/") + kind->sheetStem, kind->sheetStem);
+}
+
+void ExchangeLayer::preLoadSource() {
+    loadSheet(sheetPath(exchangeType_));
+}
+
+void ExchangeLayer::unLoadSource() {
+    unloadSheet();
+}
+
+void ExchangeLayer::menuCreate() {
+    createPanel();
+    createButtons();
+    createGemStoneLabel();
+    swallowTouches();
+}
+
+void ExchangeLayer::createPanel() {
+    panel_ = addPicture("exch_exchange_bg.png", {visibleSize_.width / 2, visibleSize_.height / 2},
+                        0);
+    const float height = panel_->getContentSize().height;
+    if (kMaxPanelHeightShare * visibleSize_.height < height) {
+        bgScale_ = static_cast<float>(kMaxPanelHeightShare * visibleSize_.height / height);
+    }
+    panel_->setScale(bgScale_);
+}
+
+void ExchangeLayer::createButtons() {
+    const double middle = visibleSize_.width / 2;
+    const double x = panel_->getPositionX();
+    const double y = panel_->getPositionY();
+    const double w = static_cast<double>(panel_->getContentSize().width) * bgScale_;
+    const double h = static_cast<double>(panel_->getContentSize().height) * bgScale_;
+    menu(0);
+    gemsButton_ = addFrameButton("exch_gemstone.png", "exch_gemstone_on.png",
+                                 [this](engine::Ref* sender) { toShop(sender); });
+    gemsButton_->setPosition(offset(x, 0.25, w), offset(y, 0.3, h));
+
+    exchangeButton_ =
+        addFrameButton("exch_exchange.png", "exch_exchange_on.png",
+                       [this](engine::Ref* sender) { toExchangeWithGemstone(sender); });
+    exchangeButton_->setPosition(offset(middle, 0.6, exchangeButton_->getContentSize().width),
+                                 offset(y, -0.2, h));
+
+    freeButton_ = addFrameButton("exch_free_magic.png", "exch_free_magic_on.png",
+                                 [this](engine::Ref* sender) { toExchangeWithFree(sender); });
+    freeButton_->setPosition(offset(middle, -0.6, freeButton_->getContentSize().width),
+                             offset(y, -0.2, h));
+
+    closeButton_ = addFrameButton("exch_close.png", "exch_close_on.png",
+                                  [this](engine::Ref* sender) { toClose(sender); });
+    const engine::Size& closeSize = closeButton_->getContentSize();
+    closeButton_->setPosition(offset(x + 0.5 * w, -0.5, closeSize.width),
+                              offset(y + 0.5 * h, -0.7, closeSize.height));
+
+    const std::string language = TolvaCommentUtil::getLanguageType();
+    videoGemsButton_ = addFileButton("watch_video_" + language + ".png",
+                                     "watch_video_on_" + language + ".png",
+                                     [this](engine::Ref* sender) { touchFreeGemStone(sender); });
+    const engine::Size& videoSize = videoGemsButton_->getContentSize();
+    videoGemsButton_->setPosition(offset(0, 0.8, videoSize.width),
+                                  offset(visibleSize_.height, -0.7, videoSize.height));
+}
+
+void ExchangeLayer::createGemStoneLabel() {
+    const engine::Size& plate = gemsButton_->getContentSize();
+    gemStoneLabel_ = engine::Label::createWithTTF(
+        std::to_string(UserDefaultUtil::getUserGemStone()), GameFont::kFontFile, kGemFontSize,
+        {static_cast<float>(0.7 * plate.width), static_cast<float>(0.7 * plate.height)},
+        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
+    gemStoneLabel_->setColor(engine::Color3B::WHITE);
+    gemStoneLabel_->setPosition(offset(gemsButton_->getPositionX(), 0.05, plate.width),
+                                gemsButton_->getPositionY());
+    addChild(gemStoneLabel_);
+}
+
+void ExchangeLayer::updateValueUI() {
+    if (gemStoneLabel_) {
+        gemStoneLabel_->setString(std::to_string(UserDefaultUtil::getUserGemStone()));
+    }
+}
+
+void ExchangeLayer::onEnter() {
+    ModalScreenLayer::onEnter();
+    engine::Director::getInstance().pause();
+}
+
+void ExchangeLayer::onExit() {
+    engine::Director::getInstance().resume();
+    video_.withdraw();
+    unLoadSource();
+    ModalScreenLayer::onExit();
+}
+
+void ExchangeLayer::toShop(engine::Ref* /*sender*/) {}
+
+void ExchangeLayer::toExchangeWithGemstone(engine::Ref* /*sender*/) {
+    // The running video may grant the bundle for free; paying meanwhile would pay for it twice.
+    if (video_.isPending()) {
+        return;
+    }
+    if (UserDefaultUtil::getUserGemStone() < kPrice) {
+        showMessage(LanguageText::pick("宝石不足，请观看视频免费得宝石！",
+                                       "寶石不足，請觀看視頻免費得寶石！",
+                                       "Lack of gems,please watch video free gem！"));
+        return;
+    }
+    TolvaSoundUtil::playSound(kClickSound);
+    UserDefaultUtil::addUserGemStone(-kPrice);
+    toExchange();
+}
+
+void ExchangeLayer::toExchange() {
+    grantBundle();
+    showExchangedMessage();
+}
+
+void ExchangeLayer::grantBundle() {
+    const Kind* kind = findKind(exchangeType_);
+    kind->addCharges(kind->bundle);
+    GameEvents::send(GameEvents::SkillNumChange{});
+    updateValueUI();
+}
+
+void ExchangeLayer::showExchangedMessage() {
+    showMessage(LanguageText::pick("兑换成功！", "兌換成功！", "Successful exchange！"));
+}
+
+void ExchangeLayer::toExchangeWithFree(engine::Ref* /*sender*/) {
+    startVideo(VideoReward::FreeBundle);
+}
+
+void ExchangeLayer::touchFreeGemStone(engine::Ref* /*sender*/) {
+    startVideo(VideoReward::Gems);
+}
+
+void ExchangeLayer::startVideo(VideoReward reward) {
+    // The video already running pays what it was started for.
+    if (video_.isPending()) {
+        return;
+    }
+    setIsGetGemStone(reward == VideoReward::Gems);
+    TolvaSoundUtil::playSound(kClickSound);
+    video_.start(reward);
+}
+
+void ExchangeLayer::toClose(engine::Ref* /*sender*/) {
+    // Leaving would forfeit what the running video is paying for.
+    if (video_.isPending()) {
+        return;
+    }
+    TolvaSoundUtil::playSound(kClickSound);
+    close();
+}
+
+void ExchangeLayer::videoFinished(bool watched) {
+    const std::optional<VideoReward> reward = video_.finish();
+    if (!reward) {
+        return;
+    }
+    lastVideo_ = *reward;
+    TolvaSoundUtil::resumeMusic();
+    // Paid at once, so that closing the popup before the message cannot forfeit it.
+    if (watched) {
+        grantVideoReward();
+    }
+    engine::Director::getInstance().resume();
+    if (watched) {
+        scheduleOnce([this](float dt) { showSucceedVideoViewTimer(dt); }, kVideoMessageDelay,
+                     "showSucceedVideoViewTimer");
+    } else {
+        scheduleOnce([this](float dt) { showFailVideoViewTimer(dt); }, kVideoMessageDelay,
+                     "showFailVideoViewTimer");
+    }
+}
+
+void ExchangeLayer::grantVideoReward() {
+    if (lastVideo_ == VideoReward::Gems) {
+        UserDefaultUtil::addUserGemStone(kVideoGems);
+        updateValueUI();
+        return;
+    }
+    grantBundle();
+}
+
+void ExchangeLayer::showSucceedVideoViewTimer(float /*dt*/) {
+    engine::Director::getInstance().pause();
+    if (lastVideo_ == VideoReward::Gems) {
+        const std::string gems = std::to_string(kVideoGems);
+        showMessage(LanguageText::pick("您已获得" + gems + "宝石!", "您已獲得" + gems + "寶石!",
+                                       "You've got " + gems + " gems!"));
+        return;
+    }
+    showExchangedMessage();
+}
+
+void ExchangeLayer::showFailVideoViewTimer(float /*dt*/) {
+    engine::Director::getInstance().pause();
+    if (lastVideo_ == VideoReward::Gems) {
+        showMessage(LanguageText::pick("获得宝石失败，视频没有观看完!",
+                                       "獲得寶石失敗，視頻沒有觀看完!",
+                                       "Gems failed,video was not finished！"));
+        return;
+    }
+    showMessage(LanguageText::pick("免费兑换失败，视频没有观看完，请再试一次！",
+                                   "免費兌換失敗，視頻沒有觀看完，請再試一次！",
+                                   "Free exchange failed,video was not finished,Please try "
+                                   "again！"));
+}
+
+void ExchangeLayer::showMessage(const std::string& text) {
+    MessageBoxUtil::getInstance()->createMessageBox(this, "", text);
+}

@@ -1,0 +1,133 @@
+#include "ui/ModalScreenLayer.h"
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventListener.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/GameLevel.h"
+#include "util/GameFont.h"
+#include "util/TolvaCommentUtil.h"
+
+namespace {
+
+constexpr engine::Color4B kShade{0, 0, 0, 128};
+
+}  // namespace
+
+float ModalScreenLayer::offset(double base, double factor, double size) {
+    return static_cast<float>(base + factor * size);
+}
+
+std::string ModalScreenLayer::waveCountText(int waves, int maxWaves) {
+    const std::string shown = std::to_string(waves);
+    return (waves < 9 ? "0" + shown : shown) + "/" + std::to_string(maxWaves);
+}
+
+bool ModalScreenLayer::initShade() {
+    visibleSize_ = engine::Director::getInstance().getVisibleSize();
+    return LayerColor::init(kShade, visibleSize_.width, visibleSize_.height);
+}
+
+std::string ModalScreenLayer::languageSheet(const std::string& folder, const std::string& stem) {
+    return "themes/layer/" + folder + "/" + stem + "_" + TolvaCommentUtil::getLanguageType() +
+           ".plist";
+}
+
+void ModalScreenLayer::loadSheet(const std::string& plistPath) {
+    sheet_ = plistPath;
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet_);
+}
+
+void ModalScreenLayer::unloadSheet() {
+    if (!sheet_.empty()) {
+        engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet_);
+    }
+    engine::TextureCache::getInstance().removeUnusedTextures();
+}
+
+void ModalScreenLayer::swallowTouches() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, this);
+}
+
+bool ModalScreenLayer::onTouchBegan(engine::Touch* /*touch*/) {
+    return true;
+}
+
+void ModalScreenLayer::onTouchMoved(engine::Touch* /*touch*/) {}
+
+void ModalScreenLayer::onTouchEnded(engine::Touch* /*touch*/) {}
+
+engine::Sprite* ModalScreenLayer::addPicture(const std::string& frameName, engine::Vec2 at,
+                                             int zOrder) {
+    auto* picture = engine::Sprite::createWithSpriteFrameName(frameName);
+    picture->setPosition(at);
+    addChild(picture, zOrder);
+    return picture;
+}
+
+engine::Menu* ModalScreenLayer::menu(int zOrder) {
+    if (!menu_) {
+        menu_ = engine::Menu::create();
+        menu_->setPosition(0, 0);
+        addChild(menu_, zOrder);
+    }
+    return menu_;
+}
+
+engine::MenuItemSprite* ModalScreenLayer::addButton(engine::Sprite* normal, engine::Sprite* pressed,
+                                                    Callback callback) {
+    auto* button = engine::MenuItemSprite::create(normal, pressed, std::move(callback));
+    menu()->addChild(button);
+    return button;
+}
+
+engine::MenuItemSprite* ModalScreenLayer::addFrameButton(const std::string& normal,
+                                                         const std::string& pressed,
+                                                         Callback callback) {
+    return addButton(engine::Sprite::createWithSpriteFrameName(normal),
+                     engine::Sprite::createWithSpriteFrameName(pressed), std::move(callback));
+}
+
+engine::MenuItemSprite* ModalScreenLayer::addFileButton(const std::string& normal,
+                                                        const std::string& pressed,
+                                                        Callback callback) {
+    return addButton(engine::Sprite::create(normal), engine::Sprite::create(pressed),
+                     std::move(callback));
+}
+
+engine::Label* ModalScreenLayer::addLabel(const std::string& text, float fontSize, engine::Vec2 at,
+                                          int zOrder) {
+    engine::Label* label = engine::Label::createWithTTF(text, GameFont::kFontFile, fontSize);
+    label->setColor(engine::Color3B::WHITE);
+    label->setPosition(at);
+    addChild(label, zOrder);
+    return label;
+}
+
+engine::Label* ModalScreenLayer::addBoxedLabel(const std::string& text, float fontSize,
+                                               float width, engine::Vec2 at, int zOrder) {
+    engine::Label* label = engine::Label::createWithTTF(text, GameFont::kFontFile, fontSize,
+                                                        {width, 0}, engine::TextAlignment::Left);
+    label->setColor(engine::Color3B::WHITE);
+    label->setPosition(at);
+    addChild(label, zOrder);
+    return label;
+}
+
+void ModalScreenLayer::close() {
+    removeFromParentAndCleanup(true);
+}
+
+void ModalScreenLayer::goToLevelSelection() {
+    engine::Director::getInstance().replaceScene(GameLevel::createScene());
+}

@@ -1,0 +1,223 @@
+#include "ui/ReliveLayer.h"
+
+#include <string>
+
+#include "battle/GameEvents.h"
+#include "engine/base/Director.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "storage/UserDefaultUtil.h"
+#include "ui/MessageBoxUtil.h"
+#include "util/GameFont.h"
+#include "util/LanguageText.h"
+#include "util/TolvaCommentUtil.h"
+#include "util/TolvaSoundUtil.h"
+
+namespace {
+
+constexpr float kGemFontSize = 24;
+
+}  // namespace
+
+ReliveLayer* ReliveLayer::create() {
+    return engine::createAutoreleased<ReliveLayer>();
+}
+
+bool ReliveLayer::init() {
+    if (!initShade()) {
+        return false;
+    }
+    preLoadSource();
+    menuCreate();
+    setIsGetGemStone(false);
+    return true;
+}
+
+void ReliveLayer::preLoadSource() {
+    loadSheet(languageSheet("relive", "relive"));
+}
+
+void ReliveLayer::unLoadSource() {
+    unloadSheet();
+}
+
+void ReliveLayer::menuCreate() {
+    TolvaSoundUtil::pauseMusic();
+    TolvaSoundUtil::playSound(kSoundRelive);
+    const engine::Vec2 origin = engine::Director::getInstance().getVisibleOrigin();
+    panel_ = addPicture("relive_bg.png",
+                        origin + engine::Vec2(visibleSize_.width / 2, visibleSize_.height / 2), 0);
+    createButtons();
+    createGemStoneLabel();
+    swallowTouches();
+}
+
+void ReliveLayer::createButtons() {
+    const double middle = visibleSize_.width / 2;
+    const double bw = panel_->getContentSize().width;
+    const double bh = panel_->getContentSize().height;
+    const double bx = panel_->getPositionX();
+    const double by = panel_->getPositionY();
+    menu(0);
+    addGemsButton_ = addFrameButton("relive_gemstone_add.png", "relive_gemstone_add_on.png",
+                                    [this](engine::Ref* sender) { toShop(sender); });
+    addGemsButton_->setPosition(offset(bx, 0.25, bw), offset(by, 0.25, bh));
+
+    reliveWithGemsButton_ =
+        addFrameButton("relive_gemstone.png", "relive_gemstone_on.png",
+                       [this](engine::Ref* sender) { toReliveWithGemstone(sender); });
+    reliveWithGemsButton_->setPosition(
+        offset(middle, 0.6, reliveWithGemsButton_->getContentSize().width), offset(by, -0.06, bh));
+
+    freeReliveButton_ = addFrameButton("relive_free.png", "relive_free_on.png",
+                                       [this](engine::Ref* sender) { toReliveWithFree(sender); });
+    freeReliveButton_->setPosition(
+        offset(middle, -0.6, freeReliveButton_->getContentSize().width), offset(by, -0.06, bh));
+
+    closeButton_ = addFrameButton("relive_close.png", "relive_close_on.png",
+                                  [this](engine::Ref* sender) { toClose(sender); });
+    const engine::Size& closeSize = closeButton_->getContentSize();
+    closeButton_->setPosition(offset(bx + 0.5 * bw, -0.5, closeSize.width),
+                              offset(by + 0.5 * bh, -0.7, closeSize.height));
+
+    const std::string language = TolvaCommentUtil::getLanguageType();
+    videoGemsButton_ = addFileButton("watch_video_" + language + ".png",
+                                     "watch_video_on_" + language + ".png",
+                                     [this](engine::Ref* sender) { touchFreeGemStone(sender); });
+    const engine::Size& videoSize = videoGemsButton_->getContentSize();
+    videoGemsButton_->setPosition(offset(0, 0.8, videoSize.width),
+                                  offset(visibleSize_.height, -0.7, videoSize.height));
+}
+
+void ReliveLayer::createGemStoneLabel() {
+    const engine::Size& plate = addGemsButton_->getContentSize();
+    gemStoneLabel_ = engine::Label::createWithTTF(
+        std::to_string(UserDefaultUtil::getUserGemStone()), GameFont::kFontFile, kGemFontSize,
+        {static_cast<float>(0.7 * plate.width), static_cast<float>(0.7 * plate.height)},
+        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
+    gemStoneLabel_->setColor(engine::Color3B::WHITE);
+    gemStoneLabel_->setPosition(offset(addGemsButton_->getPositionX(), 0.05, plate.width),
+                                addGemsButton_->getPositionY());
+    addChild(gemStoneLabel_);
+}
+
+void ReliveLayer::updateGemStoneLabel() {
+    gemStoneLabel_->setString(std::to_string(UserDefaultUtil::getUserGemStone()));
+}
+
+void ReliveLayer::onEnter() {
+    ModalScreenLayer::onEnter();
+    engine::Director::getInstance().pause();
+}
+
+void ReliveLayer::onExit() {
+    video_.withdraw();
+    unLoadSource();
+    ModalScreenLayer::onExit();
+}
+
+void ReliveLayer::toShop(engine::Ref* /*sender*/) {}
+
+void ReliveLayer::toReliveWithGemstone(engine::Ref* /*sender*/) {
+    // The video may revive for free; paying meanwhile would pay twice.
+    if (video_.isPending()) {
+        return;
+    }
+    if (UserDefaultUtil::getUserGemStone() < kRelivePrice) {
+        showMessage(LanguageText::pick("宝石不足，请观看视频免费得宝石！",
+                                       "寶石不足，請觀看視頻免費得寶石！",
+                                       "Lack of gems,please watch video free gem！"));
+        return;
+    }
+    TolvaSoundUtil::playSound(kClickSound);
+    TolvaSoundUtil::resumeMusic();
+    GameEvents::send(GameEvents::ReliveGame{});
+    UserDefaultUtil::addUserGemStone(-kRelivePrice);
+    relive();
+}
+
+void ReliveLayer::relive() {
+    close();
+    engine::Director::getInstance().resume();
+}
+
+void ReliveLayer::toReliveWithFree(engine::Ref* /*sender*/) {
+    startVideo(VideoReward::FreeRelive);
+}
+
+void ReliveLayer::touchFreeGemStone(engine::Ref* /*sender*/) {
+    startVideo(VideoReward::Gems);
+}
+
+void ReliveLayer::startVideo(VideoReward reward) {
+    // The video already running pays what it was started for.
+    if (video_.isPending()) {
+        return;
+    }
+    setIsGetGemStone(reward == VideoReward::Gems);
+    TolvaSoundUtil::playSound(kClickSound);
+    video_.start(reward);
+}
+
+void ReliveLayer::toClose(engine::Ref* /*sender*/) {
+    // Giving up while a video may still revive would lose a level the player is saving.
+    if (video_.isPending()) {
+        return;
+    }
+    TolvaSoundUtil::playSound(kClickSound);
+    close();
+    GameEvents::send(GameEvents::GameStatusChange{GameEvents::GameStatus::GaveUp});
+}
+
+void ReliveLayer::videoFinished(bool watched) {
+    const std::optional<VideoReward> reward = video_.finish();
+    if (!reward) {
+        return;
+    }
+    lastVideo_ = *reward;
+    TolvaSoundUtil::resumeMusic();
+    if (watched && *reward == VideoReward::FreeRelive) {
+        GameEvents::send(GameEvents::ReliveGame{});
+        relive();
+        return;
+    }
+    if (watched) {
+        UserDefaultUtil::addUserGemStone(kVideoGems);
+        updateGemStoneLabel();
+    }
+    engine::Director::getInstance().resume();
+    if (watched) {
+        scheduleOnce([this](float dt) { showGiveGemsTimer(dt); }, kVideoMessageDelay,
+                     "showGiveGemsTimer");
+    } else {
+        scheduleOnce([this](float dt) { showFailVideoViewTimer(dt); }, kVideoMessageDelay,
+                     "showFailVideoViewTimer");
+    }
+}
+
+void ReliveLayer::showGiveGemsTimer(float /*dt*/) {
+    engine::Director::getInstance().pause();
+    const std::string gems = std::to_string(kVideoGems);
+    showMessage(LanguageText::pick("您已获得" + gems + "宝石!", "您已獲得" + gems + "寶石!",
+                                   "You've got " + gems + " gems!"));
+}
+
+void ReliveLayer::showFailVideoViewTimer(float /*dt*/) {
+    engine::Director::getInstance().pause();
+    if (lastVideo_ == VideoReward::Gems) {
+        showMessage(LanguageText::pick("获得宝石失败，视频没有观看完!",
+                                       "獲得寶石失敗，視頻沒有觀看完!",
+                                       "Gems failed,video was not finished！"));
+        return;
+    }
+    showMessage(LanguageText::pick("免费复活失败，视频没有观看完，请再试一次！",
+                                   "免費復活失敗，視頻沒有觀看完，請再試一次！",
+                                   "Free resurrection failed,video was not finished,Please try "
+                                   "again！"));
+}
+
+void ReliveLayer::showMessage(const std::string& text) {
+    MessageBoxUtil::getInstance()->createMessageBox(this, "", text);
+}
