@@ -24,6 +24,7 @@ namespace {
 constexpr int kClickSound = 4;
 constexpr int kPageTurnSound = 9;
 constexpr int kFirstPageId = 1;
+constexpr int kMenuMusic = 0;
 
 constexpr const char* kBackground = "level_bg.png";
 constexpr const char* kCardFrame = "level_map_bg.png";
@@ -77,6 +78,7 @@ engine::Scene* GameLevel::createScene() {
 }
 
 engine::Scene* GameLevel::createSceneOnFirstPage() {
+    TolvaSoundUtil::playMusic(kMenuMusic);
     UserDefaultUtil::setCurrPlayPageID(kFirstPageId);
     UserDefaultUtil::setCurrPlayPageCode(kFallbackPageCode);
     UserDefaultUtil::setCurrPlayLevelID(0);

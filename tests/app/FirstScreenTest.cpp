@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/PageView.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/RecordingAudio.h"
 #include "engine/testing/Harness.h"
 #include "scenes/GameHome.h"
 #include "scenes/GameLevel.h"
@@ -64,6 +65,21 @@ TEST_F(FirstScreenTest, TheGameOpensOnTheFirstPagesLevelSelectionAtItsHighestOpe
     EXPECT_EQ(level->getLevelPageView()->getPageCount(),
               static_cast<int>(level->getLevelInfoList().size()));
     EXPECT_FALSE(anyPictureMissing());
+}
+
+TEST_F(FirstScreenTest, TheFirstScreenPlaysTheMenuMusicUnlessMusicIsSwitchedOff) {
+    launch();
+    EXPECT_EQ(harness_.audio().currentMusic, "sound/background.mp3");
+    EXPECT_EQ(harness_.audio().musicState, engine::RecordingAudio::MusicState::Playing);
+
+    UserDefaultUtil::setOpenMusic(false);
+    harness_.audio().playedMusic.clear();
+    GameApplication nextRun;
+    nextRun.applicationDidFinishLaunching();
+    harness_.step(1);
+    EXPECT_NE(runningLayer<GameLevel>(), nullptr);
+    EXPECT_TRUE(harness_.audio().playedMusic.empty());
+    EXPECT_NE(harness_.audio().musicState, engine::RecordingAudio::MusicState::Playing);
 }
 
 TEST_F(FirstScreenTest, EveryPictureOfLevelSelectionAndItsSettingsIsGenerated) {

@@ -14,10 +14,13 @@
 #include "engine/assets/PngCodec.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlScreenCapture.h"
 #include "engine/base/Director.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Audio.h"
 #include "engine/testing/Harness.h"
 #include "scenes/GameLevel.h"
 #include "storage/UserDefaultUtil.h"
@@ -188,6 +191,49 @@ TEST_F(LevelScreensWindowTest, TheSettingsPanelLiesOverAShadedLevelSelection) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(shaded[i], under[i] / 2, 8) << "channel " << i;
     }
+}
+
+// The window's own sound: the menu music that the first screen starts on SDL_mixer (on SDL's
+// dummy driver) falls silent in the frame the music switch is pressed, and comes back with it.
+TEST(LevelScreensSoundTest, SwitchingMusicOffSilencesTheTrackAtOnce) {
+    engine::testing::Harness harness;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
+    std::unique_ptr<engine::SdlAudio> owned = engine::SdlAudio::create();
+    ASSERT_NE(owned, nullptr);
+    engine::SdlAudio& audio = *owned;
+    engine::Audio::setInstance(std::move(owned));
+    GameApplication application;
+    application.applicationDidFinishLaunching();
+    harness.step(1);
+    ASSERT_TRUE(audio.isBackgroundMusicPlaying());
+
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    GameLevel* level = nullptr;
+    for (const auto& child : scene->getChildren()) {
+        level = level ? level : dynamic_cast<GameLevel*>(child.get());
+    }
+    ASSERT_NE(level, nullptr);
+    level->toSetting(nullptr);
+    SettingLayer* setting = nullptr;
+    for (const auto& child : scene->getChildren()) {
+        setting = setting ? setting : dynamic_cast<SettingLayer*>(child.get());
+    }
+    ASSERT_NE(setting, nullptr);
+    auto* musicSwitch = dynamic_cast<engine::MenuItemSprite*>(
+        setting->getChildByTag(SettingLayer::kMenuTag)->getChildByTag(SettingLayer::kMusicOnTag));
+    ASSERT_NE(musicSwitch, nullptr);
+    const engine::Vec2 at = musicSwitch->getPosition();
+
+    harness.tap(at);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    harness.step(10);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    harness.tap(at);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+
+    engine::Director::getInstance().reset();
+    engine::Audio::setInstance(nullptr);
 }
 
 }  // namespace
