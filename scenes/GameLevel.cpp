@@ -263,31 +263,14 @@ void GameLevel::menuCreate() {
 
     auto* menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    auto addButton = [menu](engine::MenuItemSprite* item, float x, float y) {
-        item->setPosition(x, y);
-        menu->addChild(item);
-        return item;
-    };
-    auto makeButton = [](const std::string& normal, const std::string& pressed,
-                         engine::MenuItem::Callback callback) {
-        return engine::MenuItemSprite::create(frameSprite(normal), frameSprite(pressed),
-                                              std::move(callback));
-    };
-
-    auto* back = makeButton("level_goback.png", "level_goback_on.png",
-                            [this](engine::Ref* sender) { toBack(sender); });
-    engine::Size size = back->getContentSize();
-    addButton(back, 0.7f * size.width, H - 0.7f * size.height);
-
-    auto* setting = makeButton("level_setting.png", "level_setting_on.png",
-                               [this](engine::Ref* sender) { toSetting(sender); });
-    size = setting->getContentSize();
-    addButton(setting, W - 0.7f * size.width, H - 0.7f * size.height);
-
-    auto* gems = makeButton("level_gemstone.png", "level_gemstone_on.png",
-                            [this](engine::Ref* sender) { toShop(sender); });
-    const engine::Size gemsSize = gems->getContentSize();
-    addButton(gems, W / 2, H - 0.6f * gemsSize.height);
+    auto* back = addButton(menu, "level_goback", &GameLevel::toBack);
+    back->setPosition(0.7f * back->getContentSize().width,
+                      H - 0.7f * back->getContentSize().height);
+    auto* setting = addButton(menu, "level_setting", &GameLevel::toSetting);
+    setting->setPosition(W - 0.7f * setting->getContentSize().width,
+                         H - 0.7f * setting->getContentSize().height);
+    auto* gems = addButton(menu, "level_gemstone", &GameLevel::toShop);
+    gems->setPosition(W / 2, H - 0.6f * gems->getContentSize().height);
 
     const std::string language = TolvaCommentUtil::getLanguageType();
     startItem_ =
@@ -296,26 +279,39 @@ void GameLevel::menuCreate() {
                                        frameSprite("level_start_disable_" + language + ".png"),
                                        [this](engine::Ref* sender) { toStart(sender); });
     const float startY = 0.65f * startItem_->getContentSize().height;
-    addButton(startItem_, W / 2, startY);
+    startItem_->setPosition(W / 2, startY);
     startItem_->setEnabled(!checkIsLockWithIndex(currLevelIndex_));
+    menu->addChild(startItem_);
 
-    auto* previous = makeButton("level_prepage.png", "level_prepage.png",
-                                [this](engine::Ref* sender) { toPrePage(sender); });
-    addButton(previous, 1.5f * previous->getContentSize().width, startY);
-
-    auto* next = makeButton("level_nextpage.png", "level_nextpage_on.png",
-                            [this](engine::Ref* sender) { toNextPage(sender); });
-    addButton(next, W - 1.5f * next->getContentSize().width, startY);
+    // The previous button has no pressed picture of its own.
+    auto* previous = addButton(menu, "level_prepage", &GameLevel::toPrePage, "level_prepage.png");
+    previous->setPosition(1.5f * previous->getContentSize().width, startY);
+    auto* next = addButton(menu, "level_nextpage", &GameLevel::toNextPage);
+    next->setPosition(W - 1.5f * next->getContentSize().width, startY);
     addChild(menu);
 
+    addGemCounter(gems);
+}
+
+engine::MenuItemSprite* GameLevel::addButton(engine::Menu* menu, const std::string& picture,
+                                             Handler handler, const std::string& pressed) {
+    auto* button = engine::MenuItemSprite::create(
+        frameSprite(picture + ".png"), frameSprite(pressed.empty() ? picture + "_on.png" : pressed),
+        [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+    menu->addChild(button);
+    return button;
+}
+
+void GameLevel::addGemCounter(const engine::MenuItemSprite* gemsButton) {
+    const engine::Size size = gemsButton->getContentSize();
     gemStoneLabel_ = engine::Label::createWithTTF(
         std::to_string(UserDefaultUtil::getUserGemStone()), kFontFile, kGemFontSize,
-        {0.7f * gemsSize.width, 0.7f * gemsSize.height}, engine::TextAlignment::Center,
+        {0.7f * size.width, 0.7f * size.height}, engine::TextAlignment::Center,
         engine::VerticalTextAlignment::Center);
     gemStoneLabel_->setColor(engine::Color3B::WHITE);
     gemStoneLabel_->setAnchorPoint({0.5f, 0.5f});
-    gemStoneLabel_->setPosition(gems->getPositionX() + 0.05f * gemsSize.width,
-                                gems->getPositionY());
+    gemStoneLabel_->setPosition(gemsButton->getPositionX() + 0.05f * size.width,
+                                gemsButton->getPositionY());
     addChild(gemStoneLabel_);
 }
 

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Label;
+class Menu;
 class MenuItemSprite;
 class PageView;
 class Ref;
@@ -81,6 +82,11 @@ protected:
     ~GameLevel() override;
 
 private:
+    using Handler = void (GameLevel::*)(engine::Ref*);
+    // A button of `picture` + ".png", pressed `picture` + "_on.png" unless named otherwise.
+    engine::MenuItemSprite* addButton(engine::Menu* menu, const std::string& picture,
+                                      Handler handler, const std::string& pressed = {});
+    void addGemCounter(const engine::MenuItemSprite* gemsButton);
     bool isValidIndex(long index) const;
     std::string smallMapSheet(int number) const;
     engine::Node* createLevelCard(int index, float& pageScale);
@@ -103,7 +109,7 @@ private:
     int pageId_ = 0;
     std::string pageCode_;
     int currLevelIndex_ = 0;
-    engine::Label* gemStoneLabel_ = nullptr;       // in the menu's layer
+    engine::Label* gemStoneLabel_ = nullptr;       // a child
     engine::MenuItemSprite* startItem_ = nullptr;  // in the menu
     engine::PageView* levelPageView_ = nullptr;    // a child
 };

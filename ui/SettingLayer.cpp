@@ -76,19 +76,8 @@ engine::MenuItemSprite* SettingLayer::createSwitchButton(
 }
 
 void SettingLayer::menuCreate() {
-    const float W = visibleSize_.width;
-    const float H = visibleSize_.height;
-
-    panel_ = engine::Sprite::createWithSpriteFrameName("setting_bg.png");
-    panel_->setPosition(W / 2, H / 2);
-    addChild(panel_, 0);
-    const float panelHeight = panel_->getContentSize().height;
-    if (kMaxPanelHeightShare * H < panelHeight) {
-        bgScale_ = kMaxPanelHeightShare * H / panelHeight;
-    }
-    panel_->setScale(bgScale_);
+    const float B = createPanel();
     const engine::Vec2 panelAt = panel_->getPosition();
-    const float B = panelHeight * bgScale_;
 
     const float onWidth =
         engine::Sprite::createWithSpriteFrameName(kSwitchOnFrame)->getContentSize().width;
@@ -117,13 +106,29 @@ void SettingLayer::menuCreate() {
         engine::Sprite::createWithSpriteFrameName("setting_contiue_game.png"),
         engine::Sprite::createWithSpriteFrameName("setting_contiue_game_on.png"),
         [this](engine::Ref* sender) { toGoBack(sender); });
-    goBackButton_->setPosition(W / 2, panelAt.y - 0.15f * B);
+    goBackButton_->setPosition(visibleSize_.width / 2, panelAt.y - 0.15f * B);
 
     auto* menu =
         engine::Menu::create({musicOnSide, musicOffSide, soundOffSide, soundOnSide, goBackButton_});
     menu->setPosition(0, 0);
     addChild(menu, 1, kMenuTag);
+    swallowTouches();
+}
 
+float SettingLayer::createPanel() {
+    const float H = visibleSize_.height;
+    panel_ = engine::Sprite::createWithSpriteFrameName("setting_bg.png");
+    panel_->setPosition(visibleSize_.width / 2, H / 2);
+    addChild(panel_, 0);
+    const float panelHeight = panel_->getContentSize().height;
+    if (kMaxPanelHeightShare * H < panelHeight) {
+        bgScale_ = kMaxPanelHeightShare * H / panelHeight;
+    }
+    panel_->setScale(bgScale_);
+    return panelHeight * bgScale_;
+}
+
+void SettingLayer::swallowTouches() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
