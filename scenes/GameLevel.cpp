@@ -329,20 +329,19 @@ bool GameLevel::checkIsLockWithIndex(long index) const {
 }
 
 void GameLevel::setDarkLevelView(long index) {
-    if (!isValidIndex(index)) {
-        return;
-    }
-    for (const auto& child : levelPageView_->getPage(static_cast<int>(index))->getChildren()) {
-        child->setColor(kDimmed);
-    }
+    tintPage(index, kDimmed);
 }
 
 void GameLevel::resetDarkLevelView(long index) {
+    tintPage(index, engine::Color3B::WHITE);
+}
+
+void GameLevel::tintPage(long index, const engine::Color3B& colour) {
     if (!isValidIndex(index)) {
         return;
     }
     for (const auto& child : levelPageView_->getPage(static_cast<int>(index))->getChildren()) {
-        child->setColor(engine::Color3B::WHITE);
+        child->setColor(colour);
     }
 }
 
@@ -359,10 +358,6 @@ void GameLevel::toPage(int index) {
     if (!isValidIndex(index)) {
         return;
     }
-    showPage(index);
-}
-
-void GameLevel::showPage(int index) {
     currLevelIndex_ = index;
     startItem_->setEnabled(!checkIsLockWithIndex(index));
     levelPageView_->scrollToPage(index);

@@ -93,7 +93,7 @@ private:
     void addCardStars(engine::Node* card, const engine::Vec2& buttonAt, float buttonHeight,
                       int stars);
     void turnedToPage(int index);
-    void showPage(int index);
+    void tintPage(long index, const engine::Color3B& colour);
     // A tap on a card starts the level of that card, whatever page the view is turning to.
     void touchLevelCard(int index);
     void startLevelAt(int index);
