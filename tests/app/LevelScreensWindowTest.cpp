@@ -145,21 +145,32 @@ protected:
 };
 
 TEST_F(LevelScreensWindowTest, LevelSelectionShowsTheCardOfTheOpenedLevel) {
+    // The next run, after a page won with three stars on its last level.
+    UserDefaultUtil::setIsAllPassLevel(1, true);
+    UserDefaultUtil::setUserLevelID(1, 12);
+    UserDefaultUtil::setUserLevelStar(1, 12, 3);
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    harness_.step(1);
+    GameApplication nextRun;
+    nextRun.applicationDidFinishLaunching();
+    harness_.step(2);
     GameLevel* level = nullptr;
     for (const auto& child : engine::Director::getInstance().getRunningScene()->getChildren()) {
         level = level ? level : dynamic_cast<GameLevel*>(child.get());
     }
     ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->getCurrLevelIndex(), 11);
     engine::Image shot = screenshot("level-selection");
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
     expectNotBlank(shot);
 
-    // The wooden border of the 380 x 520 card, left and right of its map window and below it.
+    // The wooden border of the 380 x 520 card, left and right of its map window and below it,
+    // clear of the wave count.
     int opaque = 0;
     const int matching =
         matchingPanelPoints(shot, "level_map_bg.png", {512, 384},
-                            {{24, 200}, {356, 300}, {24, 470}, {356, 470}}, &opaque);
+                            {{24, 200}, {356, 300}, {12, 500}, {356, 470}}, &opaque);
     EXPECT_GE(opaque, 3);
     EXPECT_EQ(matching, opaque);
 }
