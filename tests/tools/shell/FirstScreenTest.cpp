@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApplication.h"
-#include "app/GameRunner.h"
 #include "battle/GameManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
@@ -12,6 +11,7 @@
 #include "scenes/GameHome.h"
 #include "scenes/GameLevel.h"
 #include "storage/UserDefaultUtil.h"
+#include "tools/shell/GameRunner.h"
 #include "ui/SettingLayer.h"
 
 namespace {
