@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <exception>
+#include <thread>
 
 #include "server/StoreError.h"
 
@@ -96,11 +97,25 @@ int ApiServer::bind() {
 }
 
 bool ApiServer::serve() {
-    return http_->listen_after_bind();
+    serving_ = true;
+    if (stopRequested_) {
+        serving_ = false;
+        return true;
+    }
+    const bool served = http_->listen_after_bind();
+    serving_ = false;
+    return served;
 }
 
 void ApiServer::stop() {
-    http_->stop();
+    stopRequested_ = true;
+    // httplib ignores a stop before its loop runs; wait for the loop so none is lost.
+    while (serving_ && !http_->is_running()) {
+        std::this_thread::yield();
+    }
+    if (http_->is_running()) {
+        http_->stop();
+    }
 }
 
 httplib::Server::HandlerResponse ApiServer::screen(const httplib::Request& request,

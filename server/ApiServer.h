@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ private:
     LogSink log_;
     RateLimiter limiter_;
     std::unique_ptr<httplib::Server> http_;
+    std::atomic<bool> serving_{false};
+    std::atomic<bool> stopRequested_{false};
 };
 
 }  // namespace server

@@ -19,6 +19,7 @@
 #include "server/ContentLoader.h"
 #include "server/StoreError.h"
 #include "server/StoreLocation.h"
+#include "server/StoreSeeder.h"
 
 namespace server {
 
@@ -76,18 +77,6 @@ std::string pretty(const std::string& json) {
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     document.Accept(writer);
     return buffer.GetString();
-}
-
-// Seeds a new store with what the game ships, so that it answers like the shipped data.
-void seedIfNew(Store& store, std::ostream& out) {
-    if (store.revision() == 0) {
-        ImportResult result = store.importContent(ContentLoader::bundled(), {});
-        out << "seeded the store with the bundled content as revision " << result.revision
-            << std::endl;
-    }
-    if (!store.setting(ClientSettings::kVersion)) {
-        store.setSetting(ClientSettings::kVersion, ClientSettings::defaultVersion());
-    }
 }
 
 }  // namespace
@@ -222,7 +211,10 @@ int ServerCommands::serve(const Common& common, const std::vector<std::string>& 
 
     const StoreLocation location(common.database);
     std::unique_ptr<Store> store = location.open(options.threads, common.fullSync);
-    seedIfNew(*store, out_);
+    const std::string seeded = StoreSeeder::seedIfNew(*store);
+    if (!seeded.empty()) {
+        out_ << seeded << std::endl;
+    }
 
     std::mutex logMutex;
     ApiServer::LogSink log;
