@@ -139,7 +139,10 @@ httplib::Server::HandlerResponse ApiServer::screen(const httplib::Request& reque
         refuse(response, 431, "the request headers are too large");
         return Result::Handled;
     }
-    if (!request.body.empty()) {
+    // The body of a GET is not read before routing, so its announcement is what is checked.
+    if (!request.body.empty() || request.has_header("Transfer-Encoding") ||
+        (request.has_header("Content-Length") &&
+         request.get_header_value("Content-Length") != "0")) {
         refuse(response, 413, "requests carry no body");
         return Result::Handled;
     }
