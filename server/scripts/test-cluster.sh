@@ -9,13 +9,17 @@
 set -euo pipefail
 
 bin_dir() {
-    local found
-    found=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
-    if [ -z "$found" ]; then
-        echo "test-cluster: PostgreSQL is not installed" >&2
-        exit 1
-    fi
-    echo "$found"
+    ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1
+}
+
+# The server package from Debian; only its programs are used, never a system cluster.
+install_postgres() {
+    [ -n "$(bin_dir)" ] && return 0
+    local sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update >&2
+    "${sudo_cmd[@]}" apt-get install -y postgresql >&2
 }
 
 as_postgres() {
@@ -34,6 +38,7 @@ port_in_use() {
 
 start() {
     local bin dir port
+    install_postgres
     bin=$(bin_dir)
     dir=$(mktemp -d "${TMPDIR:-/tmp}/hearthward-pg-XXXXXX")
     chmod 0755 "$dir"
