@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HostBridge.h"
+#include "scenes/GameLevel.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/TolvaSoundUtil.h"
@@ -46,7 +47,7 @@ void GameApplication::setUpView() {
 bool GameApplication::applicationDidFinishLaunching() {
     setUpView();
     initApp();
-    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    engine::Director::getInstance().runWithScene(GameLevel::createSceneOnFirstPage());
     removeWelcomeBg();
     return true;
 }

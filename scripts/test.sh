@@ -18,6 +18,10 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
+# A throw-away PostgreSQL cluster for the server's PostgreSQL tests, stopped however the run ends.
+eval "$(server/scripts/test-cluster.sh start)"
+trap 'server/scripts/test-cluster.sh stop "$HEARTHWARD_TEST_CLUSTER_DIR"' EXIT
+
 run_suite build/test
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

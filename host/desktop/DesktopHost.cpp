@@ -3,7 +3,12 @@
 #include <sys/utsname.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "host/HostBridge.h"
@@ -61,6 +66,31 @@ bool flagArgument(const HostArgs& args, std::size_t index) {
     return false;
 }
 
+constexpr const char* kInstallationIdFile = "installation-id";
+constexpr std::size_t kInstallationIdLength = 32;
+
+bool isInstallationId(const std::string& text) {
+    return text.size() == kInstallationIdLength &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::string randomInstallationId() {
+    std::random_device entropy;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string id;
+    for (std::size_t i = 0; i < kInstallationIdLength; ++i) {
+        id += "0123456789abcdef"[digit(entropy)];
+    }
+    return id;
+}
+
+std::string storedInstallationId(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string id;
+    std::getline(in, id);
+    return isInstallationId(id) ? id : std::string();
+}
+
 DesktopHost::Environment completed(DesktopHost::Environment environment) {
     if (!environment.getVariable) {
         environment.getVariable = [](const char* name) {
@@ -107,8 +137,46 @@ std::string DesktopHost::deviceInfo(const Environment& environment) {
         model = machine.machine;
     }
     std::string lang = localeTag(firstLocaleValue(completed(environment)));
-    return "&os=" + queryValue(os) + "&model=" + queryValue(model) +
-           "&lang=" + queryValue(lang.empty() ? "en" : lang);
+    std::string info = "&os=" + queryValue(os) + "&model=" + queryValue(model) +
+                       "&lang=" + queryValue(lang.empty() ? "en" : lang);
+    const std::string id = installationId(engine::FileUtils::getInstance().getWritablePath());
+    if (!id.empty()) {
+        info += "&installid=" + id;
+    }
+    return info;
+}
+
+std::string DesktopHost::installationId(const std::string& directory) {
+    if (directory.empty()) {
+        return {};
+    }
+    const std::filesystem::path file = std::filesystem::path(directory) / kInstallationIdFile;
+    std::string id = storedInstallationId(file);
+    if (!id.empty()) {
+        return id;
+    }
+    // Written aside and renamed into place, so a reader never sees half an id; when two
+    // processes race, both end up with the one that landed.
+    std::ostringstream suffix;
+    suffix << ".tmp" << std::random_device()();
+    std::filesystem::path partial = file;
+    partial += suffix.str();
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << randomInstallationId() << "\n";
+        if (!out.flush()) {
+            engine::log("host: cannot keep an installation id in %s", directory.c_str());
+            return {};
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, file, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        engine::log("host: cannot keep an installation id in %s", directory.c_str());
+        return {};
+    }
+    return storedInstallationId(file);
 }
 
 std::string DesktopHost::shareClipboardText(const std::string& text, const std::string& link) {

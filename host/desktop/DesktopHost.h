@@ -54,8 +54,12 @@ public:
 
     // A locale variable's value as a tag such as "zh-TW"; empty for "", "C" and "POSIX".
     static std::string localeTag(const std::string& localeValue);
-    // "&os=...&model=...&lang=...": a query fragment of "&"-introduced pairs.
+    // "&os=...&model=...&lang=...&installid=...": a query fragment of "&"-introduced pairs. The
+    // installation id is kept in the engine's writable directory (the game's data directory).
     static std::string deviceInfo(const Environment& environment);
+    // A random id made on first use and kept in the directory, so the web API can tell this
+    // installation's reports apart from others; empty when it cannot be kept there.
+    static std::string installationId(const std::string& directory);
     // The text that sharing copies: the share text, then the link on a line of its own.
     static std::string shareClipboardText(const std::string& text, const std::string& link);
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -143,6 +146,35 @@ TEST_F(DesktopHostTest, RegisteredMethodsAnswerThroughTheBridge) {
 
     call("setConfigParams", {std::string("startnum=3&addnum=3")}, "(Ljava/lang/String;)V");
     EXPECT_EQ(desktop.getConfigParams(), "startnum=3&addnum=3");
+}
+
+TEST_F(DesktopHostTest, TheInstallationIdIsMadeOnceAndKeptInTheDataDirectory) {
+    const std::string dir = engine::FileUtils::getInstance().getWritablePath();
+    const std::string info = DesktopHost::deviceInfo(environment());
+    const std::string id = DesktopHost::installationId(dir);
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_NE(info.find("&installid=" + id), std::string::npos) << info;
+    EXPECT_EQ(DesktopHost::installationId(dir), id);
+    std::string kept;
+    std::getline(std::ifstream(dir + "installation-id"), kept);
+    EXPECT_EQ(kept, id);
+
+    // A damaged file gets a fresh id, which then stays.
+    std::ofstream(dir + "installation-id", std::ios::trunc) << "not an id\n";
+    const std::string fresh = DesktopHost::installationId(dir);
+    ASSERT_EQ(fresh.size(), 32u);
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(DesktopHost::installationId(dir), fresh);
+
+    // Another data directory is another installation.
+    std::filesystem::create_directories(dir + "other");
+    const std::string other = DesktopHost::installationId(dir + "other");
+    EXPECT_EQ(other.size(), 32u);
+    EXPECT_NE(other, fresh);
+
+    // Nowhere to keep it: no id rather than a new one on every request.
+    EXPECT_EQ(DesktopHost::installationId(dir + "missing/deeper"), "");
 }
 
 TEST_F(DesktopHostTest, TheSplashIsDrawnUntilTheGameTakesItDown) {

@@ -1,0 +1,418 @@
+#include "server/ApiService.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <limits>
+
+#include "server/ClientSettings.h"
+#include "server/ContentTable.h"
+#include "server/RequestError.h"
+#include "server/SyncToken.h"
+
+namespace server {
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kNameBytes = 64;
+constexpr std::size_t kVersionBytes = 32;
+
+void key(Writer& writer, const std::string& name) {
+    writer.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+}
+
+void text(Writer& writer, const std::string& value) {
+    writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+void contentRow(Writer& writer, const ContentTable& table, const SqlRow& row) {
+    writer.StartObject();
+    for (std::size_t i = 0; i < table.columns().size(); ++i) {
+        const auto& column = table.columns()[i];
+        key(writer, column.member);
+        const SqlValue& value = row[i];
+        switch (column.kind) {
+            case ContentTable::Kind::Integer: {
+                const auto* whole = std::get_if<std::int64_t>(&value);
+                writer.Int(whole ? static_cast<int>(*whole) : 0);
+                break;
+            }
+            case ContentTable::Kind::Number: {
+                // Written with a fraction even when whole: the game reads these only as such.
+                const auto* real = std::get_if<double>(&value);
+                const auto* whole = std::get_if<std::int64_t>(&value);
+                writer.Double(real ? *real : whole ? static_cast<double>(*whole) : 0.0);
+                break;
+            }
+            case ContentTable::Kind::Text: {
+                const auto* found = std::get_if<std::string>(&value);
+                text(writer, found ? *found : std::string());
+                break;
+            }
+        }
+    }
+    writer.EndObject();
+}
+
+void contentList(Writer& writer, const ContentTable& table, const std::vector<SqlRow>& rows) {
+    key(writer, table.listMember());
+    writer.StartArray();
+    for (const SqlRow& row : rows) {
+        contentRow(writer, table, row);
+    }
+    writer.EndArray();
+}
+
+// Copies the named members of a stored settings object, in the given order.
+void members(Writer& writer, const rapidjson::Value& from,
+             const std::vector<ClientSettings::Member>& names) {
+    writer.StartObject();
+    for (const auto& member : names) {
+        auto found = from.FindMember(member.name.c_str());
+        if (found != from.MemberEnd()) {
+            key(writer, member.name);
+            found->value.Accept(writer);
+        }
+    }
+    writer.EndObject();
+}
+
+void storedList(Writer& writer, const char* name, const std::optional<std::string>& json) {
+    writer.Key(name);
+    rapidjson::Document list;
+    if (json) {
+        list.Parse(json->c_str(), json->size());
+    }
+    if (!json || list.HasParseError() || !list.IsArray()) {
+        list.SetArray();
+    }
+    list.Accept(writer);
+}
+
+std::string finished(rapidjson::StringBuffer& buffer) {
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void checkApp(const QueryParams& params, const char* nameParameter, const char* versionParameter) {
+    params.text(nameParameter, kNameBytes);
+    params.integer("app", 0, kInt32Max);
+    params.text(versionParameter, kVersionBytes);
+}
+
+// The desktop host's installation id, or any host's: letters, digits, '-' and '_'.
+std::string installId(const QueryParams& params) {
+    std::string id = params.text("installid", 64);
+    if (id.size() < 8) {
+        throw RequestError(400, "installid is too short");
+    }
+    for (char c : id) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!allowed) {
+            throw RequestError(400, "installid has a character it may not have");
+        }
+    }
+    return id;
+}
+
+// Members every request carries and the server does not use; still checked, so a request
+// with a broken one is refused as a whole.
+void checkCommon(const QueryParams& params) {
+    params.integerOr("type", 0, 1000, 0);
+    params.textOr("language", 16, "");
+}
+
+std::string normalisedPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+}  // namespace
+
+ApiService::ApiService(Store& store) : store_(store) {}
+
+std::string ApiService::errorBody(const std::string& reason) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("error");
+    text(writer, reason);
+    writer.EndObject();
+    return finished(buffer);
+}
+
+ApiService::Answer ApiService::handle(const std::string& path, const std::string& query) {
+    try {
+        return route(normalisedPath(path), QueryParams::parse(query));
+    } catch (const RequestError& refused) {
+        return {refused.status(), errorBody(refused.what())};
+    }
+}
+
+ApiService::Answer ApiService::route(const std::string& path, const QueryParams& params) {
+    if (path == "/health") {
+        return {200, health()};
+    }
+    checkCommon(params);
+    if (path == "/ad/list") {
+        return {200, adverts(params)};
+    }
+    if (path == "/appitem/list") {
+        return {200, appItems(params)};
+    }
+    if (path == "/version/check") {
+        return {200, versionCheck(params)};
+    }
+    if (path == "/saveMobileuser") {
+        return {200, savePlayer(params)};
+    }
+    if (path == "/saveMobileuserTop") {
+        return {200, saveLeaderboard(params)};
+    }
+    if (path == "/mobileuser/categorytop") {
+        return {200, leaderboard(params)};
+    }
+    if (path == "/tfbasedata") {
+        return {200, baseData(params)};
+    }
+    if (path == "/tflevelmonster") {
+        return {200, waves(params)};
+    }
+    return {404, errorBody("no such endpoint")};
+}
+
+std::string ApiService::requestTime(std::int64_t revision) {
+    return SyncToken::format(store_.storeId(), revision);
+}
+
+std::int64_t ApiService::sinceRevision(const QueryParams& params) {
+    return SyncToken::revisionIn(params.text("updatetime", 64), store_.storeId());
+}
+
+std::string ApiService::health() {
+    const std::int64_t revision = store_.revision();
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("status");
+    writer.String("ok");
+    writer.Key("revision");
+    writer.Int64(revision);
+    writer.Key("requestTime");
+    text(writer, requestTime(revision));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::adverts(const QueryParams& params) {
+    // 999 asks for every kind of advert.
+    const std::int64_t kind = params.integer("advtype", -1, kInt32Max);
+    params.integer("app", 0, kInt32Max);
+    const auto stored = store_.setting(ClientSettings::kAdverts);
+    rapidjson::Document all;
+    if (stored) {
+        all.Parse(stored->c_str(), stored->size());
+    }
+    if (!stored || all.HasParseError() || !all.IsArray()) {
+        all.SetArray();
+    }
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("adlist");
+    writer.StartArray();
+    for (const auto& advert : all.GetArray()) {
+        auto type = advert.FindMember("advType");
+        const bool matches = kind == 999 || (type != advert.MemberEnd() && type->value.IsInt() &&
+                                             type->value.GetInt() == kind);
+        if (matches) {
+            advert.Accept(writer);
+        }
+    }
+    writer.EndArray();
+    writer.Key("requestTime");
+    text(writer, requestTime(store_.revision()));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::appItems(const QueryParams& params) {
+    checkApp(params, "name", "num");
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    storedList(writer, "itemlist", store_.setting(ClientSettings::kAppItems));
+    writer.Key("requestTime");
+    text(writer, requestTime(store_.revision()));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::versionCheck(const QueryParams& params) {
+    checkApp(params, "name", "num");
+    const std::string stored =
+        store_.setting(ClientSettings::kVersion).value_or(ClientSettings::defaultVersion());
+    rapidjson::Document version;
+    version.Parse(stored.c_str(), stored.size());
+    if (version.HasParseError() || !version.IsObject()) {
+        version.SetObject();
+    }
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("versions");
+    writer.StartArray();
+    members(writer, version, ClientSettings::versionMembers());
+    writer.EndArray();
+    writer.Key("versionconfig");
+    members(writer, version, ClientSettings::versionConfigMembers());
+    writer.Key("requestTime");
+    text(writer, requestTime(store_.revision()));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::savePlayer(const QueryParams& params) {
+    checkApp(params, "name", "appversion");
+    for (const char* counter :
+         {"gamepoint", "allgamepoint", "userlevel", "userscore", "usertimer"}) {
+        params.integerOr(counter, 0, kInt32Max, 0);
+    }
+    PlayerReport report;
+    report.installId = installId(params);
+    report.nickname = params.text("nicename", kMaxNicknameBytes);
+    report.appVersion = params.text("appversion", kVersionBytes);
+    report.gems = params.integer("goldcoin", 0, kInt32Max);
+    store_.savePlayer(report);
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("status");
+    writer.Int(1);
+    writer.Key("requestTime");
+    text(writer, requestTime(store_.revision()));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::saveLeaderboard(const QueryParams& params) {
+    checkApp(params, "appname", "appversion");
+    for (const char* counter :
+         {"gamepoint", "userlevel", "userscore", "parentcategory", "category", "topbypoint"}) {
+        params.integerOr(counter, 0, kInt32Max, 0);
+    }
+    params.textOr("categoryname", kNameBytes, "");
+    LeaderboardReport report;
+    report.installId = installId(params);
+    report.nickname = params.text("nicename", kMaxNicknameBytes);
+    report.gems = params.integer("goldcoin", 0, kInt32Max);
+    report.pageId = params.integer("gamemodecat", 1, kInt32Max);
+    report.level = params.integer("gamepointcat", 1, kInt32Max);
+    report.score = params.integerOr("scorenumcat", 0, kInt32Max, 0);
+    switch (store_.saveLeaderboard(report)) {
+        case ReportOutcome::UnknownPage:
+            throw RequestError(400, "no such page");
+        case ReportOutcome::LevelBeyondPage:
+            throw RequestError(400, "the level is beyond the page");
+        case ReportOutcome::Stored:
+            break;
+    }
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("status");
+    writer.Int(1);
+    writer.Key("requestTime");
+    text(writer, requestTime(store_.revision()));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::leaderboard(const QueryParams& params) {
+    checkApp(params, "appname", "appversion");
+    for (const char* counter : {"goldcoin", "gamemode", "gamepoint", "scorenum", "topbypoint"}) {
+        params.integerOr(counter, 0, kInt32Max, 0);
+    }
+    params.textOr("nicename", kMaxNicknameBytes, "");
+    params.textOr("categoryname", kNameBytes, "");
+    const std::int64_t pageId = params.integer("category", 0, kInt32Max);
+    const std::int64_t page = params.integer("page", 1, 1000000);
+    const std::int64_t length = std::min(params.integer("lenght", 1, 1000000), kMaxLeaderboardPage);
+    const std::string asker = params.has("installid") ? installId(params) : std::string();
+    const LeaderboardPage board = store_.leaderboard(pageId, asker, (page - 1) * length, length);
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("usertop");
+    writer.Int(static_cast<int>(std::min(board.askerRank, kInt32Max)));
+    writer.Key("userlist");
+    writer.StartArray();
+    for (const LeaderboardEntry& entry : board.entries) {
+        writer.StartObject();
+        writer.Key("scoreNum");
+        writer.Int(static_cast<int>(entry.score));
+        writer.Key("goldCoin");
+        writer.Int(static_cast<int>(entry.gems));
+        writer.Key("gamePoint");
+        writer.Int(static_cast<int>(entry.level));
+        writer.Key("niceName");
+        text(writer, entry.nickname);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.Key("requestTime");
+    text(writer, requestTime(board.revision));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::baseData(const QueryParams& params) {
+    checkApp(params, "name", "vernum");
+    const BaseDataDelta delta = store_.baseDataSince(sinceRevision(params));
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    const ContentTable* tables[] = {&ContentTable::pages(), &ContentTable::levels(),
+                                    &ContentTable::towers(), &ContentTable::monsters()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        contentList(writer, *tables[i], delta.tables.at(i));
+    }
+    writer.Key("requestTime");
+    text(writer, requestTime(delta.revision));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string ApiService::waves(const QueryParams& params) {
+    checkApp(params, "name", "vernum");
+    const std::int64_t since = sinceRevision(params);
+    const bool onlyCount = params.integerOr("onlygetcount", 0, 1, 0) == 1;
+    const std::int64_t page = params.integer("page", 1, 10000000);
+    const std::int64_t length =
+        std::min(params.integerOr("lenght", 1, 1000000, kMaxWavePage), kMaxWavePage);
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    std::int64_t revision = 0;
+    if (onlyCount) {
+        const WaveCount count = store_.waveCountSince(since);
+        revision = count.revision;
+        writer.Key("totalcount");
+        writer.Int(static_cast<int>(std::min(count.total, kInt32Max)));
+    } else {
+        const WavePage rows = store_.wavesSince(since, (page - 1) * length, length);
+        revision = rows.revision;
+        contentList(writer, ContentTable::waves(), rows.rows);
+    }
+    writer.Key("requestTime");
+    text(writer, requestTime(revision));
+    writer.EndObject();
+    return finished(buffer);
+}
+
+}  // namespace server

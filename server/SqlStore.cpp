@@ -1,0 +1,364 @@
+#include "server/SqlStore.h"
+
+#include <chrono>
+#include <random>
+
+#include "server/ContentDiff.h"
+#include "server/SqlTransaction.h"
+#include "server/StoreError.h"
+
+namespace server {
+namespace {
+
+std::string sqlType(ContentTable::Kind kind) {
+    switch (kind) {
+        case ContentTable::Kind::Integer:
+            return "BIGINT";
+        case ContentTable::Kind::Number:
+            return "DOUBLE PRECISION";
+        case ContentTable::Kind::Text:
+            return "TEXT";
+    }
+    return "TEXT";
+}
+
+std::string contentTableSql(const ContentTable& table) {
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + table.name() + " (id BIGINT PRIMARY KEY";
+    for (std::size_t i = 1; i < table.columns().size(); ++i) {
+        const auto& column = table.columns()[i];
+        sql += ", " + column.name + " " + sqlType(column.kind) + " NOT NULL";
+    }
+    sql += ", revision BIGINT NOT NULL)";
+    return sql;
+}
+
+std::string upsertSql(const ContentTable& table) {
+    std::string sql =
+        "INSERT INTO " + table.name() + " (" + table.columnList() + ",revision) VALUES (";
+    for (std::size_t i = 0; i <= table.columns().size(); ++i) {
+        sql += i == 0 ? "?" : ",?";
+    }
+    sql += ") ON CONFLICT (id) DO UPDATE SET ";
+    for (std::size_t i = 1; i < table.columns().size(); ++i) {
+        const std::string& name = table.columns()[i].name;
+        sql += name + " = excluded." + name + ", ";
+    }
+    sql += "revision = excluded.revision";
+    return sql;
+}
+
+std::string prefixedColumns(const ContentTable& table, const std::string& alias) {
+    std::string list;
+    for (const auto& column : table.columns()) {
+        list += (list.empty() ? "" : ",") + alias + "." + column.name;
+    }
+    return list;
+}
+
+std::int64_t integer(const SqlValue& value) {
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+        return *whole;
+    }
+    if (const auto* real = std::get_if<double>(&value)) {
+        return static_cast<std::int64_t>(*real);
+    }
+    return 0;
+}
+
+std::string text(const SqlValue& value) {
+    const auto* found = std::get_if<std::string>(&value);
+    return found ? *found : std::string();
+}
+
+std::string newStoreId() {
+    std::random_device entropy;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string id;
+    for (int i = 0; i < 16; ++i) {
+        id += "0123456789abcdef"[digit(entropy)];
+    }
+    return id;
+}
+
+std::int64_t nowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const char* const kRevision = "SELECT revision FROM sync_state WHERE singleton = 1";
+
+}  // namespace
+
+SqlStore::SqlStore(SqlDialect dialect, ConnectionPool::Factory connect, std::size_t readers)
+    : dialect_(std::move(dialect)),
+      readers_(connect, readers),
+      writers_(connect, dialect_.singleWriter ? 1 : readers) {
+    createSchema();
+}
+
+template <typename Work>
+auto SqlStore::write(Work&& work) {
+    return writers_.with(std::forward<Work>(work));
+}
+
+void SqlStore::createSchema() {
+    write([this](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginWrite);
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS sync_state (singleton INTEGER PRIMARY KEY, "
+            "store_id TEXT NOT NULL, revision BIGINT NOT NULL)");
+        for (const ContentTable& table : ContentTable::all()) {
+            db.executeScript(contentTableSql(table));
+            db.executeScript("CREATE INDEX IF NOT EXISTS " + table.name() + "_revision ON " +
+                             table.name() + " (revision)");
+        }
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS wave_changes (revision BIGINT NOT NULL, "
+            "id BIGINT NOT NULL, PRIMARY KEY (revision, id))");
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS server_settings (name TEXT PRIMARY KEY, "
+            "value TEXT NOT NULL)");
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS players (install_id TEXT PRIMARY KEY, "
+            "nickname TEXT NOT NULL, gems BIGINT NOT NULL, app_version TEXT NOT NULL, "
+            "updated_at BIGINT NOT NULL)");
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS leaderboard (install_id TEXT NOT NULL, "
+            "page_id BIGINT NOT NULL, furthest_level BIGINT NOT NULL, nickname TEXT NOT NULL, "
+            "gems BIGINT NOT NULL, score BIGINT NOT NULL, reached_at BIGINT NOT NULL, "
+            "PRIMARY KEY (install_id, page_id))");
+        db.executeScript(
+            "CREATE INDEX IF NOT EXISTS leaderboard_rank ON leaderboard "
+            "(page_id, furthest_level DESC, reached_at, install_id)");
+        db.execute(
+            "INSERT INTO sync_state (singleton, store_id, revision) VALUES (1, ?, 0) "
+            "ON CONFLICT (singleton) DO NOTHING",
+            {newStoreId()});
+        transaction.commit();
+    });
+}
+
+std::string SqlStore::storeId() {
+    std::lock_guard<std::mutex> lock(storeIdMutex_);
+    if (storeId_.empty()) {
+        storeId_ = readers_.with([](SqlConnection& db) {
+            auto rows = db.query("SELECT store_id FROM sync_state WHERE singleton = 1", {});
+            if (rows.empty()) {
+                throw StoreError("the store has no sync state");
+            }
+            return text(rows[0][0]);
+        });
+    }
+    return storeId_;
+}
+
+std::int64_t SqlStore::currentRevision(SqlConnection& connection, const std::string& suffix) {
+    auto rows = connection.query(kRevision + suffix, {});
+    if (rows.empty()) {
+        throw StoreError("the store has no sync state");
+    }
+    return integer(rows[0][0]);
+}
+
+std::int64_t SqlStore::visibleSince(std::int64_t since, std::int64_t revision) {
+    // A revision from the future means the store was restored from an older copy: start over.
+    return since > revision || since < 0 ? 0 : since;
+}
+
+std::int64_t SqlStore::revision() {
+    return readers_.with([](SqlConnection& db) { return currentRevision(db, ""); });
+}
+
+ImportResult SqlStore::importContent(const ContentSet& content, const ImportProgress& progress) {
+    return write([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginWrite);
+        ImportResult result;
+        result.revision = currentRevision(db, dialect_.lockRevision);
+        const std::int64_t next = result.revision + 1;
+        for (const ContentTable& table : ContentTable::all()) {
+            ContentSet::Rows stored;
+            for (SqlRow& row :
+                 db.query("SELECT " + table.columnList() + " FROM " + table.name(), {})) {
+                const std::int64_t id = integer(row[0]);
+                stored.emplace(id, std::move(row));
+            }
+            const ContentDiff diff(table, stored, content.rows(table));
+            const std::string upsert = upsertSql(table);
+            for (const SqlRow* row : diff.upserts()) {
+                SqlRow params = *row;
+                params.emplace_back(next);
+                db.execute(upsert, params);
+            }
+            for (std::int64_t id : diff.removals()) {
+                db.execute("UPDATE " + table.name() + " SET status = 0, revision = ? WHERE id = ?",
+                           {next, id});
+            }
+            if (&table == &ContentTable::waves()) {
+                for (std::int64_t id : diff.changedIds()) {
+                    db.execute("INSERT INTO wave_changes (revision, id) VALUES (?, ?)", {next, id});
+                }
+            }
+            result.changedRows += diff.upserts().size();
+            result.removedRows += diff.removals().size();
+            if (progress) {
+                progress(table.name() + ": " + std::to_string(diff.upserts().size()) +
+                         " new or changed, " + std::to_string(diff.removals().size()) + " removed");
+            }
+        }
+        if (result.changedRows + result.removedRows == 0) {
+            return result;
+        }
+        db.execute("UPDATE sync_state SET revision = ? WHERE singleton = 1", {next});
+        transaction.commit();
+        result.revision = next;
+        return result;
+    });
+}
+
+BaseDataDelta SqlStore::baseDataSince(std::int64_t since) {
+    return readers_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        BaseDataDelta delta;
+        delta.revision = currentRevision(db, "");
+        const std::int64_t from = visibleSince(since, delta.revision);
+        for (const ContentTable* table : {&ContentTable::pages(), &ContentTable::levels(),
+                                          &ContentTable::towers(), &ContentTable::monsters()}) {
+            delta.tables.push_back(db.query("SELECT " + table->columnList() + " FROM " +
+                                                table->name() + " WHERE revision > ? ORDER BY id",
+                                            {from}));
+        }
+        transaction.commit();
+        return delta;
+    });
+}
+
+WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) {
+    static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "w") +
+                                   " FROM wave_changes c JOIN " + ContentTable::waves().name() +
+                                   " w ON w.id = c.id WHERE c.revision > ?"
+                                   " ORDER BY c.revision, c.id LIMIT ? OFFSET ?";
+    return readers_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        WavePage page;
+        page.revision = currentRevision(db, "");
+        page.rows = db.query(sql, {visibleSince(since, page.revision), limit, offset});
+        transaction.commit();
+        return page;
+    });
+}
+
+WaveCount SqlStore::waveCountSince(std::int64_t since) {
+    return readers_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        WaveCount count;
+        count.revision = currentRevision(db, "");
+        auto rows = db.query("SELECT COUNT(*) FROM wave_changes WHERE revision > ?",
+                             {visibleSince(since, count.revision)});
+        count.total = integer(rows.at(0).at(0));
+        transaction.commit();
+        return count;
+    });
+}
+
+std::optional<std::string> SqlStore::setting(const std::string& name) {
+    return readers_.with([&](SqlConnection& db) -> std::optional<std::string> {
+        auto rows = db.query("SELECT value FROM server_settings WHERE name = ?", {name});
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return text(rows[0][0]);
+    });
+}
+
+void SqlStore::setSetting(const std::string& name, const std::string& value) {
+    write([&](SqlConnection& db) {
+        db.execute(
+            "INSERT INTO server_settings (name, value) VALUES (?, ?) "
+            "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+            {name, value});
+    });
+}
+
+void SqlStore::savePlayer(const PlayerReport& report) {
+    write([&](SqlConnection& db) {
+        db.execute(
+            "INSERT INTO players (install_id, nickname, gems, app_version, updated_at) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (install_id) DO UPDATE SET "
+            "nickname = excluded.nickname, gems = excluded.gems, "
+            "app_version = excluded.app_version, updated_at = excluded.updated_at",
+            {report.installId, report.nickname, report.gems, report.appVersion, nowMicros()});
+    });
+}
+
+std::optional<PlayerRecord> SqlStore::player(const std::string& installId) {
+    return readers_.with([&](SqlConnection& db) -> std::optional<PlayerRecord> {
+        auto rows = db.query("SELECT nickname, app_version, gems FROM players WHERE install_id = ?",
+                             {installId});
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return PlayerRecord{text(rows[0][0]), text(rows[0][1]), integer(rows[0][2])};
+    });
+}
+
+ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& report) {
+    // Winning the last level of a page opens one past it, so that is the furthest level a
+    // page can report.
+    const auto highest = readers_.with([&](SqlConnection& db) {
+        return db.query("SELECT MAX(level_num) FROM t_tf_level WHERE page_id = ? AND status = 1",
+                        {report.pageId});
+    });
+    if (highest.empty() || std::holds_alternative<std::monostate>(highest[0][0])) {
+        return ReportOutcome::UnknownPage;
+    }
+    if (report.level > integer(highest[0][0]) + 1) {
+        return ReportOutcome::LevelBeyondPage;
+    }
+    write([&](SqlConnection& db) {
+        db.execute(
+            "INSERT INTO leaderboard (install_id, page_id, furthest_level, nickname, gems, score, "
+            "reached_at) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (install_id, page_id) DO UPDATE "
+            "SET nickname = excluded.nickname, gems = excluded.gems, score = excluded.score, "
+            "reached_at = CASE WHEN excluded.furthest_level > leaderboard.furthest_level "
+            "THEN excluded.reached_at ELSE leaderboard.reached_at END, "
+            "furthest_level = CASE WHEN excluded.furthest_level > leaderboard.furthest_level "
+            "THEN excluded.furthest_level ELSE leaderboard.furthest_level END",
+            {report.installId, report.pageId, report.level, report.nickname, report.gems,
+             report.score, nowMicros()});
+    });
+    return ReportOutcome::Stored;
+}
+
+LeaderboardPage SqlStore::leaderboard(std::int64_t pageId, const std::string& installId,
+                                      std::int64_t offset, std::int64_t limit) {
+    return readers_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        LeaderboardPage page;
+        page.revision = currentRevision(db, "");
+        for (const SqlRow& row : db.query(
+                 "SELECT nickname, gems, furthest_level, score FROM leaderboard WHERE page_id = ? "
+                 "ORDER BY furthest_level DESC, reached_at, install_id LIMIT ? OFFSET ?",
+                 {pageId, limit, offset})) {
+            page.entries.push_back(
+                {text(row[0]), integer(row[1]), integer(row[2]), integer(row[3])});
+        }
+        auto asker = db.query(
+            "SELECT furthest_level, reached_at FROM leaderboard WHERE install_id = ? AND "
+            "page_id = ?",
+            {installId, pageId});
+        if (!asker.empty()) {
+            const std::int64_t level = integer(asker[0][0]);
+            const std::int64_t reached = integer(asker[0][1]);
+            auto ahead = db.query(
+                "SELECT COUNT(*) FROM leaderboard WHERE page_id = ? AND (furthest_level > ? OR "
+                "(furthest_level = ? AND (reached_at < ? OR (reached_at = ? AND install_id < ?))))",
+                {pageId, level, level, reached, reached, installId});
+            page.askerRank = integer(ahead.at(0).at(0)) + 1;
+        }
+        transaction.commit();
+        return page;
+    });
+}
+
+}  // namespace server

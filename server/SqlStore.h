@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server/ConnectionPool.h"
+#include "server/SqlDialect.h"
+#include "server/Store.h"
+
+namespace server {
+
+// The store on any SQL engine that takes standard SQL with INSERT ... ON CONFLICT upserts: one
+// schema, one set of statements, all prepared with bound parameters. Its two engines differ
+// only in their connections and the few texts of SqlDialect.
+class SqlStore : public Store {
+public:
+    SqlStore(SqlDialect dialect, ConnectionPool::Factory connect, std::size_t readers);
+
+    std::string storeId() override;
+    std::int64_t revision() override;
+    ImportResult importContent(const ContentSet& content, const ImportProgress& progress) override;
+    BaseDataDelta baseDataSince(std::int64_t revision) override;
+    WavePage wavesSince(std::int64_t revision, std::int64_t offset, std::int64_t limit) override;
+    WaveCount waveCountSince(std::int64_t revision) override;
+    std::optional<std::string> setting(const std::string& name) override;
+    void setSetting(const std::string& name, const std::string& value) override;
+    void savePlayer(const PlayerReport& report) override;
+    std::optional<PlayerRecord> player(const std::string& installId) override;
+    ReportOutcome saveLeaderboard(const LeaderboardReport& report) override;
+    LeaderboardPage leaderboard(std::int64_t pageId, const std::string& installId,
+                                std::int64_t offset, std::int64_t limit) override;
+
+private:
+    void createSchema();
+    template <typename Work>
+    auto write(Work&& work);
+    static std::int64_t currentRevision(SqlConnection& connection, const std::string& suffix);
+    static std::int64_t visibleSince(std::int64_t since, std::int64_t revision);
+
+    SqlDialect dialect_;
+    ConnectionPool readers_;
+    ConnectionPool writers_;
+    std::mutex storeIdMutex_;
+    std::string storeId_;
+};
+
+}  // namespace server

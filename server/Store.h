@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/ContentSet.h"
+#include "server/StoreRecords.h"
+
+namespace server {
+
+// Everything the server keeps: the content with its revisions, the settings the operator sets,
+// and the players' reports. Revisions only grow; every content change is stamped with the
+// revision of the import that made it. Implementations are safe to call from many threads.
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Identifies this store in the sync tokens it hands out, so a token from another store
+    // (or from before a rebuild) is not mistaken for one of ours.
+    virtual std::string storeId() = 0;
+    virtual std::int64_t revision() = 0;
+
+    // Makes the stored content equal to `content` in one transaction: new and changed rows are
+    // written, rows missing from it are kept with status 0. Nothing changes when nothing differs.
+    virtual ImportResult importContent(const ContentSet& content,
+                                       const ImportProgress& progress) = 0;
+
+    // Reads take the revision a client last saw; one ahead of the store reads as 0.
+    virtual BaseDataDelta baseDataSince(std::int64_t revision) = 0;
+    // Wave rows changed after the revision in change order: (revision of the change, id).
+    // Changes are only ever appended, so a page once read never shifts.
+    virtual WavePage wavesSince(std::int64_t revision, std::int64_t offset, std::int64_t limit) = 0;
+    virtual WaveCount waveCountSince(std::int64_t revision) = 0;
+
+    virtual std::optional<std::string> setting(const std::string& name) = 0;
+    virtual void setSetting(const std::string& name, const std::string& value) = 0;
+
+    virtual void savePlayer(const PlayerReport& report) = 0;
+    virtual std::optional<PlayerRecord> player(const std::string& installId) = 0;
+    // Keeps the furthest level an installation has reported for a page.
+    virtual ReportOutcome saveLeaderboard(const LeaderboardReport& report) = 0;
+    virtual LeaderboardPage leaderboard(std::int64_t pageId, const std::string& installId,
+                                        std::int64_t offset, std::int64_t limit) = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,221 @@
+// Incremental downloads: a revision handed out as "requestTime" and sent back as "updatetime"
+// brings exactly what changed since, and a wave download that an import interrupts still ends
+// with every changed row.
+
+#include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "tests/server/ClientAnswers.h"
+#include "tests/server/ClientRequests.h"
+#include "tests/server/StoreTestBase.h"
+#include "tests/server/TestContent.h"
+
+namespace servertest {
+namespace {
+
+using server::ContentTable;
+
+std::set<int> ids(const rapidjson::Value& list) {
+    std::set<int> found;
+    for (const auto& row : list.GetArray()) {
+        found.insert(row["id"].GetInt());
+    }
+    return found;
+}
+
+class SyncTest : public StoreTestBase {
+protected:
+    std::string currentToken() {
+        rapidjson::Document answer = getJson("/health");
+        return answer["requestTime"].GetString();
+    }
+
+    // The game's wave download: pages from 1 until an empty one, every page with the same
+    // time stamp, rows upserted by id; `betweenPages` runs after the given page.
+    struct Download {
+        std::map<int, std::string> rows;  // id -> the row as JSON text
+        std::string requestTime;
+        int requests = 0;
+        int rowsReceived = 0;
+    };
+    Download download(const std::string& since, int length, int interruptAfterPage = 0,
+                      const std::function<void()>& betweenPages = {}) {
+        Download result;
+        for (int page = 1;; ++page) {
+            rapidjson::Document answer;
+            EXPECT_TRUE(ClientAnswers::parsed(
+                server_->get(ClientRequests::waves(page, since, false, length)), answer));
+            ++result.requests;
+            const auto& list = answer["tflevemonstelist"];
+            if (!list.IsArray() || list.Empty()) {
+                result.requestTime = answer["requestTime"].GetString();
+                return result;
+            }
+            for (const auto& row : list.GetArray()) {
+                rapidjson::StringBuffer text;
+                rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+                row.Accept(writer);
+                result.rows[row["id"].GetInt()] = text.GetString();
+                ++result.rowsReceived;
+            }
+            if (page == interruptAfterPage && betweenPages) {
+                betweenPages();
+            }
+            if (page > 1000) {
+                ADD_FAILURE() << "the download never ends";
+                return result;
+            }
+        }
+    }
+};
+
+TEST_P(SyncTest, DeltaAfterAnImportCarriesExactlyTheChangedAndRemovedRows) {
+    const std::string before = currentToken();
+    server::ContentSet next = TestContent::shipped();
+    TestContent::set(next, ContentTable::levels(), 3, "level_name", std::string("Renamed"));
+    next.remove(ContentTable::towers(), 20);
+    server::SqlRow monster = next.rows(ContentTable::monsters()).at(1);
+    monster[0] = std::int64_t{11};
+    next.put(ContentTable::monsters(), monster);
+    TestContent::set(next, ContentTable::waves(), 5, "monster_num", std::int64_t{99});
+    next.remove(ContentTable::waves(), 7);
+    ASSERT_EQ(store_->importContent(next, {}).changedRows, 3u);
+
+    rapidjson::Document delta;
+    ASSERT_TRUE(ClientAnswers::parsed(server_->get(ClientRequests::baseData(before)), delta));
+    EXPECT_EQ(ids(delta["tfpagelist"]), std::set<int>{});
+    EXPECT_EQ(ids(delta["tflevellist"]), std::set<int>{3});
+    EXPECT_STREQ(delta["tflevellist"][0]["levelName"].GetString(), "Renamed");
+    EXPECT_EQ(ids(delta["tftowerlist"]), std::set<int>{20});
+    EXPECT_EQ(delta["tftowerlist"][0]["status"].GetInt(), 0);
+    EXPECT_EQ(ids(delta["tfmonsterlist"]), std::set<int>{11});
+    const std::string after = delta["requestTime"].GetString();
+    EXPECT_NE(after, before);
+
+    rapidjson::Document count;
+    ASSERT_TRUE(ClientAnswers::parsed(server_->get(ClientRequests::waves(1, before, true)), count));
+    EXPECT_EQ(count["totalcount"].GetInt(), 2);
+    Download waves = download(before, 500);
+    ASSERT_EQ(waves.rows.size(), 2u);
+    EXPECT_NE(waves.rows[5].find("\"monsterNum\":99"), std::string::npos);
+    EXPECT_NE(waves.rows[7].find("\"status\":0"), std::string::npos);
+    EXPECT_EQ(waves.requestTime, after);
+
+    // Nothing is new after the revision the delta handed out, and nothing was left behind.
+    ASSERT_TRUE(ClientAnswers::parsed(server_->get(ClientRequests::baseData(after)), delta));
+    for (const char* list : {"tfpagelist", "tflevellist", "tftowerlist", "tfmonsterlist"}) {
+        EXPECT_EQ(delta[list].Size(), 0u) << list;
+    }
+    EXPECT_EQ(download(after, 500).rows.size(), 0u);
+}
+
+TEST_P(SyncTest, AnImportThatChangesNothingKeepsTheRevision) {
+    const std::string before = currentToken();
+    const server::ImportResult again = store_->importContent(TestContent::shipped(), {});
+    EXPECT_EQ(again.changedRows + again.removedRows, 0u);
+    EXPECT_EQ(currentToken(), before);
+    // Removing a row twice is one change.
+    server::ContentSet fewer = TestContent::shipped();
+    fewer.remove(ContentTable::pages(), 1);
+    EXPECT_EQ(store_->importContent(fewer, {}).removedRows, 1u);
+    EXPECT_EQ(store_->importContent(fewer, {}).removedRows, 0u);
+}
+
+TEST_P(SyncTest, AWaveDownloadInterruptedByAnImportEndsWithEveryChangedRow) {
+    const std::string seeded = currentToken();
+    server::ContentSet first = TestContent::shipped();
+    TestContent::addWaves(first, 1000, 1200);
+    store_->importContent(first, {});
+
+    server::ContentSet second = first;
+    // One row the client already has, one it has not reached yet, one removed ahead of it,
+    // and a new one.
+    TestContent::set(second, ContentTable::waves(), 1000, "monster_num", std::int64_t{41});
+    TestContent::set(second, ContentTable::waves(), 1900, "monster_num", std::int64_t{42});
+    second.remove(ContentTable::waves(), 2100);
+    TestContent::addWaves(second, 5000, 1);
+
+    Download interrupted = download(seeded, 500, 1, [&] { store_->importContent(second, {}); });
+
+    // What the client holds now must be what the store holds for every row it was due.
+    std::map<int, std::string> expected;
+    for (const auto& [id, row] : download("", 500).rows) {
+        if (id >= 1000) {
+            expected[id] = row;
+        }
+    }
+    ASSERT_EQ(expected.size(), 1201u);  // the 1200 added (one now at status 0) and the new one
+    for (const auto& [id, row] : expected) {
+        ASSERT_TRUE(interrupted.rows.count(id)) << "row " << id << " was skipped";
+        EXPECT_EQ(interrupted.rows[id], row) << "row " << id << " is stale";
+    }
+    EXPECT_NE(interrupted.rows[2100].find("\"status\":0"), std::string::npos);
+
+    // Resumed with the requestTime it kept, the client finds nothing further to fetch.
+    rapidjson::Document count;
+    ASSERT_TRUE(ClientAnswers::parsed(
+        server_->get(ClientRequests::waves(1, interrupted.requestTime, true)), count));
+    EXPECT_EQ(count["totalcount"].GetInt(), 0);
+}
+
+TEST_P(SyncTest, WavePagesCoverEveryRowOnceAtEachPageSize) {
+    server::ContentSet content = TestContent::shipped();
+    TestContent::addWaves(content, 1000, 1000);
+    store_->importContent(content, {});
+    const std::size_t total = content.rows(ContentTable::waves()).size();
+
+    struct Case {
+        int asked;
+        std::size_t served;
+    };
+    for (const Case& c : {Case{1, 1}, Case{500, 500}, Case{10000, 500}}) {
+        rapidjson::Document page;
+        ASSERT_TRUE(ClientAnswers::parsed(
+            server_->get(ClientRequests::waves(1, "", false, c.asked)), page));
+        EXPECT_EQ(page["tflevemonstelist"].Size(), c.served) << c.asked;
+        if (c.asked == 1) {
+            continue;  // 1153 requests add nothing the larger sizes do not show
+        }
+        Download all = download("", c.asked);
+        EXPECT_EQ(all.rows.size(), total) << c.asked;
+        EXPECT_EQ(static_cast<std::size_t>(all.rowsReceived), total) << c.asked;
+        EXPECT_EQ(all.requests, static_cast<int>((total + c.served - 1) / c.served) + 1);
+    }
+    // Size 1 walks the same order: page 7 is the seventh row of a full download.
+    rapidjson::Document seventh;
+    ASSERT_TRUE(
+        ClientAnswers::parsed(server_->get(ClientRequests::waves(7, "", false, 1)), seventh));
+    EXPECT_EQ(seventh["tflevemonstelist"][0]["id"].GetInt(), 7);
+}
+
+TEST_P(SyncTest, TimeStampsFromElsewhereStartOverAndGarbageIsRefused) {
+    rapidjson::Document all;
+    ASSERT_TRUE(ClientAnswers::parsed(server_->get(ClientRequests::baseData("")), all));
+    const std::size_t levels = all["tflevellist"].Size();
+    ASSERT_GT(levels, 0u);
+
+    // Another store's token, and one from a revision this store never reached (a restored
+    // copy): both read as "everything".
+    for (const std::string& token :
+         {std::string("00000000aaaaaaaa-1"), store_->storeId() + "-999999"}) {
+        rapidjson::Document answer;
+        ASSERT_TRUE(ClientAnswers::parsed(server_->get(ClientRequests::baseData(token)), answer));
+        EXPECT_EQ(answer["tflevellist"].Size(), levels) << token;
+    }
+    for (const std::string& garbage : {std::string("2015-01-01 10:00:00"), std::string("abc-"),
+                                       std::string("-5"), store_->storeId() + "--1"}) {
+        auto result = server_->get(ClientRequests::baseData(garbage));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 400) << garbage;
+    }
+}
+
+HEARTHWARD_BOTH_STORES(SyncTest);
+
+}  // namespace
+}  // namespace servertest

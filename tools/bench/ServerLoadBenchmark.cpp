@@ -1,0 +1,214 @@
+// Load on the web API server: 64 keep-alive clients on loopback for a fixed time against one
+// endpoint, reporting requests a second, median and 99th-percentile latency and errors. Bounded
+// in time (HEARTHWARD_BENCH_SECONDS, default 10) and in clients; it stops by itself.
+//
+// SQLite runs on a file in a temporary directory; PostgreSQL on a schema of its own in the
+// cluster named by HEARTHWARD_BENCH_POSTGRES_URL (skipped without it).
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/ApiServer.h"
+#include "server/ContentLoader.h"
+#include "server/StoreLocation.h"
+#include "server/StoreSeeder.h"
+
+namespace {
+
+constexpr int kClients = 64;
+constexpr int kExtraWaves = 5000;
+constexpr int kBoardEntries = 1000;
+const char* const kStoreNames[] = {"sqlite", "sqlite_sync_normal", "postgresql"};
+const char* const kEndpointNames[] = {"leaderboard_list", "leaderboard_report", "wave_page_500"};
+
+double seconds() {
+    const char* text = std::getenv("HEARTHWARD_BENCH_SECONDS");
+    const double value = text ? std::atof(text) : 10.0;
+    return value > 0 && value <= 120 ? value : 10.0;
+}
+
+bool runOnCluster(const std::string& url, const std::string& sql) {
+    PGconn* connection = PQconnectdb(url.c_str());
+    bool ok = PQstatus(connection) == CONNECTION_OK;
+    if (ok) {
+        PQsetNoticeProcessor(
+            connection, [](void*, const char*) {}, nullptr);
+        PGresult* result = PQexec(connection, sql.c_str());
+        ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return ok;
+}
+
+// A store of its own for one run, removed afterwards.
+class BenchStore {
+public:
+    explicit BenchStore(int kind) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hearthward-bench-XXXXXX").string();
+        directory_ = mkdtemp(pattern.data()) ? pattern : "";
+        if (kind == 2) {
+            const char* base = std::getenv("HEARTHWARD_BENCH_POSTGRES_URL");
+            if (!base || !*base) {
+                return;
+            }
+            cluster_ = base;
+            schema_ = "hwbench_" + std::to_string(getpid());
+            runOnCluster(cluster_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+            if (!runOnCluster(cluster_, "CREATE SCHEMA " + schema_)) {
+                return;
+            }
+            url_ = cluster_ + (cluster_.find('?') == std::string::npos ? "?" : "&") +
+                   "options=-csearch_path%3D" + schema_;
+        } else {
+            url_ = directory_ + "/bench.db";
+        }
+        store_ = server::StoreLocation(url_).open(kClients + 16, kind != 1);
+    }
+    ~BenchStore() {
+        store_.reset();
+        if (!schema_.empty()) {
+            runOnCluster(cluster_, "DROP SCHEMA " + schema_ + " CASCADE");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+    server::Store* get() const { return store_.get(); }
+
+private:
+    std::string directory_;
+    std::string cluster_;
+    std::string schema_;
+    std::string url_;
+    std::unique_ptr<server::Store> store_;
+};
+
+void fill(server::Store& store) {
+    server::StoreSeeder::seedIfNew(store);
+    server::ContentSet content = server::ContentLoader::bundled();
+    const auto& waves = server::ContentTable::waves();
+    server::SqlRow row = content.rows(waves).begin()->second;
+    for (int i = 0; i < kExtraWaves; ++i) {
+        row[0] = std::int64_t{1000 + i};
+        content.put(waves, row);
+    }
+    store.importContent(content, {});
+    for (int i = 0; i < kBoardEntries; ++i) {
+        store.saveLeaderboard({"bench-board-" + std::to_string(i), "player" + std::to_string(i), 1,
+                               1 + i % 13, i, 0});
+    }
+}
+
+std::string target(int endpoint, int client, long request) {
+    const std::string app = "appname=fendlyn&app=1310&appversion=1.0.0";
+    const std::string install = "bench-client-" + std::to_string(client);
+    switch (endpoint) {
+        case 0:
+            return "/mobileuser/categorytop/?" + app +
+                   "&page=1&lenght=100&goldcoin=0&nicename=x&installid=bench-board-" +
+                   std::to_string((client * 37 + request) % kBoardEntries) +
+                   "&gamemode=1&category=1&categoryname=grass&gamepoint=1&scorenum=0"
+                   "&topbypoint=1&type=2&language=en";
+        case 1:
+            return "/saveMobileuserTop/?" + app +
+                   "&gamepoint=0&userlevel=0&userscore=0&parentcategory=0&goldcoin=" +
+                   std::to_string(request % 1000) + "&nicename=bench&installid=" + install +
+                   "&gamemodecat=1&gamepointcat=" + std::to_string(1 + request % 13) +
+                   "&category=1&categoryname=grass&scorenumcat=0&topbypoint=1&type=2&language=en";
+        default:
+            return "/tflevelmonster/?name=fendlyn&app=1310&vernum=1.0.0&lenght=500&page=" +
+                   std::to_string(1 + (client + request) % ((kExtraWaves + 153) / 500)) +
+                   "&updatetime=&onlygetcount=0&type=2&language=en";
+    }
+}
+
+void BM_ServerLoad(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int endpoint = static_cast<int>(state.range(1));
+    BenchStore store(kind);
+    if (!store.get()) {
+        state.SkipWithError("no PostgreSQL cluster: set HEARTHWARD_BENCH_POSTGRES_URL");
+        return;
+    }
+    fill(*store.get());
+
+    server::ApiServer::Options options;
+    options.port = 0;
+    options.threads = kClients + 16;
+    options.ratePerSecond = 0;
+    server::ApiServer api(*store.get(), options);
+    const int port = api.bind();
+    std::thread serving([&] { api.serve(); });
+
+    std::vector<std::vector<float>> latencies(kClients);
+    std::atomic<long> errors{0};
+    double elapsed = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::duration<double>(seconds());
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back([&, c] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(true);
+                latencies[c].reserve(200000);
+                for (long request = 0; std::chrono::steady_clock::now() < end; ++request) {
+                    const auto sent = std::chrono::steady_clock::now();
+                    auto result = client.Get(target(endpoint, c, request).c_str());
+                    const auto answered = std::chrono::steady_clock::now();
+                    if (!result || result->status != 200) {
+                        ++errors;
+                    }
+                    latencies[c].push_back(
+                        std::chrono::duration<float, std::milli>(answered - sent).count());
+                }
+                client.stop();
+            });
+        }
+        for (auto& client : clients) {
+            client.join();
+        }
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+    }
+    api.stop();
+    serving.join();
+
+    std::vector<float> all;
+    for (const auto& perClient : latencies) {
+        all.insert(all.end(), perClient.begin(), perClient.end());
+    }
+    std::sort(all.begin(), all.end());
+    const auto at = [&](double q) {
+        return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * (all.size() - 1))];
+    };
+    state.counters["requests_per_s"] = static_cast<double>(all.size()) / elapsed;
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["errors"] = static_cast<double>(errors.load());
+    state.SetLabel(std::string(kStoreNames[kind]) + "/" + kEndpointNames[endpoint]);
+}
+
+BENCHMARK(BM_ServerLoad)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"store", "endpoint"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
