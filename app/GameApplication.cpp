@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "app/Config.h"
 #include "engine/assets/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "scenes/GameLevel.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/BattleScreensOnHud.h"
 #include "util/TolvaSoundUtil.h"
 
 void GameApplication::initGLContextAttrs() {
@@ -47,9 +49,14 @@ void GameApplication::setUpView() {
 bool GameApplication::applicationDidFinishLaunching() {
     setUpView();
     initApp();
+    installScreens();
     engine::Director::getInstance().runWithScene(GameLevel::createSceneOnFirstPage());
     removeWelcomeBg();
     return true;
+}
+
+void GameApplication::installScreens() {
+    BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
 }
 
 void GameApplication::initApp() {

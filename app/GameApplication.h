@@ -19,6 +19,8 @@ public:
     void preLoadSource();
     // Asks the host to take down its launch image.
     void removeWelcomeBg();
+    // The battle's screens are the game's own from here on.
+    void installScreens();
 
 private:
     void setUpView();

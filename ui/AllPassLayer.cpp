@@ -34,8 +34,7 @@ void AllPassLayer::menuCreate() {
     TolvaSoundUtil::playSound(kSoundSuccess);
     const double middle = visibleSize_.width / 2;
     panel_ = addPicture("allpass_bg.png", {visibleSize_.width / 2, visibleSize_.height / 2}, 0);
-    const float buttonY =
-        offset(panel_->getPositionY(), -0.22, panel_->getContentSize().height);
+    const float buttonY = offset(panel_->getPositionY(), -0.22, panel_->getContentSize().height);
     menu(1);
     selectLevelButton_ = addFrameButton("allpass_select_level.png", "allpass_select_level_on.png",
                                         [this](engine::Ref* sender) { toSelectLevel(sender); });
@@ -43,8 +42,7 @@ void AllPassLayer::menuCreate() {
         offset(middle, -0.6, selectLevelButton_->getContentSize().width), buttonY);
     replayButton_ = addFrameButton("allpass_replay.png", "allpass_replay_on.png",
                                    [this](engine::Ref* sender) { toPlayAgain(sender); });
-    replayButton_->setPosition(offset(middle, 0.6, replayButton_->getContentSize().width),
-                               buttonY);
+    replayButton_->setPosition(offset(middle, 0.6, replayButton_->getContentSize().width), buttonY);
 }
 
 void AllPassLayer::onEnter() {

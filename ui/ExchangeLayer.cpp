@@ -43,7 +43,13 @@ const Kind* findKind(int type) {
 }  // namespace
 
 ExchangeLayer* ExchangeLayer::create(int type) {
-    return engine::createAutoreleased<ExchangeLayer>(type);
+    auto* layer = new ExchangeLayer();
+    if (!layer->initWithExchangeType(type)) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
 }
 
 bool ExchangeLayer::initWithExchangeType(int type) {
@@ -82,8 +88,8 @@ void ExchangeLayer::menuCreate() {
 }
 
 void ExchangeLayer::createPanel() {
-    panel_ = addPicture("exch_exchange_bg.png", {visibleSize_.width / 2, visibleSize_.height / 2},
-                        0);
+    panel_ =
+        addPicture("exch_exchange_bg.png", {visibleSize_.width / 2, visibleSize_.height / 2}, 0);
     const float height = panel_->getContentSize().height;
     if (kMaxPanelHeightShare * visibleSize_.height < height) {
         bgScale_ = static_cast<float>(kMaxPanelHeightShare * visibleSize_.height / height);
@@ -120,9 +126,9 @@ void ExchangeLayer::createButtons() {
                               offset(y + 0.5 * h, -0.7, closeSize.height));
 
     const std::string language = TolvaCommentUtil::getLanguageType();
-    videoGemsButton_ = addFileButton("watch_video_" + language + ".png",
-                                     "watch_video_on_" + language + ".png",
-                                     [this](engine::Ref* sender) { touchFreeGemStone(sender); });
+    videoGemsButton_ =
+        addFileButton("watch_video_" + language + ".png", "watch_video_on_" + language + ".png",
+                      [this](engine::Ref* sender) { touchFreeGemStone(sender); });
     const engine::Size& videoSize = videoGemsButton_->getContentSize();
     videoGemsButton_->setPosition(offset(0, 0.8, videoSize.width),
                                   offset(visibleSize_.height, -0.7, videoSize.height));

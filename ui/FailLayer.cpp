@@ -84,10 +84,9 @@ void FailLayer::createLabels() {
     waveLabel_ = addLabel(waveCountText(survived, game->getCurrLevelMaxBatch()), kFontSize,
                           {waveX, offset(by, -0.12, bh)}, 2);
 
-    levelLabel_ = addBoxedLabel(std::to_string(game->getCurrLevelNum()), kFontSize,
-                                static_cast<float>(0.2 * sw),
-                                {offset(middle, -0.28, sw), offset(by, traditional ? -0.122 : -0.12, bh)},
-                                2);
+    levelLabel_ = addBoxedLabel(
+        std::to_string(game->getCurrLevelNum()), kFontSize, static_cast<float>(0.2 * sw),
+        {offset(middle, -0.28, sw), offset(by, traditional ? -0.122 : -0.12, bh)}, 2);
 }
 
 void FailLayer::onEnter() {

@@ -114,8 +114,8 @@ engine::Label* ModalScreenLayer::addLabel(const std::string& text, float fontSiz
     return label;
 }
 
-engine::Label* ModalScreenLayer::addBoxedLabel(const std::string& text, float fontSize,
-                                               float width, engine::Vec2 at, int zOrder) {
+engine::Label* ModalScreenLayer::addBoxedLabel(const std::string& text, float fontSize, float width,
+                                               engine::Vec2 at, int zOrder) {
     engine::Label* label = engine::Label::createWithTTF(text, GameFont::kFontFile, fontSize,
                                                         {width, 0}, engine::TextAlignment::Left);
     label->setColor(engine::Color3B::WHITE);

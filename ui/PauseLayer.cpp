@@ -54,16 +54,15 @@ void PauseLayer::menuCreate() {
     const double top = panel_->getPositionY() - 20.0;
     const bool tall = TolvaCommentUtil::isIPhoneX();
     menu(0);
-    continueButton_ = addCentredButton(
-        "pause_contiue_game",
-        offset(top, 0.16, drawnHeight) + (tall ? kContinueRaiseOnTallScreens : 0),
-        [this](engine::Ref* sender) { toContiueGame(sender); });
+    continueButton_ =
+        addCentredButton("pause_contiue_game",
+                         offset(top, 0.16, drawnHeight) + (tall ? kContinueRaiseOnTallScreens : 0),
+                         [this](engine::Ref* sender) { toContiueGame(sender); });
     restartButton_ = addCentredButton(
         "pause_restart", offset(top, 0.04, drawnHeight) + (tall ? kRestartRaiseOnTallScreens : 0),
         [this](engine::Ref* sender) { toRestartGame(sender); });
-    selectLevelButton_ =
-        addCentredButton("pause_select_level", offset(top, -0.08, drawnHeight),
-                         [this](engine::Ref* sender) { toSelectLevel(sender); });
+    selectLevelButton_ = addCentredButton("pause_select_level", offset(top, -0.08, drawnHeight),
+                                          [this](engine::Ref* sender) { toSelectLevel(sender); });
     swallowTouches();
 }
 

@@ -73,8 +73,8 @@ void ReliveLayer::createButtons() {
 
     freeReliveButton_ = addFrameButton("relive_free.png", "relive_free_on.png",
                                        [this](engine::Ref* sender) { toReliveWithFree(sender); });
-    freeReliveButton_->setPosition(
-        offset(middle, -0.6, freeReliveButton_->getContentSize().width), offset(by, -0.06, bh));
+    freeReliveButton_->setPosition(offset(middle, -0.6, freeReliveButton_->getContentSize().width),
+                                   offset(by, -0.06, bh));
 
     closeButton_ = addFrameButton("relive_close.png", "relive_close_on.png",
                                   [this](engine::Ref* sender) { toClose(sender); });
@@ -83,9 +83,9 @@ void ReliveLayer::createButtons() {
                               offset(by + 0.5 * bh, -0.7, closeSize.height));
 
     const std::string language = TolvaCommentUtil::getLanguageType();
-    videoGemsButton_ = addFileButton("watch_video_" + language + ".png",
-                                     "watch_video_on_" + language + ".png",
-                                     [this](engine::Ref* sender) { touchFreeGemStone(sender); });
+    videoGemsButton_ =
+        addFileButton("watch_video_" + language + ".png", "watch_video_on_" + language + ".png",
+                      [this](engine::Ref* sender) { touchFreeGemStone(sender); });
     const engine::Size& videoSize = videoGemsButton_->getContentSize();
     videoGemsButton_->setPosition(offset(0, 0.8, videoSize.width),
                                   offset(visibleSize_.height, -0.7, videoSize.height));

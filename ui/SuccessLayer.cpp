@@ -83,24 +83,25 @@ SuccessLayer::Reward SuccessLayer::rewardFor(int life, int maxLife) {
     return {};
 }
 
-std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum,
-                                       int maxLevelNum) {
+std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum, int maxLevelNum) {
     const float share =
         maxLevelNum == 0 ? 0.0f : static_cast<float>(levelNum) / static_cast<float>(maxLevelNum);
     const float percent = static_cast<float>(static_cast<double>(share) * 99.99);
     const std::string level = std::to_string(levelNum);
-    const std::string title = LanguageText::pickFor(language, GAME_TITLE_ZH, GAME_TITLE_TW,
-                                                    GAME_TITLE_EN);
+    const std::string title =
+        LanguageText::pickFor(language, GAME_TITLE_ZH, GAME_TITLE_TW, GAME_TITLE_EN);
     if (percent < kBoastFrom) {
         return LanguageText::pickFor(
-            language, "我在《" + title + "》中玩到第" + level + "关，超好玩的塔防游戏，您也来试试！",
+            language,
+            "我在《" + title + "》中玩到第" + level + "关，超好玩的塔防游戏，您也来试试！",
             "我在《" + title + "》中玩到第" + level + "關，超好玩的塔防遊戲，您也來試試！",
             "I play " + level + " levels in  " + title +
                 ",super fun tower defense game,you also try!");
     }
     const std::string beaten = NumberText::fromFixed(percent, 2);
     return LanguageText::pickFor(
-        language, "我在《" + title + "》中玩到第" + level + "关，击败全球" + beaten + "%玩家，您也来试试！",
+        language,
+        "我在《" + title + "》中玩到第" + level + "关，击败全球" + beaten + "%玩家，您也来试试！",
         "我在《" + title + "》中玩到第" + level + "關，擊敗全球" + beaten + "%玩家，您也來試試！",
         "I play " + level + " levels in  " + title + ",beat the global " + beaten +
             "% players,you also try!");
@@ -125,8 +126,7 @@ void SuccessLayer::menuCreate() {
 
 void SuccessLayer::createButtons() {
     const double middle = visibleSize_.width / 2;
-    const float buttonY =
-        offset(panel_->getPositionY(), -0.28, panel_->getContentSize().height);
+    const float buttonY = offset(panel_->getPositionY(), -0.28, panel_->getContentSize().height);
     menu(1);
     selectLevelButton_ = addFrameButton("success_select_level.png", "success_select_level_on.png",
                                         [this](engine::Ref* sender) { toSelectLevel(sender); });
@@ -157,7 +157,8 @@ void SuccessLayer::createLabels() {
         waveAt = {offset(middle, 0.4, sw), offset(by, -0.12, bh)};
     }
     const int played = std::max(game->getCurrLevelBatch(), 0);
-    waveLabel_ = addLabel(waveCountText(played, game->getCurrLevelMaxBatch()), kFontSize, waveAt, 2);
+    waveLabel_ =
+        addLabel(waveCountText(played, game->getCurrLevelMaxBatch()), kFontSize, waveAt, 2);
     levelLabel_ = addBoxedLabel(std::to_string(game->getCurrLevelNum()), kFontSize,
                                 static_cast<float>(0.2 * sw),
                                 {offset(middle, -0.28, sw), offset(by, -0.122, bh)}, 2);
@@ -174,8 +175,8 @@ void SuccessLayer::awardStars() {
 }
 
 void SuccessLayer::addStar(int place, int count) {
-    auto* star = engine::Sprite::createWithSpriteFrameName("success_star_" +
-                                                           std::to_string(place) + ".png");
+    auto* star =
+        engine::Sprite::createWithSpriteFrameName("success_star_" + std::to_string(place) + ".png");
     const StarPlace& where = kStarPlaces[place - 1];
     const engine::Vec2 landing(
         offset(visibleSize_.width / 2, where.xFactor, star->getContentSize().width),
@@ -195,8 +196,8 @@ void SuccessLayer::addStar(int place, int count) {
 
 void SuccessLayer::payGems() {
     UserDefaultUtil::addUserGemStone(reward_.gems);
-    rewardLabel_ = engine::OutlinedLabel::create(
-        "奖励：" + std::to_string(reward_.gems) + "宝石", GameFont::kBattleNumbers, kRewardFontSize);
+    rewardLabel_ = engine::OutlinedLabel::create("奖励：" + std::to_string(reward_.gems) + "宝石",
+                                                 GameFont::kBattleNumbers, kRewardFontSize);
     rewardLabel_->setHorizontalAlignment(engine::TextAlignment::Left);
     rewardLabel_->setPosition(visibleSize_.width / 2, panel_->getPositionY());
     addChild(rewardLabel_, 2);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 
