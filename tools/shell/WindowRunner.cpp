@@ -20,6 +20,7 @@
 #include "engine/services/UrlOpener.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
+#include "ui/EscapeKey.h"
 #include "ui/HomeControllerLayer.h"
 
 namespace {
@@ -59,7 +60,7 @@ bool WindowRunner::open() {
     window_->pumpEvents();
     renderer.beginFrame();
     renderer.endFrame();
-    window_->setBackKeyHandler(&WindowRunner::pressPauseButton);
+    window_->setBackKeyHandler(&WindowRunner::pressEscape);
     installServices();
     return true;
 }
@@ -81,6 +82,12 @@ engine::Application::ViewFactory WindowRunner::viewFactory() {
         }
         return std::move(window_);
     };
+}
+
+void WindowRunner::pressEscape() {
+    if (!EscapeKey::closeTopmostPopup()) {
+        pressPauseButton();
+    }
 }
 
 void WindowRunner::pressPauseButton() {
