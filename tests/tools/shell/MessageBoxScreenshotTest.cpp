@@ -22,45 +22,17 @@
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tests/tools/shell/ScreenshotPixels.h"
 #include "ui/MessageBoxUtil.h"
 #include "ui/PopWinLayer.h"
 
 namespace {
 
-using Pixel = engine::Color4B;
-
-// The window's design area is 1024 x 768 points on as many pixels.
-Pixel screenPixel(const engine::Image& image, engine::Vec2 point) {
-    int x = static_cast<int>(point.x);
-    int y = static_cast<int>(DESIGN_HEIGHT - point.y);
-    std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], 255};
-}
-
-// The pixel of a frame's own picture at a point of the sprite (points, origin bottom-left), read
-// from its texture as the sheet stores it.
-Pixel framePixel(const engine::SpriteFrame& frame, engine::Vec2 point) {
-    const float scale = CONTENT_SCALE_FACTOR;
-    const engine::Rect& rect = frame.getRect();
-    const int u = static_cast<int>(point.x * scale);
-    const int v = static_cast<int>(rect.size.height - point.y * scale);
-    const int x = static_cast<int>(rect.origin.x) +
-                  (frame.isRotated() ? static_cast<int>(rect.size.height) - 1 - v : u);
-    const int y = static_cast<int>(rect.origin.y) + (frame.isRotated() ? u : v);
-    const engine::Image& image = frame.getTexture()->getImage();
-    std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
-}
-
-bool near(const Pixel& a, const Pixel& b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string show(const Pixel& p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
-           ")";
-}
+using ScreenshotPixels::framePixel;
+using ScreenshotPixels::near;
+using ScreenshotPixels::Pixel;
+using ScreenshotPixels::screenPixel;
+using ScreenshotPixels::show;
 
 // A message box over the level-selection backdrop, drawn with the generated art in a window on
 // a private X server and saved as the screenshot option saves it.
