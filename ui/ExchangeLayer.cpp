@@ -9,15 +9,11 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
-#include "ui/MessageBoxUtil.h"
-#include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
 namespace {
-
-constexpr float kGemFontSize = 24;
 
 struct Kind {
     int type;
@@ -135,15 +131,7 @@ void ExchangeLayer::createButtons() {
 }
 
 void ExchangeLayer::createGemStoneLabel() {
-    const engine::Size& plate = gemsButton_->getContentSize();
-    gemStoneLabel_ = engine::Label::createWithTTF(
-        std::to_string(UserDefaultUtil::getUserGemStone()), GameFont::kFontFile, kGemFontSize,
-        {static_cast<float>(0.7 * plate.width), static_cast<float>(0.7 * plate.height)},
-        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
-    gemStoneLabel_->setColor(engine::Color3B::WHITE);
-    gemStoneLabel_->setPosition(offset(gemsButton_->getPositionX(), 0.05, plate.width),
-                                gemsButton_->getPositionY());
-    addChild(gemStoneLabel_);
+    gemStoneLabel_ = addGemCounter(gemsButton_);
 }
 
 void ExchangeLayer::updateValueUI() {
@@ -172,9 +160,7 @@ void ExchangeLayer::toExchangeWithGemstone(engine::Ref* /*sender*/) {
         return;
     }
     if (UserDefaultUtil::getUserGemStone() < kPrice) {
-        showMessage(LanguageText::pick("宝石不足，请观看视频免费得宝石！",
-                                       "寶石不足，請觀看視頻免費得寶石！",
-                                       "Lack of gems,please watch video free gem！"));
+        showMessage(lackOfGemsText());
         return;
     }
     TolvaSoundUtil::playSound(kClickSound);
@@ -258,9 +244,7 @@ void ExchangeLayer::grantVideoReward() {
 void ExchangeLayer::showSucceedVideoViewTimer(float /*dt*/) {
     engine::Director::getInstance().pause();
     if (lastVideo_ == VideoReward::Gems) {
-        const std::string gems = std::to_string(kVideoGems);
-        showMessage(LanguageText::pick("您已获得" + gems + "宝石!", "您已獲得" + gems + "寶石!",
-                                       "You've got " + gems + " gems!"));
+        showMessage(gemsGrantedText(kVideoGems));
         return;
     }
     showExchangedMessage();
@@ -269,17 +253,11 @@ void ExchangeLayer::showSucceedVideoViewTimer(float /*dt*/) {
 void ExchangeLayer::showFailVideoViewTimer(float /*dt*/) {
     engine::Director::getInstance().pause();
     if (lastVideo_ == VideoReward::Gems) {
-        showMessage(LanguageText::pick("获得宝石失败，视频没有观看完!",
-                                       "獲得寶石失敗，視頻沒有觀看完!",
-                                       "Gems failed,video was not finished！"));
+        showMessage(gemsVideoFailedText());
         return;
     }
     showMessage(LanguageText::pick("免费兑换失败，视频没有观看完，请再试一次！",
                                    "免費兌換失敗，視頻沒有觀看完，請再試一次！",
                                    "Free exchange failed,video was not finished,Please try "
                                    "again！"));
-}
-
-void ExchangeLayer::showMessage(const std::string& text) {
-    MessageBoxUtil::getInstance()->createMessageBox(this, "", text);
 }

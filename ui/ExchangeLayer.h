@@ -81,7 +81,6 @@ private:
     void grantBundle();
     void grantVideoReward();
     void showExchangedMessage();
-    void showMessage(const std::string& text);
 
     int exchangeType_ = 0;
     bool isGetGemStone_ = false;

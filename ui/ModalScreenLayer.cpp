@@ -9,12 +9,16 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/GameLevel.h"
+#include "storage/UserDefaultUtil.h"
+#include "ui/MessageBoxUtil.h"
 #include "util/GameFont.h"
+#include "util/LanguageText.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {
 
 constexpr engine::Color4B kShade{0, 0, 0, 128};
+constexpr float kGemFontSize = 24;
 
 }  // namespace
 
@@ -122,6 +126,39 @@ engine::Label* ModalScreenLayer::addBoxedLabel(const std::string& text, float fo
     label->setPosition(at);
     addChild(label, zOrder);
     return label;
+}
+
+engine::Label* ModalScreenLayer::addGemCounter(const engine::MenuItemSprite* plate) {
+    const engine::Size& size = plate->getContentSize();
+    engine::Label* counter = engine::Label::createWithTTF(
+        std::to_string(UserDefaultUtil::getUserGemStone()), GameFont::kFontFile, kGemFontSize,
+        {static_cast<float>(0.7 * size.width), static_cast<float>(0.7 * size.height)},
+        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
+    counter->setColor(engine::Color3B::WHITE);
+    counter->setPosition(offset(plate->getPositionX(), 0.05, size.width), plate->getPositionY());
+    addChild(counter);
+    return counter;
+}
+
+std::string ModalScreenLayer::lackOfGemsText() {
+    return LanguageText::pick("宝石不足，请观看视频免费得宝石！",
+                              "寶石不足，請觀看視頻免費得寶石！",
+                              "Lack of gems,please watch video free gem！");
+}
+
+std::string ModalScreenLayer::gemsGrantedText(int gems) {
+    const std::string count = std::to_string(gems);
+    return LanguageText::pick("您已获得" + count + "宝石!", "您已獲得" + count + "寶石!",
+                              "You've got " + count + " gems!");
+}
+
+std::string ModalScreenLayer::gemsVideoFailedText() {
+    return LanguageText::pick("获得宝石失败，视频没有观看完!", "獲得寶石失敗，視頻沒有觀看完!",
+                              "Gems failed,video was not finished！");
+}
+
+void ModalScreenLayer::showMessage(const std::string& text) {
+    MessageBoxUtil::getInstance()->createMessageBox(this, "", text);
 }
 
 void ModalScreenLayer::close() {

@@ -61,6 +61,16 @@ protected:
     // A left-aligned line in a box `width` wide, centred on `at`.
     engine::Label* addBoxedLabel(const std::string& text, float fontSize, float width,
                                  engine::Vec2 at, int zOrder);
+    // The player's gems in decimal, centred in a box of 0.7 of `plate`'s size, a little right of
+    // its middle.
+    engine::Label* addGemCounter(const engine::MenuItemSprite* plate);
+    // Texts of the screens that sell for gems and pay gems for videos.
+    static std::string lackOfGemsText();
+    static std::string gemsGrantedText(int gems);
+    static std::string gemsVideoFailedText();
+
+    // A message box over this screen.
+    void showMessage(const std::string& text);
     // Takes the screen away with clean-up; it stays valid until the calling handler returns.
     void close();
     // Leaves the battle for level selection (the scene changes at the next frame).

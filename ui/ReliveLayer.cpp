@@ -9,17 +9,9 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
-#include "ui/MessageBoxUtil.h"
-#include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
-
-namespace {
-
-constexpr float kGemFontSize = 24;
-
-}  // namespace
 
 ReliveLayer* ReliveLayer::create() {
     return engine::createAutoreleased<ReliveLayer>();
@@ -92,15 +84,7 @@ void ReliveLayer::createButtons() {
 }
 
 void ReliveLayer::createGemStoneLabel() {
-    const engine::Size& plate = addGemsButton_->getContentSize();
-    gemStoneLabel_ = engine::Label::createWithTTF(
-        std::to_string(UserDefaultUtil::getUserGemStone()), GameFont::kFontFile, kGemFontSize,
-        {static_cast<float>(0.7 * plate.width), static_cast<float>(0.7 * plate.height)},
-        engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
-    gemStoneLabel_->setColor(engine::Color3B::WHITE);
-    gemStoneLabel_->setPosition(offset(addGemsButton_->getPositionX(), 0.05, plate.width),
-                                addGemsButton_->getPositionY());
-    addChild(gemStoneLabel_);
+    gemStoneLabel_ = addGemCounter(addGemsButton_);
 }
 
 void ReliveLayer::updateGemStoneLabel() {
@@ -126,9 +110,7 @@ void ReliveLayer::toReliveWithGemstone(engine::Ref* /*sender*/) {
         return;
     }
     if (UserDefaultUtil::getUserGemStone() < kRelivePrice) {
-        showMessage(LanguageText::pick("宝石不足，请观看视频免费得宝石！",
-                                       "寶石不足，請觀看視頻免費得寶石！",
-                                       "Lack of gems,please watch video free gem！"));
+        showMessage(lackOfGemsText());
         return;
     }
     TolvaSoundUtil::playSound(kClickSound);
@@ -199,25 +181,17 @@ void ReliveLayer::videoFinished(bool watched) {
 
 void ReliveLayer::showGiveGemsTimer(float /*dt*/) {
     engine::Director::getInstance().pause();
-    const std::string gems = std::to_string(kVideoGems);
-    showMessage(LanguageText::pick("您已获得" + gems + "宝石!", "您已獲得" + gems + "寶石!",
-                                   "You've got " + gems + " gems!"));
+    showMessage(gemsGrantedText(kVideoGems));
 }
 
 void ReliveLayer::showFailVideoViewTimer(float /*dt*/) {
     engine::Director::getInstance().pause();
     if (lastVideo_ == VideoReward::Gems) {
-        showMessage(LanguageText::pick("获得宝石失败，视频没有观看完!",
-                                       "獲得寶石失敗，視頻沒有觀看完!",
-                                       "Gems failed,video was not finished！"));
+        showMessage(gemsVideoFailedText());
         return;
     }
     showMessage(LanguageText::pick("免费复活失败，视频没有观看完，请再试一次！",
                                    "免費復活失敗，視頻沒有觀看完，請再試一次！",
                                    "Free resurrection failed,video was not finished,Please try "
                                    "again！"));
-}
-
-void ReliveLayer::showMessage(const std::string& text) {
-    MessageBoxUtil::getInstance()->createMessageBox(this, "", text);
 }

@@ -63,7 +63,6 @@ private:
     void createGemStoneLabel();
     void startVideo(VideoReward reward);
     void relive();
-    void showMessage(const std::string& text);
     void updateGemStoneLabel();
 
     bool isGetGemStone_ = false;

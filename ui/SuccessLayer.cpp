@@ -16,7 +16,6 @@
 #include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
-#include "ui/MessageBoxUtil.h"
 #include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/NumberText.h"
@@ -230,5 +229,5 @@ void SuccessLayer::toNextLevel(engine::Ref* /*sender*/) {
 void SuccessLayer::toShare(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     // Until the share popup exists the text is shown as it would be shared.
-    MessageBoxUtil::getInstance()->createMessageBox(this, "", shareText_);
+    showMessage(shareText_);
 }
