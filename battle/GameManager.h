@@ -11,7 +11,6 @@
 #include "engine/core/ObservedLink.h"
 #include "util/Singleton.h"
 
-class HomeControllerLayer;
 class LevelCounters;
 class LevelPathCodec;
 class MapScroll;
@@ -59,12 +58,6 @@ public:
     void setLevelCounters(LevelCounters* counters) { levelCounters_.set(counters); }
     LevelCounters* getLevelCounters() const { return levelCounters_.get(); }
     void unlinkLevelCounters(const LevelCounters* counters) { levelCounters_.clearIf(counters); }
-    // The HUD itself, only for the desktop runner's pause key; the battle reads the counters.
-    void setHomeControllerLayer(HomeControllerLayer* layer) { homeControllerLayer_.set(layer); }
-    HomeControllerLayer* getHomeControllerLayer() const { return homeControllerLayer_.get(); }
-    void unlinkHomeControllerLayer(const HomeControllerLayer* layer) {
-        homeControllerLayer_.clearIf(layer);
-    }
 
     // An armed bomb waits for its touch; once dropped it explodes and is no longer aimed.
     bool getIsBombBeingAimed() const { return isInUseBomb_ && !isInUseBombAndTouch_; }
@@ -165,5 +158,4 @@ private:
     std::vector<engine::Rect> towerRectVec_;
     engine::ObservedLink<MapScroll> mapLayer_;
     engine::ObservedLink<LevelCounters> levelCounters_;
-    engine::ObservedLink<HomeControllerLayer> homeControllerLayer_;
 };

@@ -114,7 +114,6 @@ void GameHome::createLayerUI() {
     homeControllerLayer_ = HomeControllerLayer::create();
     countDownLayer_ = CountDownLayer::create();
 
-    game->setHomeControllerLayer(homeControllerLayer_);
     game->setLevelCounters(homeControllerLayer_);
     game->setMapLayer(mapLayer_);
     MonsterManager::getInstance()->setMonsterLayer(monsterLayer_);

@@ -186,7 +186,6 @@ void HomeControllerLayer::onExit() {
 
 void HomeControllerLayer::unlinkFromGame() {
     GameManager* game = GameManager::getInstance();
-    game->unlinkHomeControllerLayer(this);
     game->unlinkLevelCounters(this);
 }
 

@@ -153,7 +153,8 @@ TEST_F(GameHomeTest, ARestartForgetsTheSpawnerAndBuildsTheBattleAfresh) {
     EXPECT_EQ(home->getMonsterBuilder(), nullptr);
     EXPECT_EQ(oldHud->getParent(), nullptr);
     EXPECT_NE(home->getHomeControllerLayer(), oldHud);
-    EXPECT_EQ(GameManager::getInstance()->getHomeControllerLayer(), home->getHomeControllerLayer());
+    EXPECT_EQ(GameManager::getInstance()->getLevelCounters(),
+              static_cast<LevelCounters*>(home->getHomeControllerLayer()));
     EXPECT_EQ(GameManager::getInstance()->getMapLayer(), home->getMapLayer());
     EXPECT_TRUE(MonsterManager::getInstance()->getMonsterVec().empty());
     EXPECT_EQ(MonsterManager::getInstance()->getMonsterLayer(), home->getMonsterLayer());
@@ -230,7 +231,7 @@ TEST_F(GameHomeTest, LeavingTheBattleUnlinksEverythingAndReleasesItsSheets) {
     engine::Director::getInstance().replaceScene(engine::Scene::create());
     harness_.step(1);
     GameManager* game = GameManager::getInstance();
-    EXPECT_EQ(game->getHomeControllerLayer(), nullptr);
+    EXPECT_EQ(game->getLevelCounters(), nullptr);
     EXPECT_EQ(game->getMapLayer(), nullptr);
     EXPECT_EQ(MonsterManager::getInstance()->getMonsterLayer(), nullptr);
     EXPECT_EQ(TowerManager::getInstance()->getTowerLayer(), nullptr);
@@ -241,7 +242,7 @@ TEST_F(GameHomeTest, LeavingTheBattleUnlinksEverythingAndReleasesItsSheets) {
     send(GameEvents::RestartGame::kName);
     send(GameEvents::MonsterBuild::kName);
     harness_.step(1);
-    EXPECT_EQ(game->getHomeControllerLayer(), nullptr);
+    EXPECT_EQ(game->getLevelCounters(), nullptr);
 }
 
 TEST_F(GameHomeTest, WithoutAGuideSpotTheTutorialMakesWayForTheCountDownAndTheTipComesNext) {

@@ -88,7 +88,6 @@ protected:
         BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
         engine::Director::getInstance().resume();
         hud_ = HomeControllerLayer::create();
-        GameManager::getInstance()->setHomeControllerLayer(hud_);
         GameManager::getInstance()->setLevelCounters(hud_);
         scene_->addChild(hud_);
         sceneAnswers_.removeAll();

@@ -49,7 +49,6 @@ protected:
     HomeControllerLayer* showHud() {
         installRecordingServices();
         HomeControllerLayer* hud = HomeControllerLayer::create();
-        GameManager::getInstance()->setHomeControllerLayer(hud);
         GameManager::getInstance()->setLevelCounters(hud);
         scene_->addChild(hud);
         return hud;
@@ -365,7 +364,6 @@ TEST_F(HomeControllerLayerTest, LeavingUnlinksItAndStopsListening) {
     HomeControllerLayer* hud = showHud();
     hud->retain();
     hud->removeFromParent();
-    EXPECT_EQ(GameManager::getInstance()->getHomeControllerLayer(), nullptr);
     EXPECT_EQ(GameManager::getInstance()->getLevelCounters(), nullptr);
     GameEvents::send(GameEvents::MoneyChange{-100});
     EXPECT_EQ(hud->getCurrMoney(), 250);

@@ -7,7 +7,6 @@
 
 #include "app/Config.h"
 #include "app/LaunchOptions.h"
-#include "battle/GameManager.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlMainLoop.h"
@@ -15,11 +14,13 @@
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/UrlOpener.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
+#include "scenes/GameHome.h"
 #include "ui/EscapeKey.h"
 #include "ui/HomeControllerLayer.h"
 
@@ -30,6 +31,20 @@ constexpr int kKeyTouchId = 1;
 
 long framesFor(double seconds) {
     return std::lround(seconds / engine::Director::getInstance().getAnimationInterval());
+}
+
+// The HUD of the battle on screen, if a battle is on screen.
+HomeControllerLayer* runningBattleHud() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
+        if (auto* battle = dynamic_cast<GameHome*>(child.get())) {
+            return battle->getHomeControllerLayer();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -91,7 +106,7 @@ void WindowRunner::pressEscape() {
 }
 
 void WindowRunner::pressPauseButton() {
-    HomeControllerLayer* hud = GameManager::getInstance()->getHomeControllerLayer();
+    HomeControllerLayer* hud = runningBattleHud();
     engine::MenuItemSprite* button = hud ? hud->getPauseButton() : nullptr;
     if (!button || !button->isRunning() || !button->isTouchable()) {
         return;

@@ -77,7 +77,6 @@ protected:
         backdrop_->setPosition(DESIGN_WIDTH / 2, DESIGN_HEIGHT / 2);
         scene->addChild(backdrop_);
         hud_ = HomeControllerLayer::create();
-        game->setHomeControllerLayer(hud_);
         game->setLevelCounters(hud_);
         scene->addChild(hud_);
         director.runWithScene(scene);
