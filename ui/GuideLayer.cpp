@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include "ui/SwallowingTouches.h"
 
 #include "battle/FrameNaming.h"
 #include "battle/GameEvents.h"
@@ -61,13 +62,7 @@ bool GuideLayer::init() {
     visibleSize_ = engine::Director::getInstance().getVisibleSize();
     step_ = 1;
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    listenSwallowingTouches(this);
 
     preLoadSource();
     updateClickUI();

@@ -11,6 +11,7 @@
 #include "scenes/GameLevel.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/MessageBoxUtil.h"
+#include "ui/SwallowingTouches.h"
 #include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/TolvaCommentUtil.h"
@@ -54,13 +55,7 @@ void ModalScreenLayer::unloadSheet() {
 }
 
 void ModalScreenLayer::swallowTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    listenSwallowingTouches(this);
 }
 
 bool ModalScreenLayer::onTouchBegan(engine::Touch* /*touch*/) {

@@ -16,6 +16,7 @@
 #include "engine/services/UrlOpener.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/PopWinLayerDelegate.h"
+#include "ui/SwallowingTouches.h"
 #include "util/GameFont.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
@@ -82,7 +83,7 @@ void PopWinLayer::createPopUI(PopWinInfo info) {
     createPanel();
     createContentLabel();
     createButtons();
-    blockTouchesBelow();
+    listenSwallowingTouches(this);
 }
 
 void PopWinLayer::createPanel() {
@@ -121,16 +122,6 @@ void PopWinLayer::createButtons() {
     auto* menu = engine::Menu::create({okButton_, cancelButton_});
     menu->setPosition(0, 0);
     addChild(menu, 1);
-}
-
-void PopWinLayer::blockTouchesBelow() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
 }
 
 bool PopWinLayer::onTouchBegan(engine::Touch* /*touch*/) {

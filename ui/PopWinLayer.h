@@ -67,7 +67,6 @@ private:
     void createPanel();
     void createContentLabel();
     void createButtons();
-    void blockTouchesBelow();
     // Marks the popup answered; false when a button was pressed before.
     bool takeAnswer();
     void openUrl() const;

@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/SwallowingTouches.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -112,7 +113,7 @@ void SettingLayer::menuCreate() {
         engine::Menu::create({musicOnSide, musicOffSide, soundOffSide, soundOnSide, goBackButton_});
     menu->setPosition(0, 0);
     addChild(menu, 1, kMenuTag);
-    swallowTouches();
+    listenSwallowingTouches(this);
 }
 
 float SettingLayer::createPanel() {
@@ -126,16 +127,6 @@ float SettingLayer::createPanel() {
     }
     panel_->setScale(bgScale_);
     return panelHeight * bgScale_;
-}
-
-void SettingLayer::swallowTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
 }
 
 bool SettingLayer::onTouchBegan(engine::Touch* /*touch*/) {

@@ -67,7 +67,6 @@ private:
 
     // The panel, shrunk to fit the screen's height when it must; returns its drawn height.
     float createPanel();
-    void swallowTouches();
     engine::MenuItemSprite* createSwitchButton(int tag, bool showsOn,
                                                void (SettingLayer::*handler)(engine::Ref*));
     // Shows the state of a switch on both buttons of its row: the "on" side shows the "on"
