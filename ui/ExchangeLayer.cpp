@@ -115,19 +115,12 @@ void ExchangeLayer::createButtons() {
     freeButton_->setPosition(offset(middle, -0.6, freeButton_->getContentSize().width),
                              offset(y, -0.2, h));
 
-    closeButton_ = addFrameButton("exch_close.png", "exch_close_on.png",
-                                  [this](engine::Ref* sender) { toClose(sender); });
-    const engine::Size& closeSize = closeButton_->getContentSize();
-    closeButton_->setPosition(offset(x + 0.5 * w, -0.5, closeSize.width),
-                              offset(y + 0.5 * h, -0.7, closeSize.height));
+    closeButton_ =
+        addCornerCloseButton("exch_close.png", "exch_close_on.png", x + 0.5 * w, y + 0.5 * h,
+                             [this](engine::Ref* sender) { toClose(sender); });
 
-    const std::string language = TolvaCommentUtil::getLanguageType();
     videoGemsButton_ =
-        addFileButton("watch_video_" + language + ".png", "watch_video_on_" + language + ".png",
-                      [this](engine::Ref* sender) { touchFreeGemStone(sender); });
-    const engine::Size& videoSize = videoGemsButton_->getContentSize();
-    videoGemsButton_->setPosition(offset(0, 0.8, videoSize.width),
-                                  offset(visibleSize_.height, -0.7, videoSize.height));
+        addVideoGemsButton([this](engine::Ref* sender) { touchFreeGemStone(sender); });
 }
 
 void ExchangeLayer::createGemStoneLabel() {

@@ -123,6 +123,26 @@ engine::Label* ModalScreenLayer::addBoxedLabel(const std::string& text, float fo
     return label;
 }
 
+engine::MenuItemSprite* ModalScreenLayer::addCornerCloseButton(const std::string& normal,
+                                                               const std::string& pressed,
+                                                               double right, double top,
+                                                               Callback callback) {
+    engine::MenuItemSprite* button = addFrameButton(normal, pressed, std::move(callback));
+    const engine::Size& size = button->getContentSize();
+    button->setPosition(offset(right, -0.5, size.width), offset(top, -0.7, size.height));
+    return button;
+}
+
+engine::MenuItemSprite* ModalScreenLayer::addVideoGemsButton(Callback callback) {
+    const std::string language = TolvaCommentUtil::getLanguageType();
+    engine::MenuItemSprite* button =
+        addFileButton("watch_video_" + language + ".png", "watch_video_on_" + language + ".png",
+                      std::move(callback));
+    const engine::Size& size = button->getContentSize();
+    button->setPosition(offset(0, 0.8, size.width), offset(visibleSize_.height, -0.7, size.height));
+    return button;
+}
+
 engine::Label* ModalScreenLayer::addGemCounter(const engine::MenuItemSprite* plate) {
     const engine::Size& size = plate->getContentSize();
     engine::Label* counter = engine::Label::createWithTTF(

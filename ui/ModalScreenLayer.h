@@ -61,6 +61,12 @@ protected:
     // A left-aligned line in a box `width` wide, centred on `at`.
     engine::Label* addBoxedLabel(const std::string& text, float fontSize, float width,
                                  engine::Vec2 at, int zOrder);
+    // A close button of two sheet frames over the top right corner (`right`, `top`) of a panel.
+    engine::MenuItemSprite* addCornerCloseButton(const std::string& normal,
+                                                 const std::string& pressed, double right,
+                                                 double top, Callback callback);
+    // The button that pays free gems for a video, in the screen's top left corner.
+    engine::MenuItemSprite* addVideoGemsButton(Callback callback);
     // The player's gems in decimal, centred in a box of 0.7 of `plate`'s size, a little right of
     // its middle.
     engine::Label* addGemCounter(const engine::MenuItemSprite* plate);

@@ -68,19 +68,12 @@ void ReliveLayer::createButtons() {
     freeReliveButton_->setPosition(offset(middle, -0.6, freeReliveButton_->getContentSize().width),
                                    offset(by, -0.06, bh));
 
-    closeButton_ = addFrameButton("relive_close.png", "relive_close_on.png",
-                                  [this](engine::Ref* sender) { toClose(sender); });
-    const engine::Size& closeSize = closeButton_->getContentSize();
-    closeButton_->setPosition(offset(bx + 0.5 * bw, -0.5, closeSize.width),
-                              offset(by + 0.5 * bh, -0.7, closeSize.height));
+    closeButton_ =
+        addCornerCloseButton("relive_close.png", "relive_close_on.png", bx + 0.5 * bw,
+                             by + 0.5 * bh, [this](engine::Ref* sender) { toClose(sender); });
 
-    const std::string language = TolvaCommentUtil::getLanguageType();
     videoGemsButton_ =
-        addFileButton("watch_video_" + language + ".png", "watch_video_on_" + language + ".png",
-                      [this](engine::Ref* sender) { touchFreeGemStone(sender); });
-    const engine::Size& videoSize = videoGemsButton_->getContentSize();
-    videoGemsButton_->setPosition(offset(0, 0.8, videoSize.width),
-                                  offset(visibleSize_.height, -0.7, videoSize.height));
+        addVideoGemsButton([this](engine::Ref* sender) { touchFreeGemStone(sender); });
 }
 
 void ReliveLayer::createGemStoneLabel() {
