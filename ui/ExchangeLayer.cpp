@@ -10,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/LanguageText.h"
-#include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
 namespace {
