@@ -1,0 +1,522 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "battle/GameManager.h"
+#include "battle/MonsterManager.h"
+#include "battle/TowerBase.h"
+#include "battle/TowerKind.h"
+#include "battle/TowerManager.h"
+#include "battle/TowerOptionBuild.h"
+#include "battle/TowerOptionLayer.h"
+#include "battle/TowerOptionUpgrade.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Director.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/PageView.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "scenes/GameHome.h"
+#include "scenes/GameLevel.h"
+#include "storage/UserDefaultUtil.h"
+#include "ui/AllPassLayer.h"
+#include "ui/BattleScreens.h"
+#include "ui/FailLayer.h"
+#include "ui/GuideLayer.h"
+#include "ui/HomeControllerLayer.h"
+#include "ui/PauseLayer.h"
+#include "ui/PromptLayer.h"
+#include "ui/ReliveLayer.h"
+#include "ui/SuccessLayer.h"
+
+namespace {
+
+using Outcome = HomeControllerLayer::Outcome;
+
+constexpr int kPageId = 1;
+constexpr int kLastLevel = 12;
+constexpr int kReliveGems = 20;
+
+template <typename T>
+T* childOf(engine::Node* parent) {
+    if (!parent) {
+        return nullptr;
+    }
+    for (const auto& child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child.get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+engine::Vec2 centreOf(engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+// The launched game played by taps on the virtual clock, as a player would: buttons are tapped
+// where the nodes say they are, the map is dragged to bring a spot into reach, and the battles
+// are defended by a simple, deterministic builder that spends the gold as it comes.
+class Player {
+public:
+    static constexpr double kTick = 0.5;
+    static constexpr double kBattleLimit = 30 * 60;
+    // Keeps taps on the map clear of the HUD's bars and buttons at the top and bottom.
+    static constexpr float kHudBand = 190;
+
+    explicit Player(engine::testing::Harness& harness) : harness_(harness) {}
+
+    static engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
+    static GameLevel* levelSelection() { return childOf<GameLevel>(running()); }
+    static GameHome* battle() { return childOf<GameHome>(running()); }
+    static HomeControllerLayer* hud() {
+        GameHome* home = battle();
+        return home ? home->getHomeControllerLayer() : nullptr;
+    }
+    template <typename T>
+    static T* screen() {
+        return childOf<T>(hud());
+    }
+    static bool paused() { return engine::Director::getInstance().isPaused(); }
+
+    void tap(engine::Node* node) { harness_.tap(centreOf(node)); }
+
+    // Runs the clock in steps until `done` holds; false if it did not within `limit` seconds.
+    bool advanceUntil(const std::function<bool()>& done, double limit, double step = kTick) {
+        for (double t = 0; t < limit; t += step) {
+            if (done()) {
+                return true;
+            }
+            harness_.advance(step);
+        }
+        return done();
+    }
+
+    // Through the loading screen and its fade into the battle.
+    bool waitForBattle() {
+        return advanceUntil([] { return hud() != nullptr; }, 5, 0.1);
+    }
+
+    bool waitForLevelSelection() {
+        return advanceUntil([] { return levelSelection() != nullptr; }, 5, 0.1);
+    }
+
+    bool waitForCountDown() {
+        return advanceUntil([] { return battle()->getMonsterBuilder() != nullptr; }, 10);
+    }
+
+    // The victory screen's stars have landed once the director stands still.
+    bool waitForStars() {
+        return advanceUntil([] { return paused(); }, 3, 0.1);
+    }
+
+    // Taps the ring of the tutorial, where it points, step after step.
+    int playTutorial() {
+        int taps = 0;
+        while (GuideLayer* guide = childOf<GuideLayer>(battle())) {
+            if (!guide->getCircle() || taps > GuideLayer::kLastStep) {
+                break;
+            }
+            tap(guide->getCircle());
+            ++taps;
+        }
+        return taps;
+    }
+
+    bool dismissPrompt() {
+        PromptLayer* prompt = childOf<PromptLayer>(battle());
+        if (!prompt) {
+            return false;
+        }
+        tap(prompt->getOkButton());
+        return childOf<PromptLayer>(battle()) == nullptr;
+    }
+
+    // Defends the base until the battle is decided, spending gold every tick.
+    Outcome defend() {
+        advanceUntil(
+            [this] {
+                if (hud()->getOutcome() != Outcome::Playing) {
+                    return true;
+                }
+                useSkillsInNeed();
+                spendGold();
+                return false;
+            },
+            kBattleLimit);
+        return hud()->getOutcome();
+    }
+
+    // Lets the monsters through until the battle is decided.
+    Outcome standBy() {
+        advanceUntil([] { return hud()->getOutcome() != Outcome::Playing; }, kBattleLimit);
+        return hud()->getOutcome();
+    }
+
+    int towersBuilt() const { return built_; }
+    int towersUpgraded() const { return upgraded_; }
+    int skillsUsed() const { return skillsUsed_; }
+
+private:
+    // Thunder reaches every kind of monster, and gives the most damage for its price.
+    static constexpr int kKind = TowerKind::kThunder;
+
+    // Once the base has lost half its life, the freeze and then the big bomb, while charges
+    // last; a tap without a charge would open the exchange instead.
+    void useSkillsInNeed() {
+        HomeControllerLayer* controls = hud();
+        GameManager* game = GameManager::getInstance();
+        if (2 * controls->getCurrLife() > controls->getMaxLife() ||
+            MonsterManager::getInstance()->getMonsterVec().empty() || game->getIsInUseIce() ||
+            game->getIsInUseBigBomb()) {
+            return;
+        }
+        if (UserDefaultUtil::getIceSkillNum() > 0) {
+            tap(controls->getIceButton());
+            ++skillsUsed_;
+        } else if (UserDefaultUtil::getBigBombSkillNum() > 0) {
+            tap(controls->getBigBombButton());
+            ++skillsUsed_;
+        }
+    }
+
+    // New towers on the free spots that see much of the paths, saving up for them while there
+    // are any; then the cheapest upgrade.
+    void spendGold() {
+        const int money = hud()->getCurrMoney();
+        const auto& towers = TowerManager::getInstance()->getTowerVec();
+        const std::vector<engine::Rect> spots = goodFreeSpots();
+        if (!spots.empty()) {
+            if (money >= GameManager::getInstance()->getTowerInfo(kKind, 1).buildSpend) {
+                built_ += buildTower(spots.front(), kKind) ? 1 : 0;
+            }
+            return;
+        }
+        TowerBase* cheapest = nullptr;
+        for (const auto& tower : towers) {
+            const TowerInfo info = tower->getCurrTowerInfo();
+            if (info.towerGrade < GameManager::getInstance()->getCurrLevelTowerGradeMax() &&
+                (!cheapest || info.updateSpend < cheapest->getCurrTowerInfo().updateSpend)) {
+                cheapest = tower.get();
+            }
+        }
+        if (cheapest && money >= cheapest->getCurrTowerInfo().updateSpend) {
+            upgraded_ += upgradeTower(cheapest) ? 1 : 0;
+        }
+    }
+
+    // Points every few steps along both paths.
+    static std::vector<engine::Vec2> pathSamples() {
+        GameManager* game = GameManager::getInstance();
+        std::vector<engine::Vec2> samples;
+        for (const auto& path : {game->getMonsterMovePosVec(), game->getMonsterMovePosVec2()}) {
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                const float length = path[i - 1].distance(path[i]);
+                const int steps = std::max(1, static_cast<int>(length / 14));
+                for (int s = 0; s < steps; ++s) {
+                    const float f = static_cast<float>(s) / static_cast<float>(steps);
+                    samples.push_back(path[i - 1] + (path[i] - path[i - 1]) * f);
+                }
+            }
+        }
+        return samples;
+    }
+
+    // The free spots from which a first-grade tower reaches at least two thirds as much of the
+    // paths as from the best spot, best first.
+    static std::vector<engine::Rect> goodFreeSpots() {
+        GameManager* game = GameManager::getInstance();
+        const std::vector<engine::Vec2> samples = pathSamples();
+        const auto range = static_cast<float>(game->getTowerInfo(kKind, 1).fireRange);
+        auto cover = [&](const engine::Rect& spot) {
+            const engine::Vec2 centre(spot.getMidX(), spot.getMidY());
+            return std::count_if(samples.begin(), samples.end(), [&](const engine::Vec2& point) {
+                return point.distance(centre) <= range;
+            });
+        };
+        std::vector<std::pair<long, engine::Rect>> scored;
+        long best = 0;
+        for (const engine::Rect& spot : game->getTowerRectVec()) {
+            const long score = cover(spot);
+            best = std::max(best, score);
+            if (!TowerManager::getInstance()->getTowerInSpot(spot)) {
+                scored.emplace_back(score, spot);
+            }
+        }
+        std::stable_sort(scored.begin(), scored.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<engine::Rect> spots;
+        for (const auto& [score, spot] : scored) {
+            if (score > 0 && 3 * score >= 2 * best) {
+                spots.push_back(spot);
+            }
+        }
+        return spots;
+    }
+
+    // The map is dragged, away from spots, towers and the HUD, until the point lies in the
+    // middle band of the screen; then the point is tapped.
+    void tapMapPoint(const engine::Vec2& mapPoint) {
+        const float viewHeight = engine::Director::getInstance().getVisibleSize().height;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const float screenY = mapPoint.y + GameManager::getInstance()->getMapScrollOffset().y;
+            if (screenY > kHudBand && screenY < viewHeight - kHudBand) {
+                break;
+            }
+            dragMap(viewHeight / 2 - screenY);
+        }
+        harness_.tap(mapPoint + GameManager::getInstance()->getMapScrollOffset());
+    }
+
+    void dragMap(float deltaY) {
+        const engine::Vec2 start = freeScreenPoint();
+        constexpr int kMoves = 8;
+        harness_.touchDown(start);
+        for (int i = 1; i <= kMoves; ++i) {
+            harness_.touchMove(start + engine::Vec2(0, deltaY * static_cast<float>(i) / kMoves));
+        }
+        harness_.touchUp(start + engine::Vec2(0, deltaY));
+    }
+
+    // A point in the middle band of the screen over neither a spot nor a tower.
+    static engine::Vec2 freeScreenPoint() {
+        GameManager* game = GameManager::getInstance();
+        const engine::Vec2 offset = game->getMapScrollOffset();
+        const float middle = engine::Director::getInstance().getVisibleSize().height / 2;
+        for (float x = 50; x < 1000; x += 21) {
+            const engine::Vec2 screenPoint(x, middle);
+            const engine::Vec2 map = screenPoint - offset;
+            bool free = true;
+            for (const engine::Rect& spot : game->getTowerRectVec()) {
+                free = free && !spot.containsPoint(map);
+            }
+            for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
+                free = free && !tower->getBoundingBox().containsPoint(map);
+            }
+            if (free) {
+                return screenPoint;
+            }
+        }
+        return {512, middle};
+    }
+
+    bool buildTower(const engine::Rect& spot, int kind) {
+        TowerOptionLayer* options = battle()->getTowerOptionLayer();
+        tapMapPoint({spot.getMidX(), spot.getMidY()});
+        if (!options->getBuildMenu()->isMenuOpen()) {
+            return false;
+        }
+        tap(options->getBuildMenu()->getTowerButton(kind));
+        return TowerManager::getInstance()->getTowerInSpot(spot) != nullptr;
+    }
+
+    bool upgradeTower(TowerBase* tower) {
+        const int grade = tower->getCurrTowerInfo().towerGrade;
+        TowerOptionLayer* options = battle()->getTowerOptionLayer();
+        const engine::Rect box = tower->getBoundingBox();
+        tapMapPoint({box.getMidX(), box.getMidY()});
+        if (!options->getUpgradeMenu()->isMenuOpen()) {
+            return false;
+        }
+        tap(options->getUpgradeMenu()->getUpgradeButton());
+        return tower->getCurrTowerInfo().towerGrade > grade;
+    }
+
+    engine::testing::Harness& harness_;
+    int built_ = 0;
+    int upgraded_ = 0;
+    int skillsUsed_ = 0;
+};
+
+// Whole play-throughs of the shipped first page in fresh launches of the game on the shipped
+// database and the generated resources, with the game's own screens.
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void TearDown() override { BattleScreens::setInstance(nullptr); }
+
+    void launch(engine::testing::Harness& harness) {
+        engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
+        GameApplication application;
+        application.applicationDidFinishLaunching();
+        harness.step(1);
+    }
+
+    void note(const std::string& line) { journal_.push_back(line); }
+
+    // What a finished battle looked like, for comparing one play-through with the next.
+    void noteBattle(const std::string& what) {
+        HomeControllerLayer* hud = Player::hud();
+        note(what + " level " + std::to_string(GameManager::getInstance()->getCurrLevelNum()) +
+             ": life " + std::to_string(hud->getCurrLife()) + "/" +
+             std::to_string(hud->getMaxLife()) + ", wave " + std::to_string(hud->getCurrBatch()) +
+             ", gold " + std::to_string(hud->getCurrMoney()) + ", towers " +
+             std::to_string(TowerManager::getInstance()->getTowerVec().size()) + ", gems " +
+             std::to_string(UserDefaultUtil::getUserGemStone()));
+    }
+
+    // Level selection -> level 1 with its tutorial -> victory -> the next level -> lost,
+    // revived with gems, lost again -> replay -> pause, restart -> pause, back to level selection.
+    void firstTwoLevels(Player& player) {
+        GameLevel* levels = Player::levelSelection();
+        ASSERT_NE(levels, nullptr);
+        ASSERT_EQ(levels->getCurrLevelIndex(), 0);
+        const int startGems = UserDefaultUtil::getUserGemStone();
+
+        player.tap(levels->getStartItem());
+        ASSERT_TRUE(player.waitForBattle());
+        EXPECT_EQ(GameManager::getInstance()->getCurrLevelNum(), 1);
+        EXPECT_EQ(player.playTutorial(), GuideLayer::kLastStep);
+        EXPECT_EQ(childOf<GuideLayer>(Player::battle()), nullptr);
+        ASSERT_EQ(TowerManager::getInstance()->getTowerVec().size(), 1u);
+        ASSERT_TRUE(player.waitForCountDown());
+
+        ASSERT_EQ(player.defend(), Outcome::Won);
+        noteBattle("won");
+        SuccessLayer* success = Player::screen<SuccessLayer>();
+        ASSERT_NE(success, nullptr);
+        const SuccessLayer::Reward reward = success->getReward();
+        note("stars " + std::to_string(reward.stars) + ", reward " + std::to_string(reward.gems));
+        EXPECT_GE(reward.stars, 1);
+        EXPECT_EQ(success->getStars().size(), static_cast<std::size_t>(reward.stars));
+        EXPECT_EQ(UserDefaultUtil::getUserLevelStar(kPageId, 1), reward.stars);
+        EXPECT_EQ(UserDefaultUtil::getUserLevelID(kPageId), 2);
+        EXPECT_EQ(UserDefaultUtil::getUserGemStone(), startGems + reward.gems);
+        ASSERT_TRUE(player.waitForStars());
+
+        player.tap(success->getContinueButton());
+        EXPECT_EQ(Player::screen<SuccessLayer>(), nullptr);
+        EXPECT_EQ(GameManager::getInstance()->getCurrLevelNum(), 2);
+        EXPECT_EQ(UserDefaultUtil::getCurrPlayLevelID(), 2);
+        EXPECT_TRUE(player.dismissPrompt());
+        ASSERT_TRUE(player.waitForCountDown());
+        EXPECT_TRUE(TowerManager::getInstance()->getTowerVec().empty());
+
+        // Lost on purpose: no tower stands in the way.
+        ASSERT_EQ(player.standBy(), Outcome::ReliveOffered);
+        noteBattle("offered a revive on");
+        ReliveLayer* relive = Player::screen<ReliveLayer>();
+        ASSERT_NE(relive, nullptr);
+        EXPECT_TRUE(Player::paused());
+        const int gemsBeforeRevive = UserDefaultUtil::getUserGemStone();
+        ASSERT_GE(gemsBeforeRevive, kReliveGems);
+        player.tap(relive->getReliveWithGemsButton());
+        EXPECT_EQ(Player::screen<ReliveLayer>(), nullptr);
+        EXPECT_EQ(Player::hud()->getOutcome(), Outcome::Playing);
+        EXPECT_EQ(Player::hud()->getCurrLife(), HomeControllerLayer::kReliveLife);
+        EXPECT_EQ(UserDefaultUtil::getUserGemStone(), gemsBeforeRevive - kReliveGems);
+        EXPECT_FALSE(Player::paused());
+
+        ASSERT_EQ(player.standBy(), Outcome::Lost);
+        noteBattle("lost");
+        FailLayer* fail = Player::screen<FailLayer>();
+        ASSERT_NE(fail, nullptr);
+        EXPECT_EQ(Player::screen<ReliveLayer>(), nullptr);
+        EXPECT_EQ(UserDefaultUtil::getUserLevelID(kPageId), 2);
+        EXPECT_EQ(UserDefaultUtil::getUserLevelStar(kPageId, 2), 0);
+
+        player.tap(fail->getAgainButton());
+        EXPECT_EQ(Player::screen<FailLayer>(), nullptr);
+        EXPECT_EQ(GameManager::getInstance()->getCurrLevelNum(), 2);
+        EXPECT_EQ(Player::hud()->getOutcome(), Outcome::Playing);
+        EXPECT_EQ(Player::hud()->getCurrLife(), Player::hud()->getMaxLife());
+        ASSERT_TRUE(player.waitForCountDown());
+
+        player.tap(Player::hud()->getPauseButton());
+        PauseLayer* pause = Player::screen<PauseLayer>();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_TRUE(Player::paused());
+        player.tap(pause->getRestartButton());
+        EXPECT_EQ(Player::screen<PauseLayer>(), nullptr);
+        ASSERT_TRUE(player.waitForCountDown());
+        EXPECT_FALSE(Player::paused());
+
+        player.tap(Player::hud()->getPauseButton());
+        pause = Player::screen<PauseLayer>();
+        ASSERT_NE(pause, nullptr);
+        player.tap(pause->getSelectLevelButton());
+        ASSERT_TRUE(player.waitForLevelSelection());
+        EXPECT_FALSE(Player::paused());
+        levels = Player::levelSelection();
+        // Opened on the level last started; the one after it still locked.
+        EXPECT_EQ(levels->getCurrLevelIndex(), 1);
+        EXPECT_FALSE(levels->checkIsLockWithIndex(1));
+        EXPECT_TRUE(levels->checkIsLockWithIndex(2));
+        EXPECT_TRUE(MonsterManager::getInstance()->getMonsterVec().empty());
+        EXPECT_TRUE(TowerManager::getInstance()->getTowerVec().empty());
+    }
+
+    // From level selection, every level from the one on show to the page's last, won one after
+    // the other through the victory screen's continue button; then the all-passed screen.
+    void restOfThePage(Player& player) {
+        GameLevel* levels = Player::levelSelection();
+        ASSERT_NE(levels, nullptr);
+        const int firstLevel = levels->getCurrLevelIndex() + 1;
+        player.tap(levels->getStartItem());
+        ASSERT_TRUE(player.waitForBattle());
+        for (int level = firstLevel; level <= kLastLevel; ++level) {
+            ASSERT_EQ(GameManager::getInstance()->getCurrLevelNum(), level);
+            player.dismissPrompt();
+            ASSERT_TRUE(player.waitForCountDown());
+            const Outcome outcome = player.defend();
+            noteBattle(outcome == Outcome::Won ? "won" : "did not win");
+            ASSERT_EQ(outcome, Outcome::Won) << "level " << level;
+            SuccessLayer* success = Player::screen<SuccessLayer>();
+            ASSERT_NE(success, nullptr);
+            EXPECT_EQ(UserDefaultUtil::getUserLevelID(kPageId), level + 1);
+            if (success->getReward().stars > 0) {
+                ASSERT_TRUE(player.waitForStars());
+            }
+            player.tap(success->getContinueButton());
+        }
+
+        AllPassLayer* allPass = Player::screen<AllPassLayer>();
+        ASSERT_NE(allPass, nullptr);
+        EXPECT_TRUE(UserDefaultUtil::getIsAllPassLevel(kPageId));
+        player.tap(allPass->getReplayButton());
+        ASSERT_TRUE(player.waitForLevelSelection());
+        EXPECT_EQ(UserDefaultUtil::getUserLevelID(kPageId), 1);
+        EXPECT_EQ(UserDefaultUtil::getCurrPlayLevelID(), 1);
+        levels = Player::levelSelection();
+        EXPECT_EQ(levels->getCurrLevelIndex(), 0);
+        for (int index = 0; index < kLastLevel; ++index) {
+            EXPECT_FALSE(levels->checkIsLockWithIndex(index)) << "level " << index + 1;
+        }
+    }
+
+    // One play-through in a launch of its own; its journal of what was seen.
+    std::vector<std::string> playThrough() {
+        journal_.clear();
+        engine::testing::Harness harness;
+        launch(harness);
+        Player player(harness);
+        firstTwoLevels(player);
+        if (!HasFatalFailure()) {
+            restOfThePage(player);
+        }
+        note("towers built " + std::to_string(player.towersBuilt()) + ", upgraded " +
+             std::to_string(player.towersUpgraded()) + ", skills used " +
+             std::to_string(player.skillsUsed()));
+        EXPECT_FALSE(harness.logContains("SpriteFrameCache") || harness.logContains("TextureCache"))
+            << harness.logLines().front();
+        return journal_;
+    }
+
+    std::vector<std::string> journal_;
+};
+
+TEST_F(PlayThroughTest, ThePageByTapsTwiceInOneProcessTellsTheSameStory) {
+    const std::vector<std::string> first = playThrough();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> second = playThrough();
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
