@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "app/Config.h"
 #include "engine/assets/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "scenes/GameLevel.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/ScreenUtilPromotionScreens.h"
 #include "util/TolvaSoundUtil.h"
 
 void GameApplication::initGLContextAttrs() {
@@ -56,6 +58,7 @@ void GameApplication::initApp() {
     DBUtil::getInstance()->initDB();
     UserDefaultUtil::init();
     TolvaSoundUtil::preloadSound();
+    PromotionScreens::setInstance(std::make_unique<ScreenUtilPromotionScreens>());
     preLoadSource();
 }
 
