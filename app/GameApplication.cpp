@@ -9,6 +9,9 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HostBridge.h"
+#include "net/HttpClientData.h"
+#include "net/ServerReports.h"
+#include "net/WebServerReports.h"
 #include "scenes/GameLevel.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
@@ -59,6 +62,8 @@ void GameApplication::initApp() {
     UserDefaultUtil::init();
     TolvaSoundUtil::preloadSound();
     PromotionScreens::setInstance(std::make_unique<ScreenUtilPromotionScreens>());
+    ServerReports::setInstance(std::make_unique<WebServerReports>());
+    HttpClientData::getInstance()->initData();
     preLoadSource();
 }
 

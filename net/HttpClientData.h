@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "battle/LevelMonster.h"
 #include "net/ApiEndpoints.h"
 #include "util/Singleton.h"
 
@@ -12,7 +14,6 @@ struct HttpResponse;
 }  // namespace engine
 
 class HttpClientDataDelegate;
-class WaveDownload;
 
 // The game's one client of the web API. Each request is named by its tag; its answer is parsed
 // and stored on the main thread when it arrives: app items and adverts into the game tables,
@@ -89,8 +90,11 @@ private:
 
     std::string composeUrl(const std::string& tag, const std::string& extra) const;
     void send(const std::string& tag, const std::string& url, bool immediate);
+    void sendWavePage();
+    bool stageWavePage(const LevelMonsterList& rows);
+    WaveDownloadOutcome finishWaveDownload(const std::optional<std::string>& requestTime);
     void endWaveDownload(WaveDownloadOutcome outcome);
-    void tellWaveDownloadEnded();
+    void tellDelegate(const std::string& tag);
     int wavePageCap() const;
 
     HttpClientDataDelegate* delegate_ = nullptr;
@@ -102,7 +106,6 @@ private:
     // Tells a wave page answer of the running download from one of a download that ended.
     int waveGeneration_ = 0;
     WaveDownloadOutcome waveOutcome_ = WaveDownloadOutcome::None;
-    std::unique_ptr<WaveDownload> waveDownload_;
     // Completions still on their way hold it weakly: after the client is gone they do nothing.
     std::shared_ptr<HttpClientData*> self_;
 };
