@@ -12,7 +12,7 @@
 #include "net/HttpClientData.h"
 #include "net/ServerReports.h"
 #include "net/WebServerReports.h"
-#include "scenes/GameLevel.h"
+#include "scenes/GameMain.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/ScreenUtilPromotionScreens.h"
@@ -52,7 +52,7 @@ void GameApplication::setUpView() {
 bool GameApplication::applicationDidFinishLaunching() {
     setUpView();
     initApp();
-    engine::Director::getInstance().runWithScene(GameLevel::createSceneOnFirstPage());
+    engine::Director::getInstance().runWithScene(GameMain::createScene());
     removeWelcomeBg();
     return true;
 }

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "host/HostBridge.h"
+#include "net/ServerStrings.h"
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/ScreenUtilDelegate.h"
 #include "util/NumberText.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/WebAddress.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void ScreenUtil::showPopWin(const AppItemInfo& item) {
     }
     // The confirm button opens this address; the web API's text reaches the browser only when
     // it is a plain web address.
-    info.url = WebAddress::isOpenable(item.appSecret) ? item.appSecret : std::string();
+    info.url = ServerStrings::openableAddressOrEmpty(item.appSecret);
     info.buttonNum = kPopWinButtons;
     info.gemstoneNum = 0;
     ScreenUtilDelegate* delegate = delegate_;

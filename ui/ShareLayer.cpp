@@ -9,10 +9,10 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostBridge.h"
+#include "net/ServerStrings.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
-#include "util/WebAddress.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ void ShareLayer::toShare(bool timeline) {
 
 std::string ShareLayer::shareLink() {
     std::string stored = UserDefaultUtil::getVersionConfigForStr("appshare_url", GAME_WEB_URL);
-    return WebAddress::isOpenable(stored) ? stored : std::string(GAME_WEB_URL);
+    return ServerStrings::isOpenableAddress(stored) ? stored : std::string(GAME_WEB_URL);
 }
 
 void ShareLayer::onEnter() {

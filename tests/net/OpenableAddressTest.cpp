@@ -1,4 +1,4 @@
-#include "util/WebAddress.h"
+#include "net/ServerStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(WebAddressTest, OnlyAbsoluteWebAddressesOfBoundedLengthAreOpenable) {
+// What the share popup and the promotional popups hand on to the system.
+TEST(OpenableAddressTest, OnlyAbsoluteWebAddressesOfBoundedLengthAreOpenable) {
     struct Case {
         std::string address;
         bool openable;
@@ -16,8 +17,8 @@ TEST(WebAddressTest, OnlyAbsoluteWebAddressesOfBoundedLengthAreOpenable) {
         {"http://example.org", true},
         {"HTTPS://Example.org/path?q=1#part", true},
         {"https://127.0.0.1:8787/page", true},
-        {https + std::string(WebAddress::kMaxBytes - https.size(), 'a'), true},
-        {https + std::string(WebAddress::kMaxBytes - https.size() + 1, 'a'), false},
+        {https + std::string(ServerStrings::kMaxAddressBytes - https.size(), 'a'), true},
+        {https + std::string(ServerStrings::kMaxAddressBytes - https.size() + 1, 'a'), false},
         {"", false},
         {"example.org", false},
         {"//example.org", false},
@@ -34,7 +35,8 @@ TEST(WebAddressTest, OnlyAbsoluteWebAddressesOfBoundedLengthAreOpenable) {
         {"https://example.org/\x7f", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WebAddress::isOpenable(c.address), c.openable) << "\"" << c.address << "\"";
+        EXPECT_EQ(ServerStrings::isOpenableAddress(c.address), c.openable)
+            << "\"" << c.address << "\"";
     }
 }
 
