@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/GameLoad.h"
+#include "scenes/GameMain.h"
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/MessageBoxUtil.h"
@@ -405,7 +406,9 @@ void GameLevel::toBack(engine::Ref* /*sender*/) {
     showMainMenu();
 }
 
-void GameLevel::showMainMenu() {}
+void GameLevel::showMainMenu() {
+    engine::Director::getInstance().replaceScene(GameMain::createScene());
+}
 
 void GameLevel::toSetting(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
