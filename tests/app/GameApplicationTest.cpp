@@ -194,7 +194,9 @@ TEST_F(GameApplicationTest, TheLaunchAsksForAppItemsReportsThePlayerAndAsksForNe
         EXPECT_FALSE(sent.immediate);
         tags.push_back(sent.request.tag);
     }
-    EXPECT_EQ(tags, (std::vector<std::string>{"appitem", "savemobileuser", "tfbasedata"}));
+    // Then the main menu, the first scene, asks for the version configuration.
+    EXPECT_EQ(tags,
+              (std::vector<std::string>{"appitem", "savemobileuser", "tfbasedata", "version"}));
     EXPECT_NE(dynamic_cast<WebServerReports*>(&ServerReports::getInstance()), nullptr);
     ServerReports::setInstance(nullptr);
 }
