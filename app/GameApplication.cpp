@@ -9,10 +9,14 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HostBridge.h"
-#include "scenes/GameLevel.h"
+#include "net/HttpClientData.h"
+#include "net/ServerReports.h"
+#include "net/WebServerReports.h"
+#include "scenes/GameMain.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/BattleScreensOnHud.h"
+#include "ui/ScreenUtilPromotionScreens.h"
 #include "util/TolvaSoundUtil.h"
 
 void GameApplication::initGLContextAttrs() {
@@ -50,7 +54,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setUpView();
     initApp();
     installScreens();
-    engine::Director::getInstance().runWithScene(GameLevel::createSceneOnFirstPage());
+    engine::Director::getInstance().runWithScene(GameMain::createScene());
     removeWelcomeBg();
     return true;
 }
@@ -63,6 +67,9 @@ void GameApplication::initApp() {
     DBUtil::getInstance()->initDB();
     UserDefaultUtil::init();
     TolvaSoundUtil::preloadSound();
+    PromotionScreens::setInstance(std::make_unique<ScreenUtilPromotionScreens>());
+    ServerReports::setInstance(std::make_unique<WebServerReports>());
+    HttpClientData::getInstance()->initData();
     preLoadSource();
 }
 

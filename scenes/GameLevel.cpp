@@ -13,9 +13,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/GameLoad.h"
+#include "scenes/GameMain.h"
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/MessageBoxUtil.h"
 #include "ui/SettingLayer.h"
+#include "util/LanguageText.h"
 #include "util/TolvaCommentUtil.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -45,14 +48,6 @@ bool isPlainName(const std::string& text) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '_';
     });
-}
-
-std::string byLanguage(const std::string& en, const std::string& tw, const std::string& zh) {
-    const std::string language = TolvaCommentUtil::getLanguageType();
-    if (language == TolvaCommentUtil::LANGUAGE_EN) {
-        return en;
-    }
-    return language == TolvaCommentUtil::LANGUAGE_TW ? tw : zh;
 }
 
 engine::Sprite* frameSprite(const std::string& name) {
@@ -109,18 +104,18 @@ int GameLevel::shownStars(int pageId, int levelNum) {
 }
 
 std::string GameLevel::unlockMessage() {
-    return byLanguage("Please unlock the previous level first!", "請先完成前面的關卡解鎖！",
-                      "请先完成前面的关卡解锁！");
+    return LanguageText::pick("请先完成前面的关卡解锁！", "請先完成前面的關卡解鎖！",
+                              "Please unlock the previous level first!");
 }
 
 std::string GameLevel::levelTitle(int levelNum) {
     const std::string number = std::to_string(levelNum);
-    return byLanguage("Level " + number, "第" + number + "關", "第" + number + "关");
+    return LanguageText::pick("第" + number + "关", "第" + number + "關", "Level " + number);
 }
 
 std::string GameLevel::waveCountText(int waves) {
     const std::string number = std::to_string(waves);
-    return byLanguage(number + " waves", number + "波怪物", number + "波怪物");
+    return LanguageText::pick(number + "波怪物", number + "波怪物", number + " waves");
 }
 
 void GameLevel::initParmas() {
@@ -402,14 +397,18 @@ void GameLevel::startLevelAt(int index) {
     engine::Director::getInstance().replaceScene(GameLoad::createScene());
 }
 
-void GameLevel::showUnlockMessage() {}
+void GameLevel::showUnlockMessage() {
+    MessageBoxUtil::getInstance()->createMessageBox(getParent(), "", unlockMessage());
+}
 
 void GameLevel::toBack(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
     showMainMenu();
 }
 
-void GameLevel::showMainMenu() {}
+void GameLevel::showMainMenu() {
+    engine::Director::getInstance().replaceScene(GameMain::createScene());
+}
 
 void GameLevel::toSetting(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);

@@ -97,8 +97,6 @@ private:
     // A tap on a card starts the level of that card, whatever page the view is turning to.
     void touchLevelCard(int index);
     void startLevelAt(int index);
-    // Where the main menu goes once it exists; until then level selection is the first screen
-    // and going back leaves it where it is.
     void showMainMenu();
     // Where the unlock hint goes once the game's message box exists; until then a locked level
     // only refuses to start.

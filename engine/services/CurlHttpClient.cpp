@@ -128,6 +128,10 @@ HttpResponse CurlHttpClient::transfer(const std::string& url) const {
     // not reach local files or other services through them.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+    // Said outright rather than left to the library's defaults: an https peer must prove it is
+    // the host asked for.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,

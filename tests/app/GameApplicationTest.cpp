@@ -9,6 +9,8 @@
 #include "engine/services/UserDefault.h"
 #include "engine/testing/Harness.h"
 #include "host/HostBridge.h"
+#include "net/ServerReports.h"
+#include "net/WebServerReports.h"
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
@@ -182,6 +184,21 @@ TEST_F(GameApplicationTest, TwoLaunchesWithARelativeDataDirectoryKeepProgressAnd
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
             << entry.path();
     }
+}
+
+TEST_F(GameApplicationTest, TheLaunchAsksForAppItemsReportsThePlayerAndAsksForNewerBaseData) {
+    GameApplication application;
+    launch(application, {2048, 1536});
+    std::vector<std::string> tags;
+    for (const auto& sent : harness.http().sent()) {
+        EXPECT_FALSE(sent.immediate);
+        tags.push_back(sent.request.tag);
+    }
+    // Then the main menu, the first scene, asks for the version configuration.
+    EXPECT_EQ(tags,
+              (std::vector<std::string>{"appitem", "savemobileuser", "tfbasedata", "version"}));
+    EXPECT_NE(dynamic_cast<WebServerReports*>(&ServerReports::getInstance()), nullptr);
+    ServerReports::setInstance(nullptr);
 }
 
 TEST_F(GameApplicationTest, AsksForTheDrawingSurfaceItNeeds) {

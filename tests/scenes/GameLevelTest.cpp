@@ -1,4 +1,5 @@
 #include "scenes/GameLevel.h"
+#include "ui/PopWinLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,10 @@ TEST_F(GameLevelTest, ALockedLevelCannotBeStartedByTheButtonOrItsCard) {
     EXPECT_EQ(UserDefaultUtil::getCurrPlayLevelID(), 0);
     // The card's own tap clicks; the greyed-out button does not react at all.
     EXPECT_EQ(effectsPlayed(SOUND_FILE_ONCLICK), 1);
+    // The card's tap says why the level does not start.
+    auto* message = findChild<PopWinLayer>(running());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getContentLabel()->getString(), GameLevel::unlockMessage());
 }
 
 TEST_F(GameLevelTest, PreviousAndNextStopAtTheEndsOfThePage) {

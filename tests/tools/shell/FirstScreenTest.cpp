@@ -8,8 +8,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/RecordingAudio.h"
 #include "engine/testing/Harness.h"
+#include "net/HttpClientData.h"
 #include "scenes/GameHome.h"
 #include "scenes/GameLevel.h"
+#include "scenes/GameMain.h"
 #include "storage/UserDefaultUtil.h"
 #include "tools/shell/GameRunner.h"
 #include "ui/SettingLayer.h"
@@ -42,11 +44,19 @@ protected:
         harness_.step(1);
     }
 
+    // From the main menu the launch opens, as the player does.
+    void startFromTheMainMenu() {
+        GameMain* menu = runningLayer<GameMain>();
+        ASSERT_NE(menu, nullptr);
+        menu->touchStartGame(nullptr);
+        harness_.step(2);
+    }
+
     engine::testing::Harness harness_;
     GameApplication application_;
 };
 
-TEST_F(FirstScreenTest, TheGameOpensOnTheFirstPagesLevelSelectionAtItsHighestOpenedLevel) {
+TEST_F(FirstScreenTest, TheGameOpensOnTheMainMenuWhoseStartLeadsToTheFirstPagesHighestLevel) {
     // Left over from an earlier run: another page and a level of it.
     launch();
     UserDefaultUtil::setCurrPlayPageID(2);
@@ -54,6 +64,9 @@ TEST_F(FirstScreenTest, TheGameOpensOnTheFirstPagesLevelSelectionAtItsHighestOpe
     UserDefaultUtil::setCurrPlayLevelID(7);
     UserDefaultUtil::setUserLevelID(1, 4);
     launch();
+    ASSERT_NE(runningLayer<GameMain>(), nullptr);
+    EXPECT_EQ(runningLayer<GameLevel>(), nullptr);
+    startFromTheMainMenu();
 
     GameLevel* level = runningLayer<GameLevel>();
     ASSERT_NE(level, nullptr);
@@ -77,7 +90,7 @@ TEST_F(FirstScreenTest, TheFirstScreenPlaysTheMenuMusicUnlessMusicIsSwitchedOff)
     GameApplication nextRun;
     nextRun.applicationDidFinishLaunching();
     harness_.step(1);
-    EXPECT_NE(runningLayer<GameLevel>(), nullptr);
+    EXPECT_NE(runningLayer<GameMain>(), nullptr);
     EXPECT_TRUE(harness_.audio().playedMusic.empty());
     EXPECT_NE(harness_.audio().musicState, engine::RecordingAudio::MusicState::Playing);
 }
@@ -85,6 +98,7 @@ TEST_F(FirstScreenTest, TheFirstScreenPlaysTheMenuMusicUnlessMusicIsSwitchedOff)
 TEST_F(FirstScreenTest, EveryPictureOfLevelSelectionAndItsSettingsIsGenerated) {
     UserDefaultUtil::setUserLevelID(1, 3);
     launch();
+    startFromTheMainMenu();
     GameLevel* level = runningLayer<GameLevel>();
     ASSERT_NE(level, nullptr);
     for (int page = 0; page < level->getLevelPageView()->getPageCount(); ++page) {
@@ -93,6 +107,17 @@ TEST_F(FirstScreenTest, EveryPictureOfLevelSelectionAndItsSettingsIsGenerated) {
     level->toSetting(nullptr);
     harness_.step(1);
     ASSERT_NE(runningLayer<SettingLayer>(), nullptr);
+    EXPECT_FALSE(anyPictureMissing()) << harness_.logLines().front();
+}
+
+TEST_F(FirstScreenTest, EveryPictureOfTheMainMenuAndWhatItLaysOverItselfIsGenerated) {
+    launch();
+    GameMain* menu = runningLayer<GameMain>();
+    ASSERT_NE(menu, nullptr);
+    menu->touchShare(nullptr);
+    menu->showLoading();
+    menu->dataRequestCompleted(HttpClientData::kTagTFLevelMonsterCount, 12);
+    harness_.advance(2);
     EXPECT_FALSE(anyPictureMissing()) << harness_.logLines().front();
 }
 
