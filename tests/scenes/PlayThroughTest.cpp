@@ -23,8 +23,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "net/ServerReports.h"
 #include "scenes/GameHome.h"
 #include "scenes/GameLevel.h"
+#include "scenes/GameMain.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/AllPassLayer.h"
 #include "ui/BattleScreens.h"
@@ -32,6 +34,7 @@
 #include "ui/GuideLayer.h"
 #include "ui/HomeControllerLayer.h"
 #include "ui/PauseLayer.h"
+#include "ui/PromotionScreens.h"
 #include "ui/PromptLayer.h"
 #include "ui/ReliveLayer.h"
 #include "ui/SuccessLayer.h"
@@ -75,6 +78,7 @@ public:
     explicit Player(engine::testing::Harness& harness) : harness_(harness) {}
 
     static engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
+    static GameMain* mainMenu() { return childOf<GameMain>(running()); }
     static GameLevel* levelSelection() { return childOf<GameLevel>(running()); }
     static GameHome* battle() { return childOf<GameHome>(running()); }
     static HomeControllerLayer* hud() {
@@ -340,7 +344,13 @@ private:
 // database and the generated resources, with the game's own screens.
 class PlayThroughTest : public ::testing::Test {
 protected:
-    void TearDown() override { BattleScreens::setInstance(nullptr); }
+    // The launch installs the game's own screens and web reports; the tests after this one
+    // expect the recording ones.
+    void TearDown() override {
+        BattleScreens::setInstance(nullptr);
+        PromotionScreens::setInstance(nullptr);
+        ServerReports::setInstance(nullptr);
+    }
 
     void launch(engine::testing::Harness& harness) {
         engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
@@ -360,6 +370,14 @@ protected:
              ", gold " + std::to_string(hud->getCurrMoney()) + ", towers " +
              std::to_string(TowerManager::getInstance()->getTowerVec().size()) + ", gems " +
              std::to_string(UserDefaultUtil::getUserGemStone()));
+    }
+
+    // The main menu the game opens on, and its start button to level selection.
+    void openLevelSelection(Player& player) {
+        GameMain* menu = Player::mainMenu();
+        ASSERT_NE(menu, nullptr);
+        player.tap(menu->getStartItem());
+        ASSERT_TRUE(player.waitForLevelSelection());
     }
 
     // Level selection -> level 1 with its tutorial -> victory -> the next level -> lost,
@@ -497,7 +515,10 @@ protected:
         engine::testing::Harness harness;
         launch(harness);
         Player player(harness);
-        firstTwoLevels(player);
+        openLevelSelection(player);
+        if (!HasFatalFailure()) {
+            firstTwoLevels(player);
+        }
         if (!HasFatalFailure()) {
             restOfThePage(player);
         }
