@@ -17,6 +17,7 @@
 #include "battle/TowerOptionLayer.h"
 #include "battle/TowerOptionUpgrade.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/PageView.h"
@@ -45,7 +46,6 @@ using Outcome = HomeControllerLayer::Outcome;
 
 constexpr int kPageId = 1;
 constexpr int kLastLevel = 12;
-constexpr int kReliveGems = 20;
 
 template <typename T>
 T* childOf(engine::Node* parent) {
@@ -58,6 +58,21 @@ T* childOf(engine::Node* parent) {
         }
     }
     return nullptr;
+}
+
+// The stars a level's card shows on level selection.
+int starsOnCard(GameLevel* levels, int index) {
+    int shown = 0;
+    for (const auto& child : levels->getLevelPageView()->getPage(index)->getChildren()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get());
+        for (int star = 1; sprite && star <= GameLevel::kMaxStars; ++star) {
+            const engine::SpriteFrame* frame =
+                engine::SpriteFrameCache::getInstance().findSpriteFrame(
+                    "level_star_" + std::to_string(star) + ".png");
+            shown += frame && sprite->getSpriteFrame() == frame ? 1 : 0;
+        }
+    }
+    return shown;
 }
 
 engine::Vec2 centreOf(engine::Node* node) {
@@ -114,7 +129,8 @@ public:
     }
 
     bool waitForCountDown() {
-        return advanceUntil([] { return battle()->getMonsterBuilder() != nullptr; }, 10);
+        return advanceUntil([] { return battle() && battle()->getMonsterBuilder() != nullptr; },
+                            10);
     }
 
     // The victory screen's stars have landed once the director stands still.
@@ -172,6 +188,7 @@ public:
 private:
     // Thunder reaches every kind of monster, and gives the most damage for its price.
     static constexpr int kKind = TowerKind::kThunder;
+    static constexpr float kSampleSpacing = 14;
 
     // Once the base has lost half its life, the freeze and then the big bomb, while charges
     // last; a tap without a charge would open the exchange instead.
@@ -183,13 +200,17 @@ private:
             game->getIsInUseBigBomb()) {
             return;
         }
+        const int chargesBefore = charges();
         if (UserDefaultUtil::getIceSkillNum() > 0) {
             tap(controls->getIceButton());
-            ++skillsUsed_;
         } else if (UserDefaultUtil::getBigBombSkillNum() > 0) {
             tap(controls->getBigBombButton());
-            ++skillsUsed_;
         }
+        skillsUsed_ += chargesBefore - charges();
+    }
+
+    static int charges() {
+        return UserDefaultUtil::getIceSkillNum() + UserDefaultUtil::getBigBombSkillNum();
     }
 
     // New towers on the free spots that see much of the paths, saving up for them while there
@@ -217,14 +238,14 @@ private:
         }
     }
 
-    // Points every few steps along both paths.
+    // Points a monster's step apart along both paths.
     static std::vector<engine::Vec2> pathSamples() {
         GameManager* game = GameManager::getInstance();
         std::vector<engine::Vec2> samples;
         for (const auto& path : {game->getMonsterMovePosVec(), game->getMonsterMovePosVec2()}) {
             for (std::size_t i = 1; i < path.size(); ++i) {
                 const float length = path[i - 1].distance(path[i]);
-                const int steps = std::max(1, static_cast<int>(length / 14));
+                const int steps = std::max(1, static_cast<int>(length / kSampleSpacing));
                 for (int s = 0; s < steps; ++s) {
                     const float f = static_cast<float>(s) / static_cast<float>(steps);
                     samples.push_back(path[i - 1] + (path[i] - path[i - 1]) * f);
@@ -401,6 +422,7 @@ protected:
         SuccessLayer* success = Player::screen<SuccessLayer>();
         ASSERT_NE(success, nullptr);
         const SuccessLayer::Reward reward = success->getReward();
+        levelOneStars_ = reward.stars;
         note("stars " + std::to_string(reward.stars) + ", reward " + std::to_string(reward.gems));
         EXPECT_GE(reward.stars, 1);
         EXPECT_EQ(success->getStars().size(), static_cast<std::size_t>(reward.stars));
@@ -424,12 +446,12 @@ protected:
         ASSERT_NE(relive, nullptr);
         EXPECT_TRUE(Player::paused());
         const int gemsBeforeRevive = UserDefaultUtil::getUserGemStone();
-        ASSERT_GE(gemsBeforeRevive, kReliveGems);
+        ASSERT_GE(gemsBeforeRevive, ReliveLayer::kRelivePrice);
         player.tap(relive->getReliveWithGemsButton());
         EXPECT_EQ(Player::screen<ReliveLayer>(), nullptr);
         EXPECT_EQ(Player::hud()->getOutcome(), Outcome::Playing);
         EXPECT_EQ(Player::hud()->getCurrLife(), HomeControllerLayer::kReliveLife);
-        EXPECT_EQ(UserDefaultUtil::getUserGemStone(), gemsBeforeRevive - kReliveGems);
+        EXPECT_EQ(UserDefaultUtil::getUserGemStone(), gemsBeforeRevive - ReliveLayer::kRelivePrice);
         EXPECT_FALSE(Player::paused());
 
         ASSERT_EQ(player.standBy(), Outcome::Lost);
@@ -467,6 +489,8 @@ protected:
         EXPECT_EQ(levels->getCurrLevelIndex(), 1);
         EXPECT_FALSE(levels->checkIsLockWithIndex(1));
         EXPECT_TRUE(levels->checkIsLockWithIndex(2));
+        EXPECT_EQ(starsOnCard(levels, 0), levelOneStars_);
+        EXPECT_EQ(starsOnCard(levels, 1), 0);
         EXPECT_TRUE(MonsterManager::getInstance()->getMonsterVec().empty());
         EXPECT_TRUE(TowerManager::getInstance()->getTowerVec().empty());
     }
@@ -531,6 +555,7 @@ protected:
     }
 
     std::vector<std::string> journal_;
+    int levelOneStars_ = 0;
 };
 
 TEST_F(PlayThroughTest, ThePageByTapsTwiceInOneProcessTellsTheSameStory) {
