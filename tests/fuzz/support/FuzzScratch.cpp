@@ -36,8 +36,9 @@ std::string makeScratchDirectory() {
 }  // namespace
 
 FuzzScratch& FuzzScratch::getInstance() {
-    static FuzzScratch instance;
-    return instance;
+    // Never destroyed: the exit handler below still needs the directory's name.
+    static FuzzScratch* instance = new FuzzScratch();
+    return *instance;
 }
 
 FuzzScratch::FuzzScratch() : directory_(makeScratchDirectory()) {
