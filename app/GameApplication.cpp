@@ -11,6 +11,7 @@
 #include "scenes/GameLevel.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/SaveFailureNotice.h"
 #include "util/TolvaSoundUtil.h"
 
 void GameApplication::initGLContextAttrs() {
@@ -53,6 +54,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::initApp() {
+    SaveFailureNotice::install();
     DBUtil::getInstance()->initDB();
     UserDefaultUtil::init();
     TolvaSoundUtil::preloadSound();

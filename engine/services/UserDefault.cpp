@@ -222,6 +222,8 @@ void UserDefault::open(const std::string& path) {
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     filePath_ = path.empty() || error ? path : full.string();
     values_.clear();
+    // Whether saving works is a question about the new file.
+    savingFailing_ = false;
     if (!exists(filePath_)) {
         return;
     }

@@ -172,6 +172,6 @@ TEST_P(FullOrReadOnlyDiskTest, ALaunchThatCannotReplaceAnOldDatabaseKeepsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disk, FullOrReadOnlyDiskTest, ::testing::ValuesIn(kDiskCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -160,10 +160,11 @@ void damageTable(const std::string& database, const std::string& table) {
 
 void indexTheWrongColumn(const std::string& database) {
     SqliteFile file(database);
-    file.exec("create index t_tf_level_by_name on t_tf_level(level_name);"
-              "pragma writable_schema = on;"
-              "update sqlite_master set sql = 'create index t_tf_level_by_name on "
-              "t_tf_level(page_code)' where name = 't_tf_level_by_name';");
+    file.exec(
+        "create index t_tf_level_by_name on t_tf_level(level_name);"
+        "pragma writable_schema = on;"
+        "update sqlite_master set sql = 'create index t_tf_level_by_name on "
+        "t_tf_level(page_code)' where name = 't_tf_level_by_name';");
 }
 
 std::vector<fs::path> setAsideCopies(const std::string& directory) {
