@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "app/Config.h"
 #include "engine/assets/FileUtils.h"
@@ -8,6 +9,9 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HostBridge.h"
+#include "net/HttpClientData.h"
+#include "net/ServerReports.h"
+#include "net/WebServerReports.h"
 #include "scenes/GameLevel.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
@@ -58,6 +62,8 @@ void GameApplication::initApp() {
     DBUtil::getInstance()->initDB();
     UserDefaultUtil::init();
     TolvaSoundUtil::preloadSound();
+    ServerReports::setInstance(std::make_unique<WebServerReports>());
+    HttpClientData::getInstance()->initData();
     preLoadSource();
 }
 

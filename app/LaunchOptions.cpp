@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "net/ApiEndpoints.h"
+
 namespace {
 
 bool parseNumber(const std::string& text, double& out) {
@@ -79,7 +81,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
         {"--api",
          [&](const std::string& v) {
              options.apiUrl = v;
-             return !v.empty();
+             return ApiEndpoints::isUsableBaseUrl(v);
          }},
     };
 

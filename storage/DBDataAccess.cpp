@@ -1,8 +1,10 @@
 #include "storage/DBDataAccess.h"
 
 #include "app/Config.h"
+#include "engine/assets/FileUtils.h"
 #include "storage/DBUtil.h"
 #include "storage/RecordColumns.h"
+#include "storage/WaveBatch.h"
 #include "util/NumberText.h"
 
 namespace {
@@ -215,24 +217,39 @@ std::vector<Record> readAll(const RecordColumns<Record>& columns, const std::str
 }
 
 template <typename Record>
-void replaceInBatch(const char* table, const RecordColumns<Record>& columns,
-                    const std::vector<Record>& list) {
-    if (list.empty()) {
-        return;
-    }
+void upsertInBatch(const char* table, const RecordColumns<Record>& columns,
+                   const std::vector<Record>& list) {
     DBUtil& db = *DBUtil::getInstance();
-    db.batchData(std::string("delete from ") + table);
     for (const Record& record : list) {
-        db.batchData(columns.insertStatement(table, record));
+        db.batchData(columns.upsertStatement(table, record));
     }
 }
 
 template <typename Record>
-void insertEach(const char* table, const RecordColumns<Record>& columns,
+bool insertEach(const char* table, const RecordColumns<Record>& columns,
                 const std::vector<Record>& list) {
+    bool allStored = true;
     for (const Record& record : list) {
-        DBUtil::getInstance()->insertData(columns.insertStatement(table, record));
+        allStored =
+            DBUtil::getInstance()->insertData(columns.insertStatement(table, record)) && allStored;
     }
+    return allStored;
+}
+
+template <typename Record>
+bool replaceInOneBatch(const char* table, const RecordColumns<Record>& columns,
+                       const std::vector<Record>& list) {
+    DBUtil& db = *DBUtil::getInstance();
+    db.beginBatch();
+    db.batchData(std::string("delete from ") + table);
+    for (const Record& record : list) {
+        db.batchData(columns.insertStatement(table, record));
+    }
+    return db.endBatch();
+}
+
+std::string databasePath() {
+    return engine::FileUtils::getInstance().getWritablePath() + "game.db";
 }
 
 std::string number(int value) {
@@ -260,6 +277,11 @@ AppItemInfo defaultAppItem() {
 }
 
 }  // namespace
+
+DBDataAccess::DBDataAccess() = default;
+
+// An open wave batch is rolled back with its connection.
+DBDataAccess::~DBDataAccess() = default;
 
 PageList DBDataAccess::getPageList() {
     return readAll(pageColumns(), " from t_tf_page where  status=1 order by sort_by ");
@@ -321,69 +343,79 @@ void DBDataAccess::beginBatchBaseData() {
 }
 
 void DBDataAccess::addPageData(const PageList& list) {
-    replaceInBatch("t_tf_page", pageColumns(), list);
+    upsertInBatch("t_tf_page", pageColumns(), list);
 }
 
 void DBDataAccess::addLevelData(const LevelList& list) {
-    replaceInBatch("t_tf_level", levelColumns(), list);
+    upsertInBatch("t_tf_level", levelColumns(), list);
 }
 
 void DBDataAccess::addTowerData(const TowerList& list) {
-    replaceInBatch("t_tf_tower", towerColumns(), list);
+    upsertInBatch("t_tf_tower", towerColumns(), list);
 }
 
 void DBDataAccess::addMonsterData(const MonsterList& list) {
-    replaceInBatch("t_tf_monster", monsterColumns(), list);
+    upsertInBatch("t_tf_monster", monsterColumns(), list);
 }
 
 bool DBDataAccess::endBatchBaseData() {
     return DBUtil::getInstance()->endBatch();
 }
 
-void DBDataAccess::beginBatchLevelMonsterData() {
-    DBUtil::getInstance()->beginBatch();
+bool DBDataAccess::beginBatchLevelMonsterData() {
+    waveBatch_.reset();
+    waveBatch_ = WaveBatch::open(databasePath(), levelMonsterColumns());
+    return waveBatch_ != nullptr;
 }
 
-void DBDataAccess::deleteLevelMonsterTempData() {
-    DBUtil::getInstance()->batchData("delete from t_tf_level_monster_temp");
+bool DBDataAccess::deleteLevelMonsterTempData() {
+    return waveBatch_ && waveBatch_->clearStaged();
 }
 
-void DBDataAccess::addLevelMonsterTempWithInfo(const LevelMonster& row) {
-    DBUtil::getInstance()->batchData(
-        levelMonsterColumns().insertStatement("t_tf_level_monster_temp", row));
+bool DBDataAccess::addLevelMonsterTempWithInfo(const LevelMonster& row) {
+    return waveBatch_ && waveBatch_->stage(row);
 }
 
-void DBDataAccess::addLevelMonsterData() {
-    DBUtil::getInstance()->batchData(
-        "insert or replace into  t_tf_level_monster "
-        "(id,page_id,level_num,batch_num,seq_id,monster_path,monster_id,monster_num,monster_hp,"
-        "monster_diemoney,monster2_path,monster2_id,monster2_num,monster2_hp,monster2_diemoney,"
-        "version_num,config_params,status,monster_scale,monster2_scale) "
-        "select a.id,a.page_id,a.level_num,a.batch_num,a.seq_id,a.monster_path,a.monster_id,"
-        "a.monster_num,a.monster_hp,a.monster_diemoney,a.monster2_path,a.monster2_id,"
-        "a.monster2_num,a.monster2_hp,a.monster2_diemoney,a.version_num,a.config_params,a.status,"
-        "monster_scale,monster2_scale from t_tf_level_monster_temp a");
-    deleteLevelMonsterTempData();
+bool DBDataAccess::addLevelMonsterData() {
+    return waveBatch_ && waveBatch_->merge();
 }
 
 bool DBDataAccess::endBatchLevelMonsterData() {
-    return DBUtil::getInstance()->endBatch();
+    const bool committed = waveBatch_ && waveBatch_->commit();
+    waveBatch_.reset();
+    return committed;
 }
 
-void DBDataAccess::deleteAdData() {
-    DBUtil::getInstance()->updateData("delete from adv");
+void DBDataAccess::cancelBatchLevelMonsterData() {
+    waveBatch_.reset();
 }
 
-void DBDataAccess::addAdData(const AdList& list) {
-    insertEach("adv", adColumns(), list);
+bool DBDataAccess::isBatchLevelMonsterOpen() const {
+    return waveBatch_ != nullptr;
 }
 
-void DBDataAccess::deleteItemData() {
-    DBUtil::getInstance()->updateData("delete from app_items");
+bool DBDataAccess::deleteAdData() {
+    return DBUtil::getInstance()->updateData("delete from adv");
 }
 
-void DBDataAccess::addItemData(const AppItemList& list) {
-    insertEach("app_items", appItemColumns(), list);
+bool DBDataAccess::addAdData(const AdList& list) {
+    return insertEach("adv", adColumns(), list);
+}
+
+bool DBDataAccess::replaceAdData(const AdList& list) {
+    return replaceInOneBatch("adv", adColumns(), list);
+}
+
+bool DBDataAccess::replaceItemData(const AppItemList& list) {
+    return replaceInOneBatch("app_items", appItemColumns(), list);
+}
+
+bool DBDataAccess::deleteItemData() {
+    return DBUtil::getInstance()->updateData("delete from app_items");
+}
+
+bool DBDataAccess::addItemData(const AppItemList& list) {
+    return insertEach("app_items", appItemColumns(), list);
 }
 
 void DBDataAccess::initItemData() {

@@ -12,11 +12,13 @@
 #include "storage/DBRowSet.h"
 #include "util/Singleton.h"
 
-// The game's tables as records: one fixed query per kind of record, the replacement of the
-// downloaded tables, the merge of downloaded wave rows and the default app item.
+class WaveBatch;
+
+// The game's tables as records: one fixed query per kind of record, the merge of downloaded
+// base data and wave rows, and the default app item. Every write tells whether it was committed.
 class DBDataAccess : public Singleton<DBDataAccess> {
 public:
-    virtual ~DBDataAccess() = default;
+    virtual ~DBDataAccess();
 
     PageList getPageList();
     LevelList getLevelList(int pageId);
@@ -32,8 +34,9 @@ public:
     // True when app_items is empty and needs its default row.
     bool isInitItem();
 
-    // Bulk replacement inside a batch; an empty list leaves its table as it is. All or nothing:
-    // when any row fails, endBatchBaseData() rolls every table back and returns false.
+    // Upserts by id inside a batch: a downloaded list updates and adds rows and never removes
+    // one (the server sends a removed row with status 0, which the readers skip). All or
+    // nothing: when any row fails, endBatchBaseData() rolls every table back and returns false.
     void beginBatchBaseData();
     void addPageData(const PageList& list);
     void addLevelData(const LevelList& list);
@@ -41,18 +44,26 @@ public:
     void addMonsterData(const MonsterList& list);
     bool endBatchBaseData();
 
-    // Downloaded wave rows are staged in a temporary table and merged by id; all or nothing, as
-    // the base data.
-    void beginBatchLevelMonsterData();
-    void deleteLevelMonsterTempData();
-    void addLevelMonsterTempWithInfo(const LevelMonster& row);
-    void addLevelMonsterData();
+    // Downloaded wave rows are staged on a connection of their own and merged by id; all or
+    // nothing, as the base data. The batch may stay open over many frames while other database
+    // work goes on. Beginning a new batch rolls back one still open.
+    bool beginBatchLevelMonsterData();
+    bool deleteLevelMonsterTempData();
+    bool addLevelMonsterTempWithInfo(const LevelMonster& row);
+    bool addLevelMonsterData();
+    // True only when everything since the beginning was committed.
     bool endBatchLevelMonsterData();
+    // Ends an open wave batch keeping nothing of it.
+    void cancelBatchLevelMonsterData();
+    bool isBatchLevelMonsterOpen() const;
 
-    void deleteAdData();
-    void addAdData(const AdList& list);
-    void deleteItemData();
-    void addItemData(const AppItemList& list);
+    bool deleteAdData();
+    bool addAdData(const AdList& list);
+    // The advert table or the app items replaced by `list` in one transaction.
+    bool replaceAdData(const AdList& list);
+    bool replaceItemData(const AppItemList& list);
+    bool deleteItemData();
+    bool addItemData(const AppItemList& list);
     void initItemData();
 
     PageInfo mapToPageInfo(const DBRow& row);
@@ -64,6 +75,8 @@ public:
     AppItemInfo mapToAppItemInfo(const DBRow& row);
 
 private:
-    DBDataAccess() = default;
+    DBDataAccess();
     friend class Singleton<DBDataAccess>;
+
+    std::unique_ptr<WaveBatch> waveBatch_;
 };

@@ -49,7 +49,28 @@ public:
     }
 
     std::string insertStatement(const std::string& table, const Record& record) const {
-        std::string sql = "insert into  " + table + " (" + nameList() + ") values ( ";
+        return valuesStatement("insert into  ", table, record);
+    }
+    // Replaces the row with the same key, or adds it.
+    std::string upsertStatement(const std::string& table, const Record& record) const {
+        return valuesStatement("insert or replace into  ", table, record);
+    }
+
+    std::size_t size() const { return columns_.size(); }
+
+    // Calls `visit(index, value)` for each column of `record` in statement order, with the field
+    // as it is (int, float or text), for statements that bind their values.
+    template <typename Visit>
+    void forEachValue(const Record& record, Visit visit) const {
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            std::visit([&](auto member) { visit(i, record.*member); }, columns_[i].field);
+        }
+    }
+
+private:
+    std::string valuesStatement(const char* verb, const std::string& table,
+                                const Record& record) const {
+        std::string sql = verb + table + " (" + nameList() + ") values ( ";
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             std::visit([&](auto member) { sql += SqlText::quote(toText(record.*member)); },
                        columns_[i].field);
@@ -58,7 +79,6 @@ public:
         return sql;
     }
 
-private:
     static void assign(int& field, const std::string& text) { field = NumberText::toInt(text); }
     static void assign(float& field, const std::string& text) { field = NumberText::toFloat(text); }
     static void assign(std::string& field, const std::string& text) { field = text; }

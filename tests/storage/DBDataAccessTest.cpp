@@ -216,11 +216,17 @@ TEST_F(DBDataAccessTest, FloatsAreWrittenInShortDecimalForm) {
     EXPECT_FLOAT_EQ(data().getMonsterList().at(0).monsterOffsety, 2.5f);
 }
 
-TEST_F(DBDataAccessTest, AnEmptyListKeepsItsTableAndAFullOneReplacesIt) {
+TEST_F(DBDataAccessTest, ADownloadedListUpdatesAndAddsByIdAndKeepsEveryOtherRow) {
     storeBaseData({page(1, 1), page(2, 2)}, {level(10, 1, 1)}, {tower(20, 0, 1)}, {monster(3)});
-    storeBaseData({page(5, 1)}, {}, {}, {});
+    PageInfo renamed = page(2, 2);
+    renamed.pageName = "renamed";
+    PageInfo removed = page(1, 1);
+    removed.status = 0;
+    ASSERT_TRUE(storeBaseData({renamed, page(5, 3), removed}, {}, {}, {}));
 
-    EXPECT_EQ(data().getPageList(), (PageList{page(5, 1)}));
+    EXPECT_EQ(data().getPageList(), (PageList{renamed, page(5, 3)}));
+    EXPECT_EQ(scalar("select count(*) from t_tf_page"), "3");
+    EXPECT_EQ(scalar("select status from t_tf_page where id=1"), "0");
     EXPECT_EQ(data().getLevelList(1).size(), 1u);
     EXPECT_EQ(data().getTowerList(0).size(), 1u);
     EXPECT_EQ(data().getMonsterList().size(), 1u);
@@ -243,10 +249,14 @@ TEST_F(DBDataAccessTest, ABaseDownloadWithAnyBadRowKeepsEveryTableAsItWas) {
     nulInName.levelName = "a\0b"s;
     MonsterInfo nulInParams = monster(4);
     nulInParams.configParams = "x=1\0"s;
+    PageInfo nulInCode = page(6, 1);
+    nulInCode.pageCode = "\0"s;
+    TowerInfo nulInImage = tower(23, 0, 2);
+    nulInImage.towerImage = "t\0"s;
     const Case cases[] = {
-        {"duplicate page id", {page(5, 1), page(5, 2)}, {level(12, 1, 3)}, {}, {}},
+        {"NUL in a page code", {page(5, 1), nulInCode}, {level(12, 1, 3)}, {}, {}},
         {"NUL in a level name", {page(5, 1)}, {level(13, 1, 4), nulInName}, {}, {}},
-        {"duplicate tower id", {}, {level(12, 1, 3)}, {tower(21, 0, 1), tower(21, 0, 2)}, {}},
+        {"NUL in a tower image", {}, {level(12, 1, 3)}, {tower(21, 0, 1), nulInImage}, {}},
         {"NUL in a monster's params", {page(5, 1)}, {}, {tower(22, 1, 1)}, {nulInParams}},
     };
     for (const Case& c : cases) {
@@ -255,8 +265,8 @@ TEST_F(DBDataAccessTest, ABaseDownloadWithAnyBadRowKeepsEveryTableAsItWas) {
         ASSERT_FALSE(log_.lines().empty());
         EXPECT_NE(log_.lines().back().find("批量修改记录失败"), std::string::npos) << c.name;
     }
-    EXPECT_TRUE(storeBaseData({page(5, 1)}, {}, {}, {}));
-    EXPECT_EQ(data().getPageList(), (PageList{page(5, 1)}));
+    EXPECT_TRUE(storeBaseData({page(5, 0)}, {}, {}, {}));
+    EXPECT_EQ(data().getPageList(), (PageList{page(5, 0), page(1, 1), page(2, 2)}));
 }
 
 TEST_F(DBDataAccessTest, AWaveDownloadWithABadRowKeepsTheStoredWaves) {

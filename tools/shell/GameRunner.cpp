@@ -14,8 +14,11 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/base/Director.h"
+#include "engine/services/CurlHttpClient.h"
 #include "engine/services/UserDefault.h"
 #include "host/desktop/DesktopHost.h"
+#include "net/ApiEndpoints.h"
+#include "net/HttpClientData.h"
 #include "scenes/GameLoad.h"
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
@@ -66,6 +69,8 @@ void setUpFiles(const LaunchOptions& options, const GameRunner::Defaults& defaul
 
 // Everything is written and every scene has left before the window and its services go.
 void shutDown() {
+    // Transfers in flight are dropped before the director and its task queue go.
+    engine::HttpClient::setInstance(nullptr);
     engine::UserDefault::getInstance().flush();
     engine::Director::getInstance().reset();
 }
@@ -120,6 +125,9 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
     }
 
     setUpFiles(options, defaults);
+    HttpClientData::getInstance()->setApiBaseUrl(ApiEndpoints::chooseBaseUrl(options.apiUrl));
+    engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>(
+        engine::Director::getInstance().getMainThreadQueue()));
     JniTestHelper::registerNatives();
     host::DesktopHost desktop(desktopEnvironment(options));
     desktop.registerMethods();

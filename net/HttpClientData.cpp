@@ -1,0 +1,324 @@
+#include "net/HttpClientData.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/services/HttpClient.h"
+#include "net/HttpClientDataDelegate.h"
+#include "net/PayloadDecoder.h"
+#include "net/ServerStrings.h"
+#include "storage/DBDataAccess.h"
+#include "storage/UserDefaultUtil.h"
+#include "util/TolvaCommentUtil.h"
+
+namespace {
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+// The host's device description, sent only when it is a plain query fragment: anything else
+// could add or repeat parameters of the request.
+std::string deviceFragment() {
+    const std::string fragment = TolvaCommentUtil::getDeviceInfo();
+    if (ServerStrings::isQueryFragment(fragment)) {
+        return fragment;
+    }
+    engine::log("HttpClientData: the device description is not a query fragment; not sent");
+    return {};
+}
+
+std::string playerParameters() {
+    return "&goldcoin=" + number(UserDefaultUtil::getUserGemStone()) +
+           "&nicename=" + TolvaCommentUtil::UrlEncode(UserDefaultUtil::getUserNicename());
+}
+
+}  // namespace
+
+HttpClientData::HttpClientData()
+    : endpoints_(ApiEndpoints::compose(ApiEndpoints::chooseBaseUrl(""))),
+      self_(std::make_shared<HttpClientData*>(this)) {}
+
+// An open wave batch goes with DBDataAccess, which rolls it back.
+HttpClientData::~HttpClientData() = default;
+
+void HttpClientData::setApiBaseUrl(const std::string& baseUrl) {
+    endpoints_ = ApiEndpoints::compose(baseUrl);
+}
+
+void HttpClientData::initData() {
+    requestData(kTagAppItem);
+    requestData(kTagSaveMobileUser);
+    wavePage_ = 1;
+    requestData(kTagTFBaseData);
+}
+
+void HttpClientData::requestData(const std::string& tag) {
+    requestData(tag, false, "");
+}
+
+void HttpClientData::requestData(const std::string& tag, const std::string& extra) {
+    requestData(tag, false, extra);
+}
+
+void HttpClientData::requestData(const std::string& tag, bool immediate, const std::string& extra) {
+    const std::string url = composeUrl(tag, extra);
+    if (url.empty()) {
+        engine::log("HttpClientData: no request has the tag \"%s\"", tag.c_str());
+        return;
+    }
+    send(tag, url, immediate);
+}
+
+std::string HttpClientData::composeUrl(const std::string& tag, const std::string& extra) const {
+    std::string url;
+    if (tag == kTagAdList) {
+        url = endpoints_.adList;
+    } else if (tag == kTagAppItem) {
+        url = endpoints_.appItem + deviceFragment();
+    } else if (tag == kTagVersion) {
+        url = endpoints_.versionCheck + deviceFragment();
+    } else if (tag == kTagSaveMobileUser) {
+        url = endpoints_.saveMobileUser + playerParameters() + deviceFragment();
+    } else if (tag == kTagSaveMobileUserTop) {
+        url = endpoints_.saveMobileUserTop + playerParameters() + deviceFragment() + extra +
+              "&scorenumcat=0&topbypoint=1";
+    } else if (tag == kTagGetMobileUserTop) {
+        url = endpoints_.categoryTop + playerParameters() + deviceFragment() + extra +
+              "&scorenum=0&topbypoint=1";
+    } else if (tag == kTagTFBaseData) {
+        url = endpoints_.tfBaseData + "&updatetime=" +
+              TolvaCommentUtil::UrlEncode(UserDefaultUtil::getTFBaseDataRequestTime());
+    } else if (tag == kTagTFLevelMonster || tag == kTagTFLevelMonsterCount) {
+        url = endpoints_.tfLevelMonster + "&page=" + number(wavePage_) + "&updatetime=" +
+              TolvaCommentUtil::UrlEncode(UserDefaultUtil::getTFLevelMonterRequestTime()) +
+              (tag == kTagTFLevelMonsterCount ? "&onlygetcount=1" : "&onlygetcount=0");
+    } else {
+        return {};
+    }
+    return url + "&type=" + number(TolvaCommentUtil::getMobileModel()) +
+           "&language=" + TolvaCommentUtil::getLanguageType();
+}
+
+void HttpClientData::send(const std::string& tag, const std::string& url, bool immediate) {
+    engine::HttpClient& client = engine::HttpClient::getInstance();
+    const bool wavePage = tag == kTagTFLevelMonster;
+    const int generation = waveGeneration_;
+    std::weak_ptr<HttpClientData*> self = self_;
+    engine::HttpRequest request{
+        url, tag, [self, wavePage, generation, &client](const engine::HttpResponse& response) {
+            const std::shared_ptr<HttpClientData*> alive = self.lock();
+            if (!alive) {
+                return;
+            }
+            HttpClientData& data = **alive;
+            // A page of a download that was cancelled or has failed belongs to nothing now.
+            if (wavePage && (!data.waveRunning_ || generation != data.waveGeneration_)) {
+                return;
+            }
+            data.onHttpRequestCompleted(&client, response);
+        }};
+    if (immediate) {
+        client.sendImmediate(std::move(request));
+    } else {
+        client.send(std::move(request));
+    }
+}
+
+void HttpClientData::onHttpRequestCompleted(engine::HttpClient* /*client*/,
+                                            const engine::HttpResponse& response) {
+    const std::string& tag = response.tag;
+    if (response.succeeded) {
+        jsonDataParse(tag, response.body);
+        return;
+    }
+    engine::log("HttpClientData: \"%s\" failed: %s", tag.c_str(), response.errorText.c_str());
+    if (tag == kTagVersion) {
+        tellDelegate(tag);
+    } else if (tag == kTagTFLevelMonster) {
+        endWaveDownload(WaveDownloadOutcome::Failed);
+    }
+}
+
+void HttpClientData::jsonDataParse(const std::string& tag, const std::string& body) {
+    if (tag == kTagAdList) {
+        adDataParse(body);
+    } else if (tag == kTagAppItem) {
+        appItemDataParse(body);
+    } else if (tag == kTagVersion) {
+        versionDataParse(body);
+        tellDelegate(tag);
+    } else if (tag == kTagGetMobileUserTop) {
+        userTopDataParse(body);
+    } else if (tag == kTagTFBaseData) {
+        tfbasedataDataParse(body);
+    } else if (tag == kTagTFLevelMonster) {
+        tflevelmonsterDataParse(body);
+    } else if (tag == kTagTFLevelMonsterCount) {
+        const int count = getTflevelmonsterCount(body);
+        if (delegate_ != nullptr) {
+            delegate_->dataRequestCompleted(tag, count);
+        }
+    }
+}
+
+void HttpClientData::tellDelegate(const std::string& tag) {
+    if (delegate_ != nullptr) {
+        delegate_->dataRequestCompleted(tag);
+    }
+}
+
+bool HttpClientData::adDataParse(const std::string& json) {
+    const std::optional<AdList> adverts = PayloadDecoder::adverts(json);
+    return adverts && DBDataAccess::getInstance()->replaceAdData(*adverts);
+}
+
+bool HttpClientData::appItemDataParse(const std::string& json) {
+    const std::optional<AppItemList> items = PayloadDecoder::appItems(json);
+    return items && DBDataAccess::getInstance()->replaceItemData(*items);
+}
+
+bool HttpClientData::versionDataParse(const std::string& json) {
+    std::optional<VersionConfig> config = PayloadDecoder::versionConfig(json);
+    if (!config) {
+        return false;
+    }
+    UserDefaultUtil::setVersionConfig(std::move(*config));
+    return true;
+}
+
+void HttpClientData::userTopDataParse(const std::string& json) {
+    UserTopList list = PayloadDecoder::userTop(json);
+    if (delegate_ != nullptr) {
+        delegate_->userTopRequestCompleted(std::move(list));
+    }
+}
+
+bool HttpClientData::tfbasedataDataParse(const std::string& json) {
+    const std::optional<PayloadDecoder::BaseData> data = PayloadDecoder::baseData(json);
+    if (!data || !data->listed) {
+        return false;
+    }
+    DBDataAccess& tables = *DBDataAccess::getInstance();
+    tables.beginBatchBaseData();
+    tables.addPageData(data->pages);
+    tables.addLevelData(data->levels);
+    tables.addTowerData(data->towers);
+    tables.addMonsterData(data->monsters);
+    if (!tables.endBatchBaseData()) {
+        return false;
+    }
+    if (data->requestTime) {
+        UserDefaultUtil::setTFBaseDataRequestTime(*data->requestTime);
+    }
+    return true;
+}
+
+int HttpClientData::getTflevelmonsterCount(const std::string& json) {
+    pendingWaveRows_ = PayloadDecoder::waveCount(json);
+    return pendingWaveRows_;
+}
+
+void HttpClientData::requestTFlevelmonsterData() {
+    if (waveRunning_) {
+        return;
+    }
+    waveRunning_ = true;
+    ++waveGeneration_;
+    wavePage_ = 1;
+    sendWavePage();
+}
+
+void HttpClientData::requestTFlevelmonsterNextPage() {
+    if (!waveRunning_) {
+        return;
+    }
+    ++wavePage_;
+    sendWavePage();
+}
+
+void HttpClientData::sendWavePage() {
+    if (wavePage_ > wavePageCap()) {
+        engine::log("HttpClientData: the wave download passed %d pages; nothing is kept",
+                    wavePageCap());
+        endWaveDownload(WaveDownloadOutcome::Failed);
+        return;
+    }
+    requestData(kTagTFLevelMonster, true, "");
+}
+
+// One page more than the count fills, for the empty page that ends the download.
+int HttpClientData::wavePageCap() const {
+    if (pendingWaveRows_ < 0) {
+        return kMaxWavePages;
+    }
+    const int pages = pendingWaveRows_ / kWavePageRows + (pendingWaveRows_ % kWavePageRows ? 1 : 0);
+    return std::min(pages + 1, kMaxWavePages);
+}
+
+bool HttpClientData::isWaveDownloadRunning() const {
+    return waveRunning_;
+}
+
+void HttpClientData::tflevelmonsterDataParse(const std::string& json) {
+    if (!waveRunning_) {
+        return;
+    }
+    const std::optional<PayloadDecoder::WavePage> page = PayloadDecoder::wavePage(json);
+    if (!page) {
+        endWaveDownload(WaveDownloadOutcome::Failed);
+        return;
+    }
+    if (page->listed) {
+        if (!stageWavePage(page->rows)) {
+            endWaveDownload(WaveDownloadOutcome::Failed);
+            return;
+        }
+        requestTFlevelmonsterNextPage();
+        return;
+    }
+    endWaveDownload(finishWaveDownload(page->requestTime));
+}
+
+bool HttpClientData::stageWavePage(const LevelMonsterList& rows) {
+    DBDataAccess& tables = *DBDataAccess::getInstance();
+    if (wavePage_ == 1 &&
+        (!tables.beginBatchLevelMonsterData() || !tables.deleteLevelMonsterTempData())) {
+        return false;
+    }
+    return std::all_of(rows.begin(), rows.end(), [&](const LevelMonster& row) {
+        return tables.addLevelMonsterTempWithInfo(row);
+    });
+}
+
+HttpClientData::WaveDownloadOutcome HttpClientData::finishWaveDownload(
+    const std::optional<std::string>& requestTime) {
+    if (wavePage_ < 2) {
+        return WaveDownloadOutcome::NothingNew;
+    }
+    DBDataAccess& tables = *DBDataAccess::getInstance();
+    const bool merged = tables.addLevelMonsterData();
+    if (!tables.endBatchLevelMonsterData() || !merged) {
+        return WaveDownloadOutcome::Failed;
+    }
+    if (requestTime) {
+        UserDefaultUtil::setTFLevelMonterRequestTime(*requestTime);
+    }
+    return WaveDownloadOutcome::Finished;
+}
+
+void HttpClientData::endWaveDownload(WaveDownloadOutcome outcome) {
+    DBDataAccess::getInstance()->cancelBatchLevelMonsterData();
+    waveRunning_ = false;
+    ++waveGeneration_;
+    waveOutcome_ = outcome;
+    if (outcome != WaveDownloadOutcome::Cancelled) {
+        tellDelegate(kTagTFLevelMonster);
+    }
+}
+
+void HttpClientData::cancelWaveDownload() {
+    if (waveRunning_) {
+        endWaveDownload(WaveDownloadOutcome::Cancelled);
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "battle/LevelMonster.h"
+#include "net/ApiEndpoints.h"
+#include "util/Singleton.h"
+
+namespace engine {
+class HttpClient;
+struct HttpResponse;
+}  // namespace engine
+
+class HttpClientDataDelegate;
+
+// The game's one client of the web API. Each request is named by its tag; its answer is parsed
+// and stored on the main thread when it arrives: app items and adverts into the game tables,
+// the version configuration into the progress store, base data and wave rows into game.db. The
+// delegate (the screen waiting on an answer) is only observed: it sets itself and clears itself
+// when it leaves, and an answer that arrives while none is set is stored and tells nobody.
+class HttpClientData : public Singleton<HttpClientData> {
+public:
+    static constexpr const char* kTagAdList = "adlist";
+    static constexpr const char* kTagAppItem = "appitem";
+    static constexpr const char* kTagVersion = "version";
+    static constexpr const char* kTagSaveMobileUser = "savemobileuser";
+    static constexpr const char* kTagSaveMobileUserTop = "savemobileusertop";
+    static constexpr const char* kTagGetMobileUserTop = "getmobileusertop";
+    static constexpr const char* kTagTFBaseData = "tfbasedata";
+    static constexpr const char* kTagTFLevelMonster = "tflevelmonster";
+    static constexpr const char* kTagTFLevelMonsterCount = "tflevelmonster_count";
+
+    // Wave pages asked for in one download, whatever the server's count says.
+    static constexpr int kMaxWavePages = 400;
+    static constexpr int kWavePageRows = 500;
+
+    // How the last wave download ended.
+    enum class WaveDownloadOutcome {
+        None,        // no download ended yet in this run
+        Finished,    // rows were merged and the time stamp stored
+        NothingNew,  // the first page was empty: nothing changed
+        Failed,      // a failed request or answer, or too many pages: nothing changed
+        Cancelled,   // the player left before it ended: nothing changed
+    };
+
+    virtual ~HttpClientData();
+
+    virtual HttpClientDataDelegate* getDelegate() const { return delegate_; }
+    virtual void setDelegate(HttpClientDataDelegate* delegate) { delegate_ = delegate; }
+
+    // The base address of the web API for every later request; the build's by default.
+    void setApiBaseUrl(const std::string& baseUrl);
+    const ApiEndpoints& getEndpoints() const { return endpoints_; }
+
+    // The launch's requests: app items, the player report, newer base data.
+    void initData();
+    void requestData(const std::string& tag);
+    void requestData(const std::string& tag, const std::string& extra);
+    // `extra` is appended to the address as it is: callers encode its values.
+    void requestData(const std::string& tag, bool immediate, const std::string& extra);
+
+    // Starts the wave download at page 1; ignored while one is running.
+    void requestTFlevelmonsterData();
+    void requestTFlevelmonsterNextPage();
+    // Ends a running wave download at once, keeping nothing of it and telling nobody; its
+    // answers still on the way are dropped. The main menu calls it when the player leaves.
+    void cancelWaveDownload();
+    bool isWaveDownloadRunning() const;
+    WaveDownloadOutcome getWaveDownloadOutcome() const { return waveOutcome_; }
+    int getWavePageNumber() const { return wavePage_; }
+
+    void onHttpRequestCompleted(engine::HttpClient* client, const engine::HttpResponse& response);
+    void jsonDataParse(const std::string& tag, const std::string& body);
+
+    // Each stores what its answer holds and returns whether something was stored.
+    bool adDataParse(const std::string& json);
+    bool appItemDataParse(const std::string& json);
+    bool versionDataParse(const std::string& json);
+    void userTopDataParse(const std::string& json);
+    bool tfbasedataDataParse(const std::string& json);
+    // The pending wave-row count of a count answer, 0 when it has none.
+    int getTflevelmonsterCount(const std::string& json);
+    void tflevelmonsterDataParse(const std::string& json);
+
+private:
+    HttpClientData();
+    friend class Singleton<HttpClientData>;
+
+    std::string composeUrl(const std::string& tag, const std::string& extra) const;
+    void send(const std::string& tag, const std::string& url, bool immediate);
+    void sendWavePage();
+    bool stageWavePage(const LevelMonsterList& rows);
+    WaveDownloadOutcome finishWaveDownload(const std::optional<std::string>& requestTime);
+    void endWaveDownload(WaveDownloadOutcome outcome);
+    void tellDelegate(const std::string& tag);
+    int wavePageCap() const;
+
+    HttpClientDataDelegate* delegate_ = nullptr;
+    ApiEndpoints endpoints_;
+    int wavePage_ = 1;
+    // The count the server last gave; bounds the pages of the next download. -1: none yet.
+    int pendingWaveRows_ = -1;
+    bool waveRunning_ = false;
+    // Tells a wave page answer of the running download from one of a download that ended.
+    int waveGeneration_ = 0;
+    WaveDownloadOutcome waveOutcome_ = WaveDownloadOutcome::None;
+    // Completions still on their way hold it weakly: after the client is gone they do nothing.
+    std::shared_ptr<HttpClientData*> self_;
+};

@@ -1,0 +1,433 @@
+#include "net/PayloadDecoder.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "net/JsonFields.h"
+#include "net/JsonPayload.h"
+#include "net/ServerStrings.h"
+
+namespace {
+
+const JsonFields<PageInfo>& pageFields() {
+    using P = PageInfo;
+    using F = JsonFields<PageInfo>;
+    static const F fields{
+        {"id", &P::id},
+        {"pageCode", &P::pageCode},
+        {"pageName", &P::pageName},
+        {"pageType", &P::pageType},
+        {"pageImage", &P::pageImage},
+        {"pageImage2", &P::pageImage2},
+        {"pageUrl", &P::pageUrl},
+        {"sortBy", &P::sortBy},
+        {"selected", &P::selected},
+        {"islock", &P::islock},
+        {"unlockPageid", &P::unlockPageid},
+        {"unlockTip", &P::unlockTip},
+        {"unlockTipEn", &P::unlockTipEn},
+        {"unlockTipTw", &P::unlockTipTw},
+        {"totalLevel", &P::totalLevel},
+        {"versionNum", &P::versionNum},
+        {"configParams", &P::configParams},
+        {"status", &P::status},
+    };
+    return fields;
+}
+
+const JsonFields<LevelInfo>& levelFields() {
+    using L = LevelInfo;
+    using F = JsonFields<LevelInfo>;
+    static const F fields{
+        {"id", &L::id},
+        {"pageId", &L::pageId},
+        {"pageCode", &L::pageCode},
+        {"levelName", &L::levelName},
+        {"levelNum", &L::levelNum},
+        {"levelBgimage", &L::levelBgimage},
+        {"levelSmallimage", &L::levelSmallimage},
+        {"initMoney", &L::initMoney},
+        {"totalLife", &L::totalLife},
+        {"monsterTotalbatch", &L::monsterTotalbatch},
+        {"monsterPath1", &L::monsterPath1},
+        {"monsterPath2", &L::monsterPath2},
+        {"towerPath", &L::towerPath},
+        {"iceLockTimer", &L::iceLockTimer},
+        {"bombHurtHp", &L::bombHurtHp},
+        {"bombHurtRange", &L::bombHurtRange},
+        {"bigbombHurtHp", &L::bigbombHurtHp},
+        {"towerGradeMax", &L::towerGradeMax},
+        {"versionNum", &L::versionNum},
+        {"configParams", &L::configParams},
+        {"status", &L::status},
+        {"openTowerVenom", &L::openTowerVenom},
+        {"openPrompt", &L::openPrompt},
+        {"promptType", &L::promptType},
+        {"promptName", &L::promptName},
+    };
+    return fields;
+}
+
+const JsonFields<TowerInfo>& towerFields() {
+    using T = TowerInfo;
+    using F = JsonFields<TowerInfo>;
+    static const F fields{
+        {"id", &T::id},
+        {"towerType", &T::towerType},
+        {"towerTypeName", &T::towerTypeName},
+        {"towerCode", &T::towerCode},
+        {"towerName", &T::towerName},
+        {"towerGrade", &T::towerGrade},
+        {"towerVoice", &T::towerVoice},
+        {"towerImage", &T::towerImage},
+        {"towerImageNum", &T::towerImageNum},
+        {"buildSpend", &T::buildSpend},
+        {"updateSpend", &T::updateSpend},
+        {"cancelGiveback", &T::cancelGiveback},
+        {"fireSpaceTimer", &T::fireSpaceTimer},
+        {"fireRange", &T::fireRange},
+        {"attackValue", &T::attackValue},
+        {"delaySpeedPer", &T::delaySpeedPer},
+        {"delaySpeedTimer", &T::delaySpeedTimer},
+        {"bulletImage", &T::bulletImage},
+        {"bulletImageNum", &T::bulletImageNum},
+        {"bulletHitimage", &T::bulletHitimage},
+        {"bulletHitimageNum", &T::bulletHitimageNum},
+        {"bulletSpeed", &T::bulletSpeed},
+        {"bulletIsdouble", &T::bulletIsdouble},
+        {"versionNum", &T::versionNum},
+        {"configParams", &T::configParams},
+        {"status", &T::status},
+    };
+    return fields;
+}
+
+const JsonFields<MonsterInfo>& monsterFields() {
+    using M = MonsterInfo;
+    using F = JsonFields<MonsterInfo>;
+    static const F fields{
+        {"id", &M::id},
+        {"monsterCode", &M::monsterCode},
+        {"monsterName", &M::monsterName},
+        {"monsterImage", &M::monsterImage},
+        {"monsterImageNum", &M::monsterImageNum},
+        {"monsterVoice", &M::monsterVoice},
+        {"monsterSpeed", &M::monsterSpeed},
+        {"monsterHp", &M::monsterHp},
+        {"dieRewardMoney", &M::dieRewardMoney},
+        {"eatLife", &M::eatLife},
+        {"isBoss", &M::isBoss},
+        {"versionNum", &M::versionNum},
+        {"configParams", &M::configParams},
+        {"status", &M::status},
+        {"arrowAttack", &M::arrowAttack},
+        {"thunderAttack", &M::thunderAttack},
+        {"turretAttack", &M::turretAttack},
+        {"venomAttack", &M::venomAttack},
+        {"monsterOffsety", &M::monsterOffsety},
+        {"bulletOffsety", &M::bulletOffsety},
+    };
+    return fields;
+}
+
+const JsonFields<LevelMonster>& waveFields() {
+    using W = LevelMonster;
+    using F = JsonFields<LevelMonster>;
+    static const F fields{
+        {"id", &W::id},
+        {"pageId", &W::pageId},
+        {"levelNum", &W::levelNum},
+        {"batchNum", &W::batchNum},
+        {"seqId", &W::seqId},
+        {"monsterPath", &W::monsterPath},
+        {"monsterId", &W::monsterId},
+        {"monsterNum", &W::monsterNum},
+        {"monsterHp", &W::monsterHp},
+        {"monsterDiemoney", &W::monsterDiemoney},
+        {"monster2Path", &W::monster2Path},
+        {"monster2Id", &W::monster2Id},
+        {"monster2Num", &W::monster2Num},
+        {"monster2Hp", &W::monster2Hp},
+        {"monster2Diemoney", &W::monster2Diemoney},
+        {"versionNum", &W::versionNum},
+        {"configParams", &W::configParams},
+        {"status", &W::status},
+        {"monsterScale", &W::monsterScale},
+        {"monster2Scale", &W::monster2Scale},
+    };
+    return fields;
+}
+
+const JsonFields<AdInfo>& advertFields() {
+    using A = AdInfo;
+    using F = JsonFields<AdInfo>;
+    static const F fields{
+        {"id", &A::id},
+        {"name", &A::name},
+        {"linkUrl", &A::linkUrl},
+        {"photourl", &A::photourl},
+        {"photoHeight", &A::photoHeight},
+        {"photoWidth", &A::photoWidth},
+        {"app_scheme", &A::app_scheme},
+        {"sortby", &A::sortby},
+        {"openInner", &A::openInner},
+        {"gamePoint", &A::gamePoint},
+        {"goldCoin", &A::goldCoin},
+        {"urlType", &A::urlType},
+        {"appstoreid", &A::appstoreid},
+        {"advType", &A::advType},
+        {"gameMorePoint", &A::gameMorePoint},
+        {"openNum", &A::openNum},
+    };
+    return fields;
+}
+
+const JsonFields<AppItemInfo>& appItemFields() {
+    using I = AppItemInfo;
+    using F = JsonFields<AppItemInfo>;
+    static const F fields{
+        {"id", &I::id},
+        {"name", &I::name},
+        {"platform", &I::platform},
+        {"platformName", &I::platformName},
+        {"appID", &I::appID},
+        {"appSecret", &I::appSecret},
+        {"devID", &I::devID},
+        {"screenAppID", &I::screenAppID},
+        {"screenAppSecret", &I::screenAppSecret},
+        {"screenGamePoint", &I::screenGamePoint},
+        {"screenGameSubject", &I::screenGameSubject},
+        {"openInner", &I::openInner},
+        {"app", &I::app},
+        {"type", &I::type},
+        {"versionNumber", &I::versionNumber},
+        {"sortby", &I::sortby},
+        {"screenStatus", F::IntOrText{&I::screenStatus}},
+        {"status", F::IntOrText{&I::status}},
+    };
+    return fields;
+}
+
+// Only these kinds of item are shown as popups whose confirm button opens the item's address.
+bool opensAddress(const AppItemInfo& item) {
+    return item.platform == "comment" || item.platform == "enjoy" || item.platform == "weburl" ||
+           item.platform == "checkin";
+}
+
+AppItemInfo checked(AppItemInfo item) {
+    item.platformName = ServerStrings::popupText(item.platformName);
+    if (opensAddress(item)) {
+        item.appSecret = ServerStrings::openableAddressOrEmpty(item.appSecret);
+    }
+    return item;
+}
+
+template <typename Record>
+std::vector<Record> listOf(const rapidjson::Value& object, const char* key,
+                           const JsonFields<Record>& fields, const Record& start) {
+    const rapidjson::Value* array = JsonPayload::nonEmptyArray(object, key);
+    return array ? fields.readList(*array, start) : std::vector<Record>();
+}
+
+template <typename Record>
+void dropWithoutId(std::vector<Record>& records) {
+    std::erase_if(records, [](const Record& record) { return record.id < 1; });
+}
+
+std::optional<std::string> requestTimeOf(const rapidjson::Value& object) {
+    std::string time;
+    if (!JsonPayload::readText(object, "requestTime", time)) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+void readVersionEntry(const rapidjson::Value& entry, VersionConfig& config) {
+    JsonPayload::readInt(entry, "id", config.id);
+    JsonPayload::readText(entry, "name", config.name);
+    JsonPayload::readText(entry, "nickName", config.nickName);
+    JsonPayload::readText(entry, "versionNumber", config.versionNumber);
+    JsonPayload::readInt(entry, "app", config.app);
+    JsonPayload::readInt(entry, "type", config.type);
+    JsonPayload::readInt(entry, "recommend", config.recommend);
+    JsonPayload::readText(entry, "recommendDescr", config.recommendDescr);
+    JsonPayload::readText(entry, "recommendUrl", config.recommendUrl);
+    JsonPayload::readText(entry, "appUrl", config.appUrl);
+    JsonPayload::readText(entry, "appShareUrl", config.appShareUrl);
+    JsonPayload::readText(entry, "appCommentUrl", config.appCommentUrl);
+}
+
+void readVersionSwitches(const rapidjson::Value& switches, VersionConfig& config) {
+    JsonPayload::readInt(switches, "openComment", config.openComment);
+    JsonPayload::readInt(switches, "openDownload", config.openDownload);
+    JsonPayload::readInt(switches, "openWall", config.openWall);
+    JsonPayload::readInt(switches, "openScreen", config.openScreen);
+    JsonPayload::readInt(switches, "openBaijin", config.openBaijin);
+    JsonPayload::readInt(switches, "openQiucai", config.openQiucai);
+    JsonPayload::readInt(switches, "openCustomAd", config.openCustomAd);
+    JsonPayload::readText(switches, "stringExtend3", config.stringExtend3);
+    JsonPayload::readText(switches, "stringExtend6", config.stringExtend6);
+}
+
+VersionConfig checked(VersionConfig config) {
+    config.recommendDescr = ServerStrings::popupText(config.recommendDescr);
+    for (std::string* address : {&config.recommendUrl, &config.appUrl, &config.appShareUrl,
+                                 &config.appCommentUrl, &config.stringExtend3}) {
+        *address = ServerStrings::openableAddressOrEmpty(*address);
+    }
+    return config;
+}
+
+}  // namespace
+
+PageInfo PayloadDecoder::downloadedPage() {
+    PageInfo page;
+    page.status = 1;
+    page.versionNum = "1";
+    return page;
+}
+
+LevelInfo PayloadDecoder::downloadedLevel() {
+    LevelInfo level;
+    level.towerGradeMax = 5;
+    level.status = 1;
+    level.versionNum = "1";
+    return level;
+}
+
+TowerInfo PayloadDecoder::downloadedTower() {
+    TowerInfo tower;
+    tower.towerGrade = 1;
+    tower.towerImageNum = 1;
+    tower.bulletImageNum = 1;
+    tower.bulletHitimageNum = 1;
+    tower.status = 1;
+    tower.versionNum = "1";
+    return tower;
+}
+
+MonsterInfo PayloadDecoder::downloadedMonster() {
+    MonsterInfo monster;
+    monster.monsterImageNum = 1;
+    monster.arrowAttack = 1;
+    monster.thunderAttack = 1;
+    monster.turretAttack = 1;
+    monster.venomAttack = 1;
+    monster.status = 1;
+    monster.versionNum = "1";
+    return monster;
+}
+
+LevelMonster PayloadDecoder::downloadedWave() {
+    LevelMonster wave;
+    wave.status = 1;
+    wave.versionNum = "1";
+    wave.monsterScale = 1.0f;
+    wave.monster2Scale = 1.0f;
+    return wave;
+}
+
+std::optional<AdList> PayloadDecoder::adverts(const std::string& body) {
+    rapidjson::Document document;
+    if (!JsonPayload::parseObject(body, document) || !document.HasMember("adlist")) {
+        return std::nullopt;
+    }
+    return listOf(document, "adlist", advertFields(), AdInfo());
+}
+
+std::optional<AppItemList> PayloadDecoder::appItems(const std::string& body) {
+    rapidjson::Document document;
+    if (!JsonPayload::parseObject(body, document)) {
+        return std::nullopt;
+    }
+    const rapidjson::Value* list = JsonPayload::nonEmptyArray(document, "itemlist");
+    if (!list) {
+        return std::nullopt;
+    }
+    AppItemList items = appItemFields().readList(*list, AppItemInfo());
+    std::transform(items.begin(), items.end(), items.begin(),
+                   [](const AppItemInfo& item) { return checked(item); });
+    return items;
+}
+
+std::optional<VersionConfig> PayloadDecoder::versionConfig(const std::string& body) {
+    rapidjson::Document document;
+    if (!JsonPayload::parseObject(body, document)) {
+        return std::nullopt;
+    }
+    VersionConfig config;
+    bool read = false;
+    if (const rapidjson::Value* versions = JsonPayload::nonEmptyArray(document, "versions")) {
+        readVersionEntry((*versions)[0], config);
+        read = true;
+    }
+    auto switches = document.FindMember("versionconfig");
+    if (switches != document.MemberEnd() && switches->value.IsObject()) {
+        readVersionSwitches(switches->value, config);
+        read = true;
+    }
+    if (!read) {
+        return std::nullopt;
+    }
+    return checked(config);
+}
+
+UserTopList PayloadDecoder::userTop(const std::string& body) {
+    static const JsonFields<UserTopInfo> fields{{"scoreNum", &UserTopInfo::scoreNum},
+                                                {"gamePoint", &UserTopInfo::gamePoint},
+                                                {"goldCoin", &UserTopInfo::goldCoin},
+                                                {"niceName", &UserTopInfo::niceName}};
+    UserTopList list;
+    rapidjson::Document document;
+    if (!JsonPayload::parseObject(body, document)) {
+        return list;
+    }
+    JsonPayload::readInt(document, "usertop", list.usertop);
+    list.userlist = listOf(document, "userlist", fields, UserTopInfo());
+    return list;
+}
+
+std::optional<PayloadDecoder::BaseData> PayloadDecoder::baseData(const std::string& body) {
+    rapidjson::Document document;
+    if (!JsonPayload::parseObject(body, document)) {
+        return std::nullopt;
+    }
+    BaseData data;
+    data.pages = listOf(document, "tfpagelist", pageFields(), downloadedPage());
+    data.levels = listOf(document, "tflevellist", levelFields(), downloadedLevel());
+    data.towers = listOf(document, "tftowerlist", towerFields(), downloadedTower());
+    data.monsters = listOf(document, "tfmonsterlist", monsterFields(), downloadedMonster());
+    data.listed = !data.pages.empty() || !data.levels.empty() || !data.towers.empty() ||
+                  !data.monsters.empty();
+    dropWithoutId(data.pages);
+    dropWithoutId(data.levels);
+    dropWithoutId(data.towers);
+    dropWithoutId(data.monsters);
+    data.requestTime = requestTimeOf(document);
+    return data;
+}
+
+int PayloadDecoder::waveCount(const std::string& body) {
+    rapidjson::Document document;
+    int count = 0;
+    if (!JsonPayload::parseObject(body, document) ||
+        !JsonPayload::readInt(document, "totalcount", count)) {
+        return 0;
+    }
+    return std::max(count, 0);
+}
+
+std::optional<PayloadDecoder::WavePage> PayloadDecoder::wavePage(const std::string& body) {
+    rapidjson::Document document;
+    if (!JsonPayload::parseObject(body, document)) {
+        return std::nullopt;
+    }
+    WavePage page;
+    page.rows = listOf(document, "tflevemonstelist", waveFields(), downloadedWave());
+    page.listed = !page.rows.empty();
+    dropWithoutId(page.rows);
+    page.requestTime = requestTimeOf(document);
+    return page;
+}
