@@ -53,6 +53,10 @@ FuzzScratch::FuzzScratch() : directory_(makeScratchDirectory()) {
     });
 }
 
+std::string FuzzScratch::shippedDatabase() {
+    return HEARTHWARD_RES_DIR "/game.db";
+}
+
 void FuzzScratch::clear() const {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {

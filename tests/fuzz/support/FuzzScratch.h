@@ -14,6 +14,8 @@ public:
 
     const std::string& directory() const { return directory_; }
     std::string file(const std::string& name) const { return directory_ + name; }
+    // The build's shipped game database, read only.
+    static std::string shippedDatabase();
     // Removes every file in the directory, so that one input never sees the files of another.
     void clear() const;
 
