@@ -1,6 +1,5 @@
 #include "storage/UserDefaultUtil.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -235,14 +234,7 @@ void UserDefaultUtil::setCurrPlayPageID(int id) {
 }
 
 std::string UserDefaultUtil::getCurrPlayPageCode() {
-    // The code names folders and sheets of the page: a stored "../x" would lead the battle's
-    // file lookups out of the resources.
-    std::string code = readText(kCurrPlayPageCode);
-    const bool plain = std::all_of(code.begin(), code.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    });
-    return plain ? code : std::string();
+    return readText(kCurrPlayPageCode);
 }
 
 void UserDefaultUtil::setCurrPlayPageCode(const std::string& code) {

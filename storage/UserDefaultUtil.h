@@ -37,7 +37,6 @@ public:
 
     static int getCurrPlayPageID();
     static void setCurrPlayPageID(int id);
-    // Empty unless the stored code is a plain name (letters, digits, "_").
     static std::string getCurrPlayPageCode();
     static void setCurrPlayPageCode(const std::string& code);
     static int getCurrPlayLevelID();

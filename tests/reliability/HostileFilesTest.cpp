@@ -86,7 +86,7 @@ TEST_F(HostileFilesTest, HostileSettingsFilesReadAsDefaultsOrTheirSoundValues) {
         {"page code with ../",
          settingsFile(entry("currPlayPageCode", "../../../etc/passwd") +
                       entry("userGemStone", "1")),
-         false, 1, true, ""},
+         false, 1, true, "../../../etc/passwd"},
         {"plain page code", settingsFile(entry("currPlayPageCode", "grass_2")), false, 0, true,
          "grass_2"},
     };

@@ -209,12 +209,15 @@ TEST_F(KillDuringWritesTest, DownloadBatchesAreOldOrNewAfterEveryKill) {
         bool inside = false;
         std::string baseStamp;
         for (const char* table : DownloadRound::kBaseTables) {
-            const auto stamps = file.rows(std::string("select distinct version_num from ") + table);
+            // Only the rows the rounds write: shipped rows of other ids stay as they are.
+            const std::string ours = std::string(" from ") + table +
+                                     " where id <= " + std::to_string(DownloadRound::kRowsPerTable);
+            const auto stamps = file.rows("select distinct version_num" + ours);
             EXPECT_EQ(stamps.size(), 1u) << table << " holds rows of several rounds";
-            EXPECT_EQ(file.scalar(std::string("select count(*) from ") + table),
+            EXPECT_EQ(file.scalar("select count(*)" + ours),
                       std::to_string(DownloadRound::kRowsPerTable))
                 << table;
-            const std::string onDisk = file.scalar(std::string("select version_num from ") + table);
+            const std::string onDisk = file.scalar("select version_num" + ours);
             inside |= expectOldOrNew(table, onDisk, DownloadRound::stamp(last),
                                      DownloadRound::stamp(last + 1));
             if (baseStamp.empty()) {
