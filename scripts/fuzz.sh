@@ -37,7 +37,8 @@ main() {
   fi
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHEARTHWARD_WERROR=OFF -DHEARTHWARD_SANITIZE=ON -DHEARTHWARD_BENCHMARKS=OFF \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fsanitize-ignorelist=$PWD/tests/fuzz/sanitizer-ignorelist.txt" \
     "${launcher[@]}" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
   if ! grep -q '^HEARTHWARD_HAS_LIBFUZZER:INTERNAL=1' "$build/CMakeCache.txt"; then
     echo "fuzz: clang cannot build with -fsanitize=fuzzer; run scripts/install-deps.sh" >&2

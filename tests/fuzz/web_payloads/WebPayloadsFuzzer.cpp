@@ -1,6 +1,6 @@
 // Every web-client answer parser on any body, through the real client into a scratch copy of the
 // shipped game.db. The first byte picks the tag; a wave page is fed to a running download, as an
-// answer would be. Whatever the body, the database stays sound and the game still reads its data.
+// answer would be. Whatever the body, the database stays sound and readable.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::require(DBUtil::getInstance()->getDBVersion() == DB_VERSION,
                   "an answer leaves the database readable");
-    fuzz::require(!DBDataAccess::getInstance()->getPageList().empty(),
-                  "an answer leaves the game its pages");
+    // Not that pages are left: a base-data answer may rightly remove every one (status 0).
+    const DBRowSet verdict = DBUtil::getInstance()->searchData("pragma integrity_check");
+    fuzz::require(verdict.size() == 1 && verdict.front().count("integrity_check") == 1 &&
+                      verdict.front().at("integrity_check") == "ok",
+                  "an answer leaves the database sound");
+    DBDataAccess::getInstance()->getPageList();
+    DBDataAccess::getInstance()->getLevelMonsterList(1, 1);
     return 0;
 }
