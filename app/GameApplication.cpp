@@ -16,6 +16,7 @@
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/BattleScreensOnHud.h"
+#include "ui/SaveFailureNotice.h"
 #include "ui/ScreenUtilPromotionScreens.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -64,6 +65,7 @@ void GameApplication::installScreens() {
 }
 
 void GameApplication::initApp() {
+    SaveFailureNotice::install();
     DBUtil::getInstance()->initDB();
     UserDefaultUtil::init();
     TolvaSoundUtil::preloadSound();

@@ -25,7 +25,6 @@ constexpr int kClickSound = 4;
 constexpr int kBuildSound = 17;
 constexpr float kCloseMarkFrameDelay = 0.5f;
 constexpr float kBuildEffectFrameDelay = 0.2f;
-constexpr float kTowerWidth = 84.0f;
 constexpr float kGrowFrom = 3 * 0.25f;
 constexpr float kGrowSeconds = 0.2f;
 

@@ -19,6 +19,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "scenes/BattleSheets.h"
+#include "scenes/GameLevel.h"
 #include "scenes/MapLayer.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/CountDownLayer.h"
@@ -70,7 +71,8 @@ bool GameHome::init() {
 }
 
 std::string GameHome::levelSheetPath(int levelNum) {
-    const std::string code = UserDefaultUtil::getCurrPlayPageCode();
+    // As level selection does: a stored "../x" must not lead the lookup out of the resources.
+    const std::string code = GameLevel::sheetPageCode(UserDefaultUtil::getCurrPlayPageCode());
     return "themes/map/map_" + code + "/map_" + code + "_" + std::to_string(levelNum) + ".plist";
 }
 

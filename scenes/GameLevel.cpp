@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kClickSound = 4;
 constexpr int kPageTurnSound = 9;
-constexpr int kFirstPageId = 1;
-constexpr int kMenuMusic = 0;
 
 constexpr const char* kBackground = "level_bg.png";
 constexpr const char* kCardFrame = "level_map_bg.png";
@@ -70,14 +68,6 @@ engine::Scene* GameLevel::createScene() {
         scene->addChild(layer);
     }
     return scene;
-}
-
-engine::Scene* GameLevel::createSceneOnFirstPage() {
-    TolvaSoundUtil::playMusic(kMenuMusic);
-    UserDefaultUtil::setCurrPlayPageID(kFirstPageId);
-    UserDefaultUtil::setCurrPlayPageCode(kFallbackPageCode);
-    UserDefaultUtil::setCurrPlayLevelID(0);
-    return createScene();
 }
 
 GameLevel* GameLevel::create() {

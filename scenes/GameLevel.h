@@ -29,9 +29,6 @@ public:
     static constexpr const char* kFontFile = "fonts/simhei.ttf";
 
     static engine::Scene* createScene();
-    // The first scene of the launch until the main menu exists: the menu music, and the first
-    // page opened on its highest opened level, as the main menu's start button leaves the store.
-    static engine::Scene* createSceneOnFirstPage();
     static GameLevel* create();
     bool init() override;
 

@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libpq-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   xvfb xauth fonts-wqy-microhei lame
+  clang libclang-rt-14-dev
 )
 
 missing=()

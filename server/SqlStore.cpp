@@ -234,10 +234,13 @@ BaseDataDelta SqlStore::baseDataSince(std::int64_t since) {
 }
 
 WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) {
+    // The page is cut from the change log's own index before the join, so a page deep into a
+    // download skips index entries rather than joined rows.
     static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "w") +
-                                   " FROM wave_changes c JOIN " + ContentTable::waves().name() +
-                                   " w ON w.id = c.id WHERE c.revision > ?"
-                                   " ORDER BY c.revision, c.id LIMIT ? OFFSET ?";
+                                   " FROM (SELECT revision, id FROM wave_changes WHERE revision > ?"
+                                   " ORDER BY revision, id LIMIT ? OFFSET ?) c JOIN " +
+                                   ContentTable::waves().name() +
+                                   " w ON w.id = c.id ORDER BY c.revision, c.id";
     return readers_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         WavePage page;

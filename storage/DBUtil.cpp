@@ -166,7 +166,10 @@ bool DBUtil::needsShippedCopy() {
 bool DBUtil::isWorkingCopyHealthy() {
     return withOwnConnection([&] {
         std::vector<std::string> verdict;
-        if (execute("pragma quick_check", kDamaged, collectFirstColumns, &verdict) != SQLITE_OK) {
+        // Not quick_check: it passes an index whose entries no longer match its table, through
+        // which lookups silently miss rows. The shipped file is small enough for the full check.
+        if (execute("pragma integrity_check", kDamaged, collectFirstColumns, &verdict) !=
+            SQLITE_OK) {
             return false;
         }
         if (verdict != std::vector<std::string>{"ok"}) {

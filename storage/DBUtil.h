@@ -59,7 +59,7 @@ private:
     static std::string workingCopyPath();
 
     bool needsShippedCopy();
-    // quick_check and one read of every game table.
+    // integrity_check and one read of every game table.
     bool isWorkingCopyHealthy();
     void setAsideDamagedCopy();
 

@@ -16,6 +16,7 @@
 #include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/ShareLayer.h"
 #include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/NumberText.h"
@@ -38,6 +39,8 @@ constexpr StarPlace kStarPlaces[SuccessLayer::kMaxStars] = {
 constexpr float kStarStartOffset = 50;
 // Above this share of the page the text boasts of the players beaten.
 constexpr float kBoastFrom = 60;
+// Over the victory panel and its buttons.
+constexpr int kShareZOrder = 3;
 
 struct RewardStep {
     float fromPercent;
@@ -228,6 +231,9 @@ void SuccessLayer::toNextLevel(engine::Ref* /*sender*/) {
 
 void SuccessLayer::toShare(engine::Ref* /*sender*/) {
     TolvaSoundUtil::playSound(kClickSound);
-    // Until the share popup exists the text is shown as it would be shared.
-    showMessage(shareText_);
+    ShareLayer* share = ShareLayer::create();
+    share->setShareXY(true);
+    share->setShareText(shareText_);
+    share->shareUICreate();
+    addChild(share, kShareZOrder);
 }

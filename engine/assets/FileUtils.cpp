@@ -174,17 +174,27 @@ bool FileUtils::removeFile(const std::string& path) const {
     return fs::remove(path, error);
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents) const {
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,
+                                    std::string* why) const {
+    const auto fail = [&](int error, const std::string& what) {
+        const std::string reason = what + ": " + std::strerror(error);
+        if (why != nullptr) {
+            *why = reason;
+        } else {
+            log("FileUtils: %s", reason.c_str());
+        }
+        return false;
+    };
     const std::string temporary = path + ".tmp";
     if (!writeSyncedFile(temporary, contents)) {
-        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        const bool failed = fail(errno, "cannot write " + temporary);
         removeFile(temporary);
-        return false;
+        return failed;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        log("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        const bool failed = fail(errno, "cannot replace " + path);
         removeFile(temporary);
-        return false;
+        return failed;
     }
     syncDirectoryOf(path);
     return true;

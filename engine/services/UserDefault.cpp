@@ -193,7 +193,27 @@ bool UserDefault::flush() {
     }
     std::ostringstream out;
     document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return FileUtils::getInstance().writeFileAtomically(filePath_, out.str());
+    std::string why;
+    const bool saved = FileUtils::getInstance().writeFileAtomically(filePath_, out.str(), &why);
+    noteSavingResult(saved, why);
+    return saved;
+}
+
+void UserDefault::noteSavingResult(bool saved, const std::string& why) {
+    if (saved == !savingFailing_) {
+        return;
+    }
+    savingFailing_ = !saved;
+    if (savingFailing_) {
+        log("UserDefault: cannot save the settings (%s); %s keeps its last saved values and "
+            "further failures are not logged until saving works again",
+            why.c_str(), filePath_.c_str());
+    } else {
+        log("UserDefault: saving works again");
+    }
+    if (savingListener_) {
+        savingListener_(savingFailing_);
+    }
 }
 
 void UserDefault::open(const std::string& path) {
@@ -202,6 +222,8 @@ void UserDefault::open(const std::string& path) {
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     filePath_ = path.empty() || error ? path : full.string();
     values_.clear();
+    // Whether saving works is a question about the new file.
+    savingFailing_ = false;
     if (!exists(filePath_)) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,15 +23,27 @@ public:
     void deleteValueForKey(const std::string& key);
     bool hasKey(const std::string& key) const;
 
+    // False when the file could not be written (disk full, read-only folder): the values stay in
+    // memory and the file keeps what the last successful flush wrote. The first failure of a run
+    // of failures is logged and reported to the listener; the rest are quiet until a flush
+    // succeeds again, so a game that saves on every change does not flood its log.
     bool flush();
+    bool isSavingFailing() const { return savingFailing_; }
+    // Called with true when saving starts failing and with false when it works again.
+    using SavingListener = std::function<void(bool failing)>;
+    void setSavingListener(SavingListener listener) { savingListener_ = std::move(listener); }
     // Reloads from the file at `path` (normally writable directory + "UserDefault.xml").
     void open(const std::string& path);
     const std::string& getFilePath() const { return filePath_; }
 
 private:
     UserDefault() = default;
+    void noteSavingResult(bool saved, const std::string& why);
+
     std::string filePath_;
     std::map<std::string, std::string> values_;
+    bool savingFailing_ = false;
+    SavingListener savingListener_;
 };
 
 }  // namespace engine

@@ -158,6 +158,15 @@ void damageTable(const std::string& database, const std::string& table) {
     bytes.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
 
+void indexTheWrongColumn(const std::string& database) {
+    SqliteFile file(database);
+    file.exec(
+        "create index t_tf_level_by_name on t_tf_level(level_name);"
+        "pragma writable_schema = on;"
+        "update sqlite_master set sql = 'create index t_tf_level_by_name on "
+        "t_tf_level(page_code)' where name = 't_tf_level_by_name';");
+}
+
 std::vector<fs::path> setAsideCopies(const std::string& directory) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(directory)) {
@@ -178,6 +187,10 @@ TEST_F(DBUtilLaunchTest, ADamagedWorkingCopyWithAReadableVersionIsSetAsideAndRep
         {"wave pages", [](const std::string& db) { damageTable(db, "t_tf_level_monster"); }},
         {"tower table gone",
          [](const std::string& db) { SqliteFile(db).exec("drop table t_tf_tower"); }},
+        // Every page is sound, so only a full check sees that the index no longer matches its
+        // table, and lookups through it miss rows.
+        {"index out of step with its table",
+         [](const std::string& db) { indexTheWrongColumn(db); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #include "ui/FailLayer.h"
 #include "ui/PauseLayer.h"
 #include "ui/ReliveLayer.h"
+#include "ui/ShareLayer.h"
 #include "ui/SuccessLayer.h"
 #include "util/TolvaSoundUtil.h"
 
@@ -294,7 +295,7 @@ TEST_F(ResultScreensTest, OnALowScreenThePausePanelShrinksAndItsButtonsFollow) {
     EXPECT_EQ(PauseLayer::create()->getBgScale(), 1.0f);
 }
 
-TEST_F(ResultScreensTest, TheShareButtonShowsTheTextToShare) {
+TEST_F(ResultScreensTest, TheShareButtonOpensTheSharePopupWithTheTextToShare) {
     setLevel(7);
     GameManager::getInstance()->setMaxLevelNum(10);
     showHud();
@@ -305,7 +306,14 @@ TEST_F(ResultScreensTest, TheShareButtonShowsTheTextToShare) {
     // The director stops with the last star; the share button still works.
     harness_.advance(1);
     tap(success->getShareButton());
-    EXPECT_EQ(messageOn(success), SuccessLayer::shareTextFor("en", 7, 10));
+    ShareLayer* share = nullptr;
+    for (const engine::RefPtr<engine::Node>& child : success->getChildren()) {
+        share = share ? share : dynamic_cast<ShareLayer*>(child.get());
+    }
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->getLocalZOrder(), 3);
+    EXPECT_EQ(share->getShareText(), SuccessLayer::shareTextFor("en", 7, 10));
+    EXPECT_TRUE(share->getShareXY());
 }
 
 }  // namespace
