@@ -194,8 +194,12 @@ private:
     mutable bool worldTransformValid_ = false;
 
     friend class ActionManager;
+    friend class EventDispatcher;
     // Observed: the action manager owns the entry while the node has actions.
     ActionEntry* actionEntry_ = nullptr;
+    // Scene-graph listeners registered for this node: a node without any leaves the dispatcher
+    // without a search.
+    unsigned sceneGraphListeners_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -116,7 +117,6 @@ public:
     // Each distinct log line the battle wrote, in order of first appearance.
     const std::vector<std::string>& distinctLogLines() const { return firstLogLines_; }
     engine::testing::Harness& harness() { return harness_; }
-    int liveMonsterGoal() const { return stage_.liveMonsterGoal(); }
     // Tower shots so far, as their fire sounds tell.
     long shots() const { return shots_; }
     // Monsters sent onto the paths so far; beyond the first 300, each one replaces one that
@@ -301,17 +301,15 @@ private:
     std::vector<std::string> firstLogLines_;
 };
 
-// Warmed up once and kept for the repetitions that follow; a benchmark asking for another number
-// of monsters gets a new battle.
+// Each run (each repetition) starts from a fresh battle just warmed up, so that every figure is
+// taken at the same point of the battle.
 std::unique_ptr<HeavyBattle> warmedBattle;
 
 HeavyBattle* warmBattle(benchmark::State& state, int liveMonsters) {
-    if (!warmedBattle || warmedBattle->liveMonsterGoal() != liveMonsters) {
-        warmedBattle.reset();
-        warmedBattle = std::make_unique<HeavyBattle>(liveMonsters);
-        if (warmedBattle->problem().empty()) {
-            warmedBattle->warmUp();
-        }
+    warmedBattle.reset();
+    warmedBattle = std::make_unique<HeavyBattle>(liveMonsters);
+    if (warmedBattle->problem().empty()) {
+        warmedBattle->warmUp();
     }
     if (!warmedBattle->problem().empty()) {
         state.SkipWithError(warmedBattle->problem().c_str());
@@ -406,38 +404,36 @@ void BM_HeavyBattleDrawingVisit(benchmark::State& state) {
     state.counters["nodes_culled"] = counts.nodesCulled;
 }
 
-BENCHMARK(BM_HeavyBattleUpdate)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(2.0)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_HeavyBattleDrawingVisit)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_HeavyBattleFrameDrawn)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_UpdateByMonsters)
-    ->Arg(75)
-    ->Arg(150)
-    ->Arg(300)
-    ->Arg(600)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// A fixed stretch of battle per run: the same frames in every run, under a profiler too.
+constexpr int kTimedFrames = 3600;
+
+int repetitions() {
+    const char* asked = std::getenv("HEARTHWARD_BENCH_REPETITIONS");
+    const int count = asked ? std::atoi(asked) : 0;
+    return count > 0 ? count : 9;
+}
+
+void registerBenchmarks() {
+    const auto timed = [](benchmark::internal::Benchmark* bench) {
+        bench->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->Iterations(kTimedFrames)
+            ->Repetitions(repetitions())
+            ->ReportAggregatesOnly(true);
+    };
+    timed(benchmark::RegisterBenchmark("BM_HeavyBattleUpdate", BM_HeavyBattleUpdate));
+    timed(benchmark::RegisterBenchmark("BM_HeavyBattleDrawingVisit", BM_HeavyBattleDrawingVisit));
+    timed(benchmark::RegisterBenchmark("BM_HeavyBattleFrameDrawn", BM_HeavyBattleFrameDrawn));
+    for (int monsters : {75, 150, 300, 600}) {
+        timed(benchmark::RegisterBenchmark("BM_UpdateByMonsters", BM_UpdateByMonsters)
+                  ->Arg(monsters));
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
