@@ -9,7 +9,10 @@
 // window culls. BM_HeavyBattleFrameDrawn is a whole frame with that drawing, as before headless
 // runs stopped drawing. BM_UpdateByMonsters/N is the update with N monsters and 60 towers.
 //
-// Under callgrind, --toggle-collect='*timed*' keeps only the timed frames in the profile.
+// Every run starts from a fresh battle just warmed up and times the same 3600 frames, so runs,
+// builds and profiles compare frame for frame. HEARTHWARD_BENCH_REPETITIONS sets the number of
+// runs (9). Under callgrind, --toggle-collect='*timedUpdateFrame*' (or '*timedDrawingVisit*')
+// keeps only the timed frames in the profile.
 
 #include <benchmark/benchmark.h>
 
