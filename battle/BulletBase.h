@@ -26,9 +26,9 @@ public:
     static BulletBase* create(const TowerInfo& info, MonsterBase* target);
     virtual bool initWithObject(const TowerInfo& info, MonsterBase* target);
 
-    virtual TowerInfo getCurrTowerInfo() const { return currTowerInfo_; }
+    virtual const TowerInfo& getCurrTowerInfo() const { return currTowerInfo_; }
     virtual void setCurrTowerInfo(const TowerInfo& info) { currTowerInfo_ = info; }
-    virtual BeHurtInfo getCurrBeHurtInfo() const { return currBeHurtInfo_; }
+    virtual const BeHurtInfo& getCurrBeHurtInfo() const { return currBeHurtInfo_; }
     virtual void setCurrBeHurtInfo(const BeHurtInfo& info) { currBeHurtInfo_ = info; }
     virtual bool getIsDead() const { return isDead_; }
     virtual void setIsDead(bool dead) { isDead_ = dead; }

@@ -49,7 +49,8 @@ void placeForKind(BulletBase* bullet, const TowerBase* tower, MonsterBase* targe
 }  // namespace
 
 BulletBase* BulletBuilder::createBullet(TowerBase* tower, MonsterBase* target) {
-    const TowerInfo info = tower->getCurrTowerInfo();
+    // The bullet keeps its own copy: the tower may be upgraded or sold while it flies.
+    const TowerInfo& info = tower->getCurrTowerInfo();
     BulletBase* bullet = BulletBase::create(info, target);
     if (!bullet) {
         return nullptr;

@@ -24,7 +24,8 @@ public:
     static MonsterBase* create(const MonsterInfo& info);
     virtual bool initWithObject(const MonsterInfo& info);
 
-    virtual MonsterInfo getCurrMonsterInfo() const { return currMonsterInfo_; }
+    // By reference: towers read it for every monster on every scan.
+    virtual const MonsterInfo& getCurrMonsterInfo() const { return currMonsterInfo_; }
     virtual void setCurrMonsterInfo(const MonsterInfo& info) { currMonsterInfo_ = info; }
     virtual bool getIsDead() const { return isDead_; }
     virtual void setIsDead(bool dead) { isDead_ = dead; }

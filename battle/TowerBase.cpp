@@ -26,10 +26,10 @@ constexpr float kUpMarkerFrameDelay = 0.5f;
 constexpr float kFireFrameDelay = 0.15f;
 constexpr int kGrowActionTag = 1;
 
-// Held for the length of a walk, so monsters that leave the registry meanwhile stay valid.
-std::vector<engine::RefPtr<MonsterBase>> monsterSnapshot() {
-    const auto& monsters = MonsterManager::getInstance()->getMonsterVec();
-    return {monsters.begin(), monsters.end()};
+// Walked in place: choosing a target only takes and drops references to listed monsters and
+// hides beams, so the registry cannot change under the walk, and it holds every monster in it.
+const std::vector<engine::RefPtr<MonsterBase>>& listedMonsters() {
+    return MonsterManager::getInstance()->getMonsterVec();
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ void TowerBase::dropDeadTargets() {
 
 void TowerBase::chooseAtkTargetMonster() {
     bool haveFirst = false;
-    for (const auto& monster : monsterSnapshot()) {
+    for (const auto& monster : listedMonsters()) {
         if (isTargetable(monster.get()) && takeTarget(monster.get(), haveFirst)) {
             return;
         }
@@ -141,11 +141,10 @@ void TowerBase::chooseAtkTargetMonster() {
 }
 
 void TowerBase::chooseVenomAtkTargetMonster() {
-    const auto snapshot = monsterSnapshot();
     MonsterBase* firstSlowed = nullptr;
     MonsterBase* slowedAfterFirst = nullptr;
     bool haveFirst = false;
-    for (const auto& monster : snapshot) {
+    for (const auto& monster : listedMonsters()) {
         if (!isTargetable(monster.get())) {
             continue;
         }

@@ -24,7 +24,7 @@ public:
     static TowerBase* create(const TowerInfo& info);
     virtual bool initWithObject(const TowerInfo& info);
 
-    virtual TowerInfo getCurrTowerInfo() const { return currTowerInfo_; }
+    virtual const TowerInfo& getCurrTowerInfo() const { return currTowerInfo_; }
     virtual void setCurrTowerInfo(const TowerInfo& info) { currTowerInfo_ = info; }
     virtual bool getIsHaveAtkTarget() const { return isHaveAtkTarget_; }
     virtual void setIsHaveAtkTarget(bool have) { isHaveAtkTarget_ = have; }

@@ -1,89 +1,104 @@
 #include "engine/action/ActionManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/action/Action.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
-    for (const auto& entry : entries_) {
-        if (entry->target.get() == target) {
-            return entry.get();
-        }
-    }
-    return nullptr;
-}
-
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         return;
     }
-    Entry* entry = find(target);
+    ActionEntry* entry = find(target);
     if (!entry) {
-        entries_.push_back(std::make_unique<Entry>());
+        entries_.push_back(std::make_unique<ActionEntry>());
         entry = entries_.back().get();
         entry->target = target;
         entry->paused = paused;
+        entry->slot = entries_.size() - 1;
+        target->actionEntry_ = entry;
     }
     entry->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAction(Action* action) {
-    for (const auto& entry : entries_) {
-        auto& actions = entry->actions;
-        auto it = std::find(actions.begin(), actions.end(), action);
-        if (it != actions.end()) {
-            RefPtr<Action> keep = *it;
-            *it = nullptr;
-            keep->stop();
-            break;
-        }
+void ActionManager::dropAction(ActionEntry& entry, std::size_t index) {
+    RefPtr<Action> keep = std::exchange(entry.actions[index], nullptr);
+    markUntidy(entry);
+    keep->stop();
+}
+
+void ActionManager::markUntidy(ActionEntry& entry) {
+    if (!entry.untidy) {
+        entry.untidy = true;
+        untidy_.push_back(&entry);
     }
-    compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) {
+        return;
+    }
+    ActionEntry* entry = find(action->getOriginalTarget());
+    if (!entry) {
+        return;
+    }
+    auto& actions = entry->actions;
+    auto it = std::find(actions.begin(), actions.end(), action);
+    if (it == actions.end()) {
+        return;
+    }
+    dropAction(*entry, static_cast<std::size_t>(it - actions.begin()));
+    tidy(*entry);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    if (Entry* entry = find(target)) {
-        for (auto& action : entry->actions) {
-            if (action && action->getTag() == tag) {
-                RefPtr<Action> keep = std::exchange(action, nullptr);
-                keep->stop();
-                break;
-            }
+    ActionEntry* entry = find(target);
+    if (!entry) {
+        return;
+    }
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
+            dropAction(*entry, i);
+            break;
         }
     }
-    compact();
+    tidy(*entry);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Every node of a removed subtree comes through here; most have no actions at all.
-    Entry* entry = find(target);
+    ActionEntry* entry = find(target);
     if (!entry) {
         return;
     }
-    for (auto& action : entry->actions) {
-        if (action) {
-            RefPtr<Action> keep = std::exchange(action, nullptr);
-            keep->stop();
+    // Held: stopping the last action may otherwise let the entry, and the node, go meanwhile.
+    RefPtr<Node> keepTarget = entry->target;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i]) {
+            dropAction(*entry, i);
         }
     }
-    compact();
+    tidy(*entry);
 }
 
 void ActionManager::removeAllActions() {
     for (const auto& entry : entries_) {
-        for (auto& action : entry->actions) {
-            action = nullptr;
+        if (entry) {
+            for (auto& action : entry->actions) {
+                action = nullptr;
+            }
+            markUntidy(*entry);
         }
     }
-    compact();
+    tidyAfterFrame();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (Entry* entry = find(target)) {
+    if (const ActionEntry* entry = find(target)) {
         for (const auto& action : entry->actions) {
             if (action && action->getTag() == tag) {
                 return action.get();
@@ -94,7 +109,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Entry* entry = find(target);
+    const ActionEntry* entry = find(target);
     if (!entry) {
         return 0;
     }
@@ -103,14 +118,24 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
                       [](const RefPtr<Action>& action) { return action != nullptr; }));
 }
 
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    std::size_t count = 0;
+    for (const auto& entry : entries_) {
+        if (entry) {
+            count += getNumberOfRunningActionsInTarget(entry->target.get());
+        }
+    }
+    return count;
+}
+
 void ActionManager::pauseTarget(Node* target) {
-    if (Entry* entry = find(target)) {
+    if (ActionEntry* entry = find(target)) {
         entry->paused = true;
     }
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Entry* entry = find(target)) {
+    if (ActionEntry* entry = find(target)) {
         entry->paused = false;
     }
 }
@@ -120,28 +145,29 @@ void ActionManager::update(float dt) {
     // Entries and actions added while stepping wait for the next frame, whichever entry they
     // join (but for the next link of a chain, see stepAction): the counts are taken before any
     // action runs, since an action's call-back may add actions to a node whose entry comes later.
-    std::vector<std::size_t> actionCounts;
-    actionCounts.reserve(entries_.size());
-    for (const auto& entry : entries_) {
-        actionCounts.push_back(entry->actions.size());
+    const std::size_t entryCount = entries_.size();
+    frameActionCounts_.resize(entryCount);
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        frameActionCounts_[e] = entries_[e] ? entries_[e]->actions.size() : 0;
     }
-    for (std::size_t e = 0; e < actionCounts.size(); ++e) {
-        Entry* entry = entries_[e].get();
-        if (entry->paused) {
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        ActionEntry* entry = entries_[e].get();
+        if (!entry || entry->paused) {
             continue;
         }
         RefPtr<Node> keepTarget = entry->target;
-        for (std::size_t a = 0; a < actionCounts[e]; ++a) {
+        // Read again for each action: a nested step may add entries and move the counts.
+        for (std::size_t a = 0; a < frameActionCounts_[e]; ++a) {
             if (entry->actions[a] && !entry->paused) {
                 stepAction(*entry, a, dt);
             }
         }
     }
     --updating_;
-    compact();
+    tidyAfterFrame();
 }
 
-void ActionManager::stepAction(Entry& entry, std::size_t index, double dt) {
+void ActionManager::stepAction(ActionEntry& entry, std::size_t index, double dt) {
     RefPtr<Action> action = entry.actions[index];
     const std::size_t countBefore = entry.actions.size();
     const double rest = action->advance(dt);
@@ -150,8 +176,7 @@ void ActionManager::stepAction(Entry& entry, std::size_t index, double dt) {
         return;
     }
     if (entry.actions[index] == action) {
-        entry.actions[index] = nullptr;
-        action->stop();
+        dropAction(entry, index);
     }
     // What an action started on its own node as it ended (a chain that restarts itself from its
     // last call-back) goes on with the rest of this frame, so that a long chain keeps its pace.
@@ -166,22 +191,53 @@ void ActionManager::stepAction(Entry& entry, std::size_t index, double dt) {
     }
 }
 
-void ActionManager::compact() {
+void ActionManager::tidy(ActionEntry& entry) {
+    if (updating_ > 0 || !entry.untidy) {
+        return;
+    }
+    // Outside a frame's walk an entry is tidied as soon as it has a gap, so this list is short.
+    std::erase(untidy_, &entry);
+    closeGaps(entry);
+    if (emptyEntrySlots_ * 2 > entries_.size()) {
+        closeEmptyEntrySlots();
+    }
+}
+
+void ActionManager::closeGaps(ActionEntry& entry) {
+    entry.untidy = false;
+    std::erase_if(entry.actions, [](const RefPtr<Action>& action) { return !action; });
+    if (!entry.actions.empty()) {
+        return;
+    }
+    entry.target->actionEntry_ = nullptr;
+    // Out of the list before it goes: letting go of the node may call back into this manager.
+    std::unique_ptr<ActionEntry> finished = std::move(entries_[entry.slot]);
+    ++emptyEntrySlots_;
+}
+
+void ActionManager::tidyAfterFrame() {
     if (updating_ > 0) {
         return;
     }
-    for (auto& entry : entries_) {
-        std::erase_if(entry->actions, [](const RefPtr<Action>& action) { return !action; });
-    }
-    // Dropping an entry may release its node, whose destructor calls back into this manager.
-    std::vector<std::unique_ptr<Entry>> finished;
-    for (auto& entry : entries_) {
-        if (entry->actions.empty()) {
-            finished.push_back(std::move(entry));
+    while (!untidy_.empty()) {
+        std::vector<ActionEntry*> entries;
+        entries.swap(untidy_);
+        for (ActionEntry* entry : entries) {
+            closeGaps(*entry);
         }
     }
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return !entry; });
-    finished.clear();
+    closeEmptyEntrySlots();
+}
+
+void ActionManager::closeEmptyEntrySlots() {
+    if (updating_ > 0 || emptyEntrySlots_ == 0) {
+        return;
+    }
+    std::erase_if(entries_, [](const std::unique_ptr<ActionEntry>& entry) { return !entry; });
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        entries_[i]->slot = i;
+    }
+    emptyEntrySlots_ = 0;
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "engine/action/Action.h"
+#include "engine/action/ActionEntry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 
@@ -13,7 +15,8 @@ class Action;
 class Node;
 
 // Runs the actions of every node. A node with actions is held until its last action is gone;
-// actions added to a node that is not running wait, paused, until it enters.
+// actions added to a node that is not running wait, paused, until it enters. Each frame steps the
+// nodes in the order they first got an action, and each node's actions in the order added.
 class ActionManager {
 public:
     void addAction(Action* action, Node* target, bool paused);
@@ -23,6 +26,8 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Over every node (benchmarks).
+    std::size_t getNumberOfRunningActions() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
@@ -30,17 +35,25 @@ public:
     void update(float dt);
 
 private:
-    struct Entry {
-        RefPtr<Node> target;
-        std::vector<RefPtr<Action>> actions;
-        bool paused = false;
-    };
-    Entry* find(const Node* target) const;
+    static ActionEntry* find(const Node* target) { return target ? target->actionEntry_ : nullptr; }
+    // Empties the slot and stops the action.
+    void dropAction(ActionEntry& entry, std::size_t index);
     // Steps one action of the entry and hands the rest of the frame on to what it started.
-    void stepAction(Entry& entry, std::size_t index, double dt);
-    void compact();
+    void stepAction(ActionEntry& entry, std::size_t index, double dt);
+    void markUntidy(ActionEntry& entry);
+    // Outside a frame's walk: closes the entry's empty slots and lets an entry without actions go.
+    void tidy(ActionEntry& entry);
+    void closeGaps(ActionEntry& entry);
+    void tidyAfterFrame();
+    void closeEmptyEntrySlots();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // In the order the nodes got their first action; empty where an entry has gone.
+    std::vector<std::unique_ptr<ActionEntry>> entries_;
+    std::size_t emptyEntrySlots_ = 0;
+    // Entries with empty action slots, tidied when the frame's walk ends.
+    std::vector<ActionEntry*> untidy_;
+    // The number of actions each entry had as the frame's walk began.
+    std::vector<std::size_t> frameActionCounts_;
     int updating_ = 0;
 };
 

@@ -69,8 +69,10 @@ void Animate::showFrameAt(double seconds) {
         showFrame(count - 1);
         return;
     }
-    double slot = std::floor((seconds + kTimeMargin) / delay);
-    showFrame(static_cast<std::size_t>(std::fmod(slot, static_cast<double>(count))));
+    // Whole and never negative, so the remainder is exact in integers; a floating remainder costs
+    // more the longer an endless animation has run.
+    const auto slot = static_cast<unsigned long long>(std::floor((seconds + kTimeMargin) / delay));
+    showFrame(static_cast<std::size_t>(slot % count));
 }
 
 void Animate::showFrame(std::size_t index) {

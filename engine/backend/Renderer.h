@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -45,10 +46,37 @@ struct TextCommand {
     Color4B color;
 };
 
+// What the last drawing visit did.
+struct DrawCounts {
+    unsigned nodesVisited = 0;
+    // Nodes whose picture lay wholly outside the visible rectangle and was not submitted.
+    unsigned nodesCulled = 0;
+};
+
 // Receives the scene's drawing, node by node in draw order, in design points.
+//
+// While a visible rectangle is set (the director sets the screen's for a frame), the visit culls:
+// a node whose picture lies wholly outside the rectangle, or outside a clip set inside it, is not
+// submitted. Nothing of such a picture would reach the screen, so the pixels are the same.
 class Renderer {
 public:
     virtual ~Renderer() = default;
+
+    void beginVisibleArea(const Rect& worldRect);
+    void endVisibleArea();
+    // On by default; off submits everything, as a check of the culling.
+    void setCulling(bool culling) { culling_ = culling; }
+    bool isCulling() const { return culling_; }
+    // Whether the node-space rectangle, placed by `transform`, may show in the visible area.
+    bool mayShow(const AffineTransform& transform, const Rect& rect) const;
+    // A clip (pushClip) that narrows the visible area too; each clip() is ended by unclip().
+    void clip(const Rect& worldRect);
+    void unclip();
+
+    void resetDrawCounts() { counts_ = {}; }
+    const DrawCounts& getDrawCounts() const { return counts_; }
+    void countVisit() { ++counts_.nodesVisited; }
+    void countCulled() { ++counts_.nodesCulled; }
 
     virtual void beginFrame() {}
     virtual void endFrame() {}
@@ -58,6 +86,12 @@ public:
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
     virtual Size measureText(const TextStyle& style, const std::string& text) = 0;
+
+private:
+    // Innermost last; empty while no visible area is set.
+    std::vector<Rect> visibleAreas_;
+    bool culling_ = true;
+    DrawCounts counts_;
 };
 
 }  // namespace engine

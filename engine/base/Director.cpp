@@ -106,13 +106,23 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
-    if (!backend_ || !runningScene_) {
+    if (!backend_ || !runningScene_ || !backend_->drawsFrames()) {
         return;
     }
     Renderer& renderer = backend_->getRenderer();
     renderer.beginFrame();
-    runningScene_->visit(renderer, AffineTransform{}, 1.0f);
+    visitRunningScene(renderer);
     renderer.endFrame();
+}
+
+void Director::visitRunningScene(Renderer& renderer) {
+    if (!runningScene_) {
+        return;
+    }
+    renderer.resetDrawCounts();
+    renderer.beginVisibleArea(Rect(getVisibleOrigin(), getVisibleSize()));
+    runningScene_->visit(renderer, AffineTransform{}, 1.0f);
+    renderer.endVisibleArea();
 }
 
 void Director::reset() {

@@ -12,14 +12,15 @@
 namespace engine {
 
 class Backend;
+class Renderer;
 class Scene;
 
 enum class ResolutionPolicy { ExactFit };
 
 // The main loop. One step, mainLoop(dt): run the tasks posted to the main thread, then (unless
 // paused) advance callbacks and actions by dt times the time scale, switch to a pending scene,
-// draw, and drain the autorelease pool. Pausing freezes callbacks and actions only: touches,
-// events, posted tasks and drawing go on.
+// draw (unless the backend draws no frames), and drain the autorelease pool. Pausing freezes
+// callbacks and actions only: touches, events, posted tasks and drawing go on.
 class Director {
 public:
     static Director& getInstance();
@@ -49,6 +50,9 @@ public:
     // The new scene replaces the running one at the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
+    // Visits the running scene for drawing as a frame does, culled to the visible area; the
+    // caller begins and ends the renderer's frame.
+    void visitRunningScene(Renderer& renderer);
 
     void pause();
     void resume();

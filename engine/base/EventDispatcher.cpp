@@ -15,11 +15,6 @@ const std::string& customEventName(const EventListener& listener) {
     return static_cast<const EventListenerCustom&>(listener).getEventName();
 }
 
-bool listensTo(const EventListener& listener, const std::string& eventName) {
-    return listener.getKind() == EventListener::Kind::Custom &&
-           customEventName(listener) == eventName;
-}
-
 bool byFixedPriority(const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
     if (a->getFixedPriority() != b->getFixedPriority()) {
         return a->getFixedPriority() < b->getFixedPriority();
@@ -32,7 +27,47 @@ bool byFixedPriority(const RefPtr<EventListener>& a, const RefPtr<EventListener>
 void EventDispatcher::addListener(EventListener* listener) {
     listener->registered_ = true;
     listener->orderAdded_ = nextOrder_++;
-    listeners_.emplace_back(listener);
+    if (listener->node_) {
+        ++listener->node_->sceneGraphListeners_;
+    }
+    if (listener->getKind() != EventListener::Kind::Custom) {
+        touchListeners_.emplace_back(listener);
+        return;
+    }
+    CustomListeners& group = customListeners_[customEventName(*listener)];
+    if (listener->node_ || (!group.listeners.empty() &&
+                            listener->fixedPriority_ < group.listeners.back()->fixedPriority_)) {
+        group.needsSorting = true;
+    }
+    group.listeners.emplace_back(listener);
+    ++customListenerCount_;
+}
+
+RefPtr<EventListener> EventDispatcher::takeOut(EventListener* listener) {
+    RefPtr<EventListener> taken;
+    const auto takeFrom = [&](ListenerList& list) {
+        auto it = std::find(list.begin(), list.end(), listener);
+        if (it != list.end()) {
+            taken = std::move(*it);
+            list.erase(it);
+        }
+    };
+    if (listener->getKind() == EventListener::Kind::Custom) {
+        auto group = customListeners_.find(customEventName(*listener));
+        if (group != customListeners_.end()) {
+            takeFrom(group->second.listeners);
+            if (group->second.listeners.empty()) {
+                customListeners_.erase(group);
+            }
+        }
+        customListenerCount_ -= taken ? 1 : 0;
+    } else {
+        takeFrom(touchListeners_);
+    }
+    if (taken && listener->node_) {
+        --listener->node_->sceneGraphListeners_;
+    }
+    return taken;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -62,59 +97,81 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (listener) {
-        listener->registered_ = false;
+    if (!listener || !listener->registered_) {
+        return;
     }
-    compact();
+    listener->registered_ = false;
+    // Let go of only after the lists are whole again: a listener's callback may hold the last
+    // reference to a node whose destructor comes back here.
+    RefPtr<EventListener> removed = takeOut(listener);
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    for (auto& listener : listeners_) {
-        if (listensTo(*listener, eventName)) {
-            listener->registered_ = false;
+    auto group = customListeners_.find(eventName);
+    if (group == customListeners_.end()) {
+        return;
+    }
+    ListenerList removed = std::move(group->second.listeners);
+    customListeners_.erase(group);
+    customListenerCount_ -= removed.size();
+    for (const auto& listener : removed) {
+        listener->registered_ = false;
+        if (listener->node_) {
+            --listener->node_->sceneGraphListeners_;
         }
     }
-    compact();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    for (auto& listener : listeners_) {
+    // Every node of a removed subtree, and every node destroyed, comes through here.
+    if (!node || node->sceneGraphListeners_ == 0) {
+        return;
+    }
+    ListenerList ofNode;
+    for (const auto& listener : touchListeners_) {
         if (listener->node_ == node) {
-            listener->registered_ = false;
-            listener->node_ = nullptr;
+            ofNode.push_back(listener);
         }
     }
-    compact();
+    for (const auto& [name, group] : customListeners_) {
+        for (const auto& listener : group.listeners) {
+            if (listener->node_ == node) {
+                ofNode.push_back(listener);
+            }
+        }
+    }
+    ListenerList removed;
+    for (const auto& listener : ofNode) {
+        listener->registered_ = false;
+        removed.push_back(takeOut(listener.get()));
+        listener->node_ = nullptr;
+    }
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& listener : listeners_) {
+    ListenerList removed = std::move(touchListeners_);
+    touchListeners_.clear();
+    for (auto& [name, group] : customListeners_) {
+        removed.insert(removed.end(), group.listeners.begin(), group.listeners.end());
+    }
+    customListeners_.clear();
+    customListenerCount_ = 0;
+    for (const auto& listener : removed) {
         listener->registered_ = false;
+        if (listener->node_) {
+            --listener->node_->sceneGraphListeners_;
+        }
     }
     std::map<int, ActiveTouch> dropped;
     dropped.swap(touches_);
-    compact();
 }
 
 std::size_t EventDispatcher::getListenerCount() const {
-    return listeners_.size();
+    return customListenerCount_ + touchListeners_.size();
 }
 
 bool EventDispatcher::hasListenersFor(const std::string& eventName) const {
-    return std::any_of(listeners_.begin(), listeners_.end(),
-                       [&](const auto& listener) { return listensTo(*listener, eventName); });
-}
-
-void EventDispatcher::compact() {
-    // Every dispatch works on its own copy of the list, so removed listeners can leave at once.
-    // They are dropped after the list is whole again: a listener's callback may hold the last
-    // reference to a node whose destructor comes back here.
-    ListenerList removed;
-    auto removedBegin = std::stable_partition(listeners_.begin(), listeners_.end(),
-                                              [](const auto& l) { return l->registered_; });
-    removed.assign(std::make_move_iterator(removedBegin),
-                   std::make_move_iterator(listeners_.end()));
-    listeners_.erase(removedBegin, listeners_.end());
+    return customListeners_.contains(eventName);
 }
 
 bool EventDispatcher::mayReceive(const EventListener& listener, unsigned nextOrder) {
@@ -146,13 +203,9 @@ void EventDispatcher::sortBySceneGraph(ListenerList& listeners) {
                      });
 }
 
-EventDispatcher::ListenerList EventDispatcher::orderedListeners(
-    EventListener::Kind kind, const std::string* eventName) const {
+EventDispatcher::ListenerList EventDispatcher::ordered(const ListenerList& listeners) {
     ListenerList before, sceneGraph, after;
-    for (const auto& listener : listeners_) {
-        if (listener->getKind() != kind || (eventName && !listensTo(*listener, *eventName))) {
-            continue;
-        }
+    for (const auto& listener : listeners) {
         if (listener->node_) {
             sceneGraph.push_back(listener);
         } else if (listener->fixedPriority_ < 0) {
@@ -161,7 +214,7 @@ EventDispatcher::ListenerList EventDispatcher::orderedListeners(
             after.push_back(listener);
         }
     }
-    // listeners_ is in the order added, which breaks every tie below.
+    // The lists are in the order added, which breaks every tie below.
     std::stable_sort(before.begin(), before.end(), byFixedPriority);
     std::stable_sort(after.begin(), after.end(), byFixedPriority);
     if (!sceneGraph.empty()) {
@@ -173,9 +226,15 @@ EventDispatcher::ListenerList EventDispatcher::orderedListeners(
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    auto group = customListeners_.find(eventName);
+    if (group == customListeners_.end()) {
+        return;
+    }
+    const ListenerList listeners =
+        group->second.needsSorting ? ordered(group->second.listeners) : group->second.listeners;
     EventCustom event(eventName, userData);
     const unsigned nextOrder = nextOrder_;
-    for (const auto& listener : orderedListeners(EventListener::Kind::Custom, &eventName)) {
+    for (const auto& listener : listeners) {
         if (mayReceive(*listener, nextOrder)) {
             RefPtr<Node> keepNode(listener->node_);
             static_cast<EventListenerCustom&>(*listener).invoke(&event);
@@ -186,7 +245,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 EventDispatcher::TouchListenerList EventDispatcher::offerTouch(Touch* touch) {
     TouchListenerList claimed;
     const unsigned nextOrder = nextOrder_;
-    for (const auto& listener : orderedListeners(EventListener::Kind::TouchOneByOne, nullptr)) {
+    for (const auto& listener : ordered(touchListeners_)) {
         auto& touchListener = static_cast<EventListenerTouchOneByOne&>(*listener);
         if (!mayReceive(touchListener, nextOrder) || !touchListener.onTouchBegan) {
             continue;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/EventListener.h"
@@ -56,10 +57,20 @@ private:
         TouchListenerList claimedBy;
     };
 
-    ListenerList orderedListeners(EventListener::Kind kind, const std::string* eventName) const;
+    // The listeners of one custom event, in the order added.
+    struct CustomListeners {
+        ListenerList listeners;
+        // Set once a listener joins that the order added does not put in its place: one with a
+        // node, or with a lower priority than one before it.
+        bool needsSorting = false;
+    };
+
+    static ListenerList ordered(const ListenerList& listeners);
     static void sortBySceneGraph(ListenerList& listeners);
     void addListener(EventListener* listener);
-    void compact();
+    // Takes a listener out of its list; the caller lets go of it once the lists are whole.
+    RefPtr<EventListener> takeOut(EventListener* listener);
+    void forgetNode(EventListener& listener);
     // Whether a listener taken for a dispatch that began when `nextOrder` was current may
     // still receive it.
     static bool mayReceive(const EventListener& listener, unsigned nextOrder);
@@ -67,7 +78,11 @@ private:
     TouchListenerList offerTouch(Touch* touch);
     void finishTouch(int id, Vec2 location, bool cancelled);
 
-    ListenerList listeners_;
+    // Every dispatch works on its own copy of the listeners it calls, so a removed listener leaves
+    // its list at once.
+    std::unordered_map<std::string, CustomListeners> customListeners_;
+    std::size_t customListenerCount_ = 0;
+    ListenerList touchListeners_;
     std::map<int, ActiveTouch> touches_;
     unsigned nextOrder_ = 0;
 };

@@ -15,10 +15,10 @@ constexpr double kDueMargin = 1e-6;
 // Moves the removed entries out, so that the caller drops them (and whatever their callbacks
 // hold, which may call back into the scheduler) only once the list is consistent again.
 template <typename Entry>
-std::vector<std::shared_ptr<Entry>> takeRemoved(std::vector<std::shared_ptr<Entry>>& entries) {
+std::vector<std::unique_ptr<Entry>> takeRemoved(std::vector<std::unique_ptr<Entry>>& entries) {
     auto removedBegin = std::stable_partition(entries.begin(), entries.end(),
                                               [](const auto& entry) { return !entry->removed; });
-    std::vector<std::shared_ptr<Entry>> removed(std::make_move_iterator(removedBegin),
+    std::vector<std::unique_ptr<Entry>> removed(std::make_move_iterator(removedBegin),
                                                 std::make_move_iterator(entries.end()));
     entries.erase(removedBegin, entries.end());
     return removed;
@@ -26,10 +26,13 @@ std::vector<std::shared_ptr<Entry>> takeRemoved(std::vector<std::shared_ptr<Entr
 
 }  // namespace
 
-std::shared_ptr<Scheduler::Timer> Scheduler::findTimer(const Ref* target,
-                                                       const std::string& key) const {
-    for (const auto& timer : timers_) {
-        if (!timer->removed && timer->target == target && timer->key == key) {
+Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key) const {
+    auto record = targets_.find(target);
+    if (record == targets_.end()) {
+        return nullptr;
+    }
+    for (Timer* timer : record->second.timers) {
+        if (timer->key == key) {
             return timer;
         }
     }
@@ -38,29 +41,54 @@ std::shared_ptr<Scheduler::Timer> Scheduler::findTimer(const Ref* target,
 
 void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
-    pausedTargets_.try_emplace(target, paused);
-    std::shared_ptr<Timer> timer = findTimer(target, key);
+    TargetRecord& record = recordOf(target, paused);
+    Timer* timer = findTimer(target, key);
     if (!timer) {
-        timer = std::make_shared<Timer>();
+        timers_.push_back(std::make_unique<Timer>());
+        timer = timers_.back().get();
         timer->target = target;
+        timer->record = &record;
         timer->key = key;
-        timers_.push_back(timer);
+        record.timers.push_back(timer);
     }
-    timer->callback = std::make_shared<SchedulerCallback>(std::move(callback));
+    SharedCallback replaced =
+        std::exchange(timer->callback, std::make_shared<SchedulerCallback>(std::move(callback)));
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->timesRun = 0;
     timer->sinceLast = 0;
     timer->untilNext = delay > 0 ? static_cast<double>(delay) : timer->interval;
     ++timer->generation;
-    timer->waitsForNextFrame = updating_ > 0;
+    if (updating_ > 0 && !timer->waitsForNextFrame) {
+        timer->waitsForNextFrame = true;
+        waitingTimers_.push_back(timer);
+    }
+}
+
+Scheduler::SharedCallback Scheduler::removeTimer(Timer& timer) {
+    timer.removed = true;
+    ++removedTimers_;
+    std::erase(timer.record->timers, &timer);
+    if (updating_ > 0) {
+        removedThisFrame_.push_back(&timer);
+        return nullptr;
+    }
+    return std::move(timer.callback);
+}
+
+Scheduler::SharedCallback Scheduler::removeUpdate(Update& update) {
+    update.removed = true;
+    updatesRemoved_ = true;
+    if (update.record->update == &update) {
+        update.record->update = nullptr;
+    }
+    return updating_ > 0 ? nullptr : std::move(update.callback);
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
-    for (auto& timer : timers_) {
-        if (timer->target == target && timer->key == key) {
-            timer->removed = true;
-        }
+    SharedCallback dropped;
+    if (Timer* timer = findTimer(target, key)) {
+        dropped = removeTimer(*timer);
     }
     compact();
 }
@@ -70,70 +98,84 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 }
 
 void Scheduler::scheduleUpdate(SchedulerCallback callback, Ref* target, int priority, bool paused) {
-    pausedTargets_.try_emplace(target, paused);
-    for (auto& entry : updates_) {
-        if (!entry->removed && entry->target == target) {
-            entry->callback = std::make_shared<SchedulerCallback>(std::move(callback));
-            return;
-        }
+    TargetRecord& record = recordOf(target, paused);
+    if (record.update) {
+        SharedCallback replaced = std::exchange(
+            record.update->callback, std::make_shared<SchedulerCallback>(std::move(callback)));
+        return;
     }
-    auto entry = std::make_shared<Update>();
+    auto entry = std::make_unique<Update>();
     entry->callback = std::make_shared<SchedulerCallback>(std::move(callback));
     entry->target = target;
+    entry->record = &record;
     entry->priority = priority;
     entry->waitsForNextFrame = updating_ > 0;
+    record.update = entry.get();
+    if (updating_ > 0) {
+        // The frame walks this list by index: the new update is put in place when it ends.
+        updates_.push_back(std::move(entry));
+        updatesAdded_ = true;
+        return;
+    }
     auto position = std::upper_bound(
         updates_.begin(), updates_.end(), priority,
-        [](int value, const std::shared_ptr<Update>& other) { return value < other->priority; });
+        [](int value, const std::unique_ptr<Update>& other) { return value < other->priority; });
     updates_.insert(position, std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    for (auto& entry : updates_) {
-        if (entry->target == target) {
-            entry->removed = true;
-        }
+    SharedCallback dropped;
+    auto record = targets_.find(target);
+    if (record != targets_.end() && record->second.update) {
+        dropped = removeUpdate(*record->second.update);
     }
     compact();
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    for (auto& timer : timers_) {
-        if (timer->target == target) {
-            timer->removed = true;
-        }
+    // A node that never scheduled anything and never entered a scene costs one look-up here.
+    auto record = targets_.find(target);
+    if (record == targets_.end()) {
+        return;
     }
-    for (auto& entry : updates_) {
-        if (entry->target == target) {
-            entry->removed = true;
-        }
+    std::vector<SharedCallback> dropped;
+    while (!record->second.timers.empty()) {
+        dropped.push_back(removeTimer(*record->second.timers.back()));
     }
-    pausedTargets_.erase(target);
+    if (record->second.update) {
+        dropped.push_back(removeUpdate(*record->second.update));
+    }
+    targets_.erase(record);
     compact();
 }
 
 void Scheduler::unscheduleAll() {
+    std::vector<SharedCallback> dropped;
     for (auto& timer : timers_) {
-        timer->removed = true;
+        if (!timer->removed) {
+            dropped.push_back(removeTimer(*timer));
+        }
     }
     for (auto& entry : updates_) {
-        entry->removed = true;
+        if (!entry->removed) {
+            dropped.push_back(removeUpdate(*entry));
+        }
     }
-    pausedTargets_.clear();
+    targets_.clear();
     compact();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    pausedTargets_[target] = true;
+    recordOf(target, true).paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    pausedTargets_[target] = false;
+    recordOf(target, false).paused = false;
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
-    auto it = pausedTargets_.find(target);
-    return it != pausedTargets_.end() && it->second;
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.paused;
 }
 
 void Scheduler::update(float dt) {
@@ -143,31 +185,47 @@ void Scheduler::update(float dt) {
     for (const auto& entry : updates_) {
         entry->waitsForNextFrame = false;
     }
-    for (const auto& timer : timers_) {
+    for (Timer* timer : waitingTimers_) {
         timer->waitsForNextFrame = false;
     }
+    waitingTimers_.clear();
     --updating_;
+    std::vector<SharedCallback> dropped;
+    for (Timer* timer : removedThisFrame_) {
+        dropped.push_back(std::move(timer->callback));
+    }
+    removedThisFrame_.clear();
+    if (updatesAdded_) {
+        updatesAdded_ = false;
+        std::stable_sort(updates_.begin(), updates_.end(),
+                         [](const std::unique_ptr<Update>& a, const std::unique_ptr<Update>& b) {
+                             return a->priority < b->priority;
+                         });
+    }
     compact();
 }
 
 void Scheduler::runUpdates(float dt) {
-    // A snapshot: entries added by a callback are not in it, removed ones are skipped.
-    std::vector<std::shared_ptr<Update>> updates = updates_;
-    for (const auto& entry : updates) {
-        if (entry->removed || entry->waitsForNextFrame || isTargetPaused(entry->target)) {
+    // By index over the entries there when the frame began: those added meanwhile go at the end
+    // and wait, removed ones stay in place, marked, until the frame ends.
+    const std::size_t count = updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Update& entry = *updates_[i];
+        if (entry.removed || entry.waitsForNextFrame || entry.record->paused) {
             continue;
         }
-        RefPtr<Ref> keepAlive(entry->target);
-        SharedCallback callback = entry->callback;
+        RefPtr<Ref> keepAlive(entry.target);
+        SharedCallback callback = entry.callback;
         (*callback)(dt);
     }
 }
 
 void Scheduler::runTimers(float dt) {
-    std::vector<std::shared_ptr<Timer>> timers = timers_;
-    for (const auto& timer : timers) {
-        if (!timer->removed && !timer->waitsForNextFrame && !isTargetPaused(timer->target)) {
-            runTimer(*timer, dt);
+    const std::size_t count = timers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Timer& timer = *timers_[i];
+        if (!timer.removed && !timer.waitsForNextFrame && !timer.record->paused) {
+            runTimer(timer, dt);
         }
     }
 }
@@ -185,11 +243,11 @@ void Scheduler::runTimer(Timer& timer, double dt) {
         firstThisFrame = false;
         timer.sinceLast = 0;
         ++timer.timesRun;
+        SharedCallback callback = timer.callback;
         if (timer.repeat != kRepeatForever && timer.timesRun > timer.repeat) {
-            timer.removed = true;
+            removeTimer(timer);
         }
         timer.untilNext += timer.interval;
-        SharedCallback callback = timer.callback;
         (*callback)(static_cast<float>(elapsed));
         if (timer.generation != generation) {
             break;
@@ -205,8 +263,18 @@ void Scheduler::compact() {
     if (updating_ > 0) {
         return;
     }
-    auto removedTimers = takeRemoved(timers_);
-    auto removedUpdates = takeRemoved(updates_);
+    // Outside a frame the callbacks of removed entries are gone already; what is left is cheap
+    // to keep for a while, so the timers are compacted only once they are half removed.
+    std::vector<std::unique_ptr<Timer>> removedTimers;
+    if (removedTimers_ > 0 && removedTimers_ * 2 >= timers_.size()) {
+        removedTimers = takeRemoved(timers_);
+        removedTimers_ = 0;
+    }
+    std::vector<std::unique_ptr<Update>> removedUpdates;
+    if (updatesRemoved_) {
+        removedUpdates = takeRemoved(updates_);
+        updatesRemoved_ = false;
+    }
 }
 
 }  // namespace engine

@@ -59,9 +59,20 @@ private:
     // its captured state from call to call.
     using SharedCallback = std::shared_ptr<SchedulerCallback>;
 
+    struct Timer;
+    struct Update;
+    // What the scheduler knows of one target, found by hashing its address.
+    struct TargetRecord {
+        bool paused = false;
+        std::vector<Timer*> timers;
+        Update* update = nullptr;
+    };
+
     struct Timer {
         SharedCallback callback;
         Ref* target = nullptr;
+        // Valid while the timer is not removed: a target's record goes only with all its timers.
+        TargetRecord* record = nullptr;
         std::string key;
         double interval = 0;
         unsigned repeat = 0;
@@ -75,20 +86,39 @@ private:
     struct Update {
         SharedCallback callback;
         Ref* target = nullptr;
+        TargetRecord* record = nullptr;
         int priority = 0;
         bool waitsForNextFrame = false;
         bool removed = false;
     };
 
-    std::shared_ptr<Timer> findTimer(const Ref* target, const std::string& key) const;
+    TargetRecord& recordOf(const Ref* target, bool paused) {
+        return targets_.try_emplace(target, TargetRecord{paused, {}, nullptr}).first->second;
+    }
+    Timer* findTimer(const Ref* target, const std::string& key) const;
+    // Marks it removed and returns its callback, for the caller to let go of once the lists are
+    // consistent again (what the callback holds may call back into the scheduler). In a frame
+    // the callback stays until the frame ends, as the running one may be its own.
+    SharedCallback removeTimer(Timer& timer);
+    SharedCallback removeUpdate(Update& update);
     void runUpdates(float dt);
     void runTimers(float dt);
     void runTimer(Timer& timer, double dt);
     void compact();
 
-    std::vector<std::shared_ptr<Timer>> timers_;
-    std::vector<std::shared_ptr<Update>> updates_;
-    std::unordered_map<const Ref*, bool> pausedTargets_;
+    // Timers in the order first scheduled and updates by priority; removed ones stay, marked,
+    // until the list is compacted outside a frame.
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Update>> updates_;
+    std::size_t removedTimers_ = 0;
+    bool updatesRemoved_ = false;
+    // Updates added during a frame go at the end and are put in place when it ends.
+    bool updatesAdded_ = false;
+    // Timers scheduled during a frame, which wait for the next.
+    std::vector<Timer*> waitingTimers_;
+    // Timers removed during a frame, whose callbacks go when it ends.
+    std::vector<Timer*> removedThisFrame_;
+    std::unordered_map<const Ref*, TargetRecord> targets_;
     float timeScale_ = 1.0f;
     int updating_ = 0;
 };

@@ -30,6 +30,11 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     return true;
 }
 
+bool LayerColor::getDrawnRect(Rect& rect) const {
+    rect = Rect(0, 0, getContentSize().width, getContentSize().height);
+    return true;
+}
+
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
     QuadCommand quad;
     quad.transform = transform;

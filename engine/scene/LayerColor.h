@@ -15,6 +15,7 @@ public:
     bool init(const Color4B& color, float width, float height);
 
     void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
+    bool getDrawnRect(Rect& rect) const override;
 
     LayerColor() = default;
 

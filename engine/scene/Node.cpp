@@ -87,6 +87,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival_++;
     child->parent_ = this;
+    child->forgetWorldTransform();
     auto position =
         std::upper_bound(children_.begin(), children_.end(), localZOrder,
                          [](int z, const RefPtr<Node>& other) { return z < other->localZOrder_; });
@@ -136,6 +137,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         child->cleanup();
     }
     child->parent_ = nullptr;
+    child->forgetWorldTransform();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -205,10 +207,12 @@ Scene* Node::getScene() const {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
+    transformChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
+    transformChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -217,6 +221,7 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    transformChanged();
 }
 
 void Node::setScale(float scale) {
@@ -226,27 +231,33 @@ void Node::setScale(float scale) {
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    transformChanged();
 }
 
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
+    transformChanged();
 }
 
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
+    transformChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotationX_ = degrees;
     rotationY_ = degrees;
+    transformChanged();
 }
 
 void Node::setRotationSkewX(float degrees) {
     rotationX_ = degrees;
+    transformChanged();
 }
 
 void Node::setRotationSkewY(float degrees) {
     rotationY_ = degrees;
+    transformChanged();
 }
 
 bool Node::isVisibleInTree() const {
@@ -258,7 +269,25 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
+void Node::transformChanged() {
+    localTransformValid_ = false;
+    forgetWorldTransform();
+}
+
+void Node::forgetWorldTransform() {
+    if (!worldTransformValid_) {
+        return;
+    }
+    worldTransformValid_ = false;
+    for (const auto& child : children_) {
+        child->forgetWorldTransform();
+    }
+}
+
 AffineTransform Node::getNodeToParentTransform() const {
+    if (localTransformValid_) {
+        return localTransform_;
+    }
     // The x axis turns by the y skew and the y axis by the x skew; equal skews are a rotation.
     SineCosine xAxis = clockwiseTurn(rotationY_);
     SineCosine yAxis = clockwiseTurn(rotationX_);
@@ -270,15 +299,19 @@ AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    localTransform_ = t;
+    localTransformValid_ = true;
     return t;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) {
-        t = p->getNodeToParentTransform().after(t);
+    if (!worldTransformValid_) {
+        worldTransform_ = parent_
+                              ? parent_->getNodeToWorldTransform().after(getNodeToParentTransform())
+                              : getNodeToParentTransform();
+        worldTransformValid_ = true;
     }
-    return t;
+    return worldTransform_;
 }
 
 AffineTransform Node::getWorldToNodeTransform() const {
@@ -433,9 +466,23 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     if (!visible_) {
         return;
     }
+    renderer.countVisit();
     AffineTransform transform = parentTransform.after(getNodeToParentTransform());
     float opacity = parentOpacity * (opacity_ / 255.0f);
     visitChildren(renderer, transform, opacity);
+}
+
+void Node::drawUnlessCulled(Renderer& renderer, const AffineTransform& transform, float opacity) {
+    Rect drawn;
+    if (renderer.isCulling() && getDrawnRect(drawn) && !renderer.mayShow(transform, drawn)) {
+        renderer.countCulled();
+        return;
+    }
+    draw(renderer, transform, opacity);
+}
+
+bool Node::getDrawnRect(Rect&) const {
+    return false;
 }
 
 void Node::visitChildren(Renderer& renderer, const AffineTransform& transform, float opacity) {
@@ -443,7 +490,7 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& transform, f
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
         children_[i]->visit(renderer, transform, opacity);
     }
-    draw(renderer, transform, opacity);
+    drawUnlessCulled(renderer, transform, opacity);
     for (; i < children_.size(); ++i) {
         children_[i]->visit(renderer, transform, opacity);
     }

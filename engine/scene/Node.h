@@ -11,6 +11,8 @@
 namespace engine {
 
 class Action;
+class ActionManager;
+struct ActionEntry;
 class Renderer;
 class Scene;
 
@@ -133,9 +135,13 @@ public:
     void pause();
     void resume();
 
-    // Drawing.
+    // Drawing. A node whose own picture lies outside the renderer's visible area is not drawn
+    // (see Renderer); its children are still visited.
     void visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity);
     virtual void draw(Renderer& renderer, const AffineTransform& transform, float opacity);
+    // The node-space rectangle that draw() covers, for culling; false when it is not known, and
+    // the node is then always drawn.
+    virtual bool getDrawnRect(Rect& rect) const;
 
     // Listeners drawn in this order receive touches top first; see EventDispatcher.
     virtual void visitForEvents(std::vector<Node*>& order);
@@ -148,10 +154,17 @@ protected:
     // Children drawn from this node's own draw (clipping) can override the child walk.
     virtual void visitChildren(Renderer& renderer, const AffineTransform& transform, float opacity);
     void sortChildren();
+    // draw(), unless the renderer culls this node's picture.
+    void drawUnlessCulled(Renderer& renderer, const AffineTransform& transform, float opacity);
 
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
+    void transformChanged();
+    // Drops the cached world transforms of this node and its subtree. A node whose world
+    // transform is cached has a parent whose world transform is cached too, so the walk stops at
+    // the first node that has none.
+    void forgetWorldTransform();
 
     std::vector<RefPtr<Node>> children_;
     Node* parent_ = nullptr;
@@ -172,6 +185,21 @@ private:
     Color3B color_ = Color3B::WHITE;
     uint8_t opacity_ = 255;
     bool running_ = false;
+
+    // Computed on demand, kept until the node moves, turns, scales or changes size or anchor
+    // (and, for the world transform, until an ancestor does or the node changes parents).
+    mutable AffineTransform localTransform_;
+    mutable AffineTransform worldTransform_;
+    mutable bool localTransformValid_ = false;
+    mutable bool worldTransformValid_ = false;
+
+    friend class ActionManager;
+    friend class EventDispatcher;
+    // Observed: the action manager owns the entry while the node has actions.
+    ActionEntry* actionEntry_ = nullptr;
+    // Scene-graph listeners registered for this node: a node without any leaves the dispatcher
+    // without a search.
+    unsigned sceneGraphListeners_ = 0;
 };
 
 }  // namespace engine

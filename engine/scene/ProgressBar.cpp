@@ -51,6 +51,11 @@ void ProgressBar::setSprite(Sprite* sprite) {
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
+bool ProgressBar::getDrawnRect(Rect& rect) const {
+    // The bar is a cut of its sprite's picture.
+    return sprite_ && sprite_->getDrawnRect(rect);
+}
+
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
     QuadCommand quad;
     float spriteOpacity = sprite_ ? sprite_->getOpacity() / 255.0f : 0.0f;

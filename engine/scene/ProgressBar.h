@@ -24,6 +24,7 @@ public:
     Sprite* getSprite() const { return sprite_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
+    bool getDrawnRect(Rect& rect) const override;
 
     ProgressBar() = default;
 

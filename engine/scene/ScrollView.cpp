@@ -168,9 +168,9 @@ void ScrollView::visitChildren(Renderer& renderer, const AffineTransform& transf
         Node::visitChildren(renderer, transform, opacity);
         return;
     }
-    renderer.pushClip(transform.applyToRect(Rect(0, 0, viewSize_.width, viewSize_.height)));
+    renderer.clip(transform.applyToRect(Rect(0, 0, viewSize_.width, viewSize_.height)));
     Node::visitChildren(renderer, transform, opacity);
-    renderer.popClip();
+    renderer.unclip();
 }
 
 }  // namespace engine

@@ -112,6 +112,14 @@ bool Sprite::makeQuad(const AffineTransform& transform, float opacity, QuadComma
     return true;
 }
 
+bool Sprite::getDrawnRect(Rect& rect) const {
+    if (!frame_ || !frame_->getTexture()) {
+        return false;
+    }
+    rect = pictureRectInPoints();
+    return true;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
     QuadCommand quad;
     if (makeQuad(transform, opacity, quad)) {

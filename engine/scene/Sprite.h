@@ -49,6 +49,7 @@ public:
     // a sprite's picture in their own way start from it.
     bool makeQuad(const AffineTransform& transform, float opacity, QuadCommand& quad) const;
     void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
+    bool getDrawnRect(Rect& rect) const override;
 
     Sprite() = default;
 

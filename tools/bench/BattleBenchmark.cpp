@@ -1,8 +1,18 @@
 // A heavy battle, headless: the two-path level of the shipped data with the most building spots,
-// 300 monsters walking both paths and 60 towers of every kind and grade firing at them, drawn on
-// the headless renderer with recording off. One benchmark iteration is one 1/60 s frame of the
-// director's main loop; the counter "battle_s_per_wall_s" is the battle time simulated per second
-// of wall time.
+// 300 monsters walking both paths and 60 towers of every kind and grade firing at them. One
+// benchmark iteration is one 1/60 s frame of the director's main loop.
+//
+// BM_HeavyBattleUpdate runs frames as a headless run does, without drawing; its counter
+// "battle_s_per_wall_s" is the battle time simulated per second of wall time, "live_actions" the
+// actions running at the end. BM_HeavyBattleDrawingVisit times the drawing visit alone, on the
+// headless renderer with recording off, and counts the nodes it visited and drew, culled as the
+// window culls. BM_HeavyBattleFrameDrawn is a whole frame with that drawing, as before headless
+// runs stopped drawing. BM_UpdateByMonsters/N is the update with N monsters and 60 towers.
+//
+// Every run starts from a fresh battle just warmed up and times the same 3600 frames, so runs,
+// builds and profiles compare frame for frame. HEARTHWARD_BENCH_REPETITIONS sets the number of
+// runs (9). Under callgrind, --toggle-collect='*timedUpdateFrame*' (or '*timedDrawingVisit*')
+// keeps only the timed frames in the profile.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +20,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +38,7 @@
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture.h"
+#include "engine/backend/headless/HeadlessRenderer.h"
 #include "engine/base/Director.h"
 #include "engine/core/RefPtr.h"
 #include "engine/testing/Harness.h"
@@ -41,13 +54,12 @@ constexpr int kMonsterReward = 10;
 // battle's steady state, with full paths, bullets in flight, slowed and poisoned monsters.
 constexpr int kMaxWarmUpSeconds = 600;
 constexpr float kFrame = engine::testing::Harness::kFrame;
-constexpr int kLiveMonsters = HeavyBattleStage::kLiveMonsters;
 
 // The battle scene as the game assembles it, on the shipped database, with pictures of the
 // sizes the generated sheets give them (the pixels do not matter to a headless frame).
 class HeavyBattle {
 public:
-    HeavyBattle() {
+    explicit HeavyBattle(int liveMonsters) : stage_(liveMonsters) {
         resetBattleRegistries();
         if (!openShippedData()) {
             problem_ = "no shipped database at " HEARTHWARD_RES_DIR "/game.db";
@@ -60,6 +72,7 @@ public:
         addPictures();
         stage_.build(kMonsterReward, [this] { countRecordedOutput(); });
         harness_.backend().getHeadlessRenderer().setRecording(false);
+        harness_.backend().setDrawing(false);
         harness_.step();
         stage_.placeTowers();
         if (HeavyBattleStage::placedTowers() != HeavyBattleStage::kTowerCount) {
@@ -89,8 +102,9 @@ public:
             harness_.advance(1);
         }
         if (!isSteady()) {
-            problem_ = "the paths do not hold 300 walking monsters (" +
-                       std::to_string(liveMonsters()) + " after the warm-up)";
+            problem_ = "the paths do not hold " + std::to_string(stage_.liveMonsterGoal()) +
+                       " walking monsters (" + std::to_string(liveMonsters()) +
+                       " after the warm-up)";
         }
         countRecordedOutput();
     }
@@ -105,6 +119,7 @@ public:
     }
     // Each distinct log line the battle wrote, in order of first appearance.
     const std::vector<std::string>& distinctLogLines() const { return firstLogLines_; }
+    engine::testing::Harness& harness() { return harness_; }
     // Tower shots so far, as their fire sounds tell.
     long shots() const { return shots_; }
     // Monsters sent onto the paths so far; beyond the first 300, each one replaces one that
@@ -127,7 +142,9 @@ public:
     }
 
 private:
-    bool isSteady() const { return spawned() > kLiveMonsters && liveMonsters() == kLiveMonsters; }
+    bool isSteady() const {
+        return spawned() > stage_.liveMonsterGoal() && liveMonsters() == stage_.liveMonsterGoal();
+    }
 
     static bool isFireSound(const std::string& file) {
         for (const char* fire : {SOUND_FILE_TOWER_ARROW, SOUND_FILE_TOWER_TURRET,
@@ -287,26 +304,40 @@ private:
     std::vector<std::string> firstLogLines_;
 };
 
-void BM_HeavyBattleFrame(benchmark::State& state) {
-    HeavyBattle battle;
-    if (battle.problem().empty()) {
-        battle.warmUp();
+// Each run (each repetition) starts from a fresh battle just warmed up, so that every figure is
+// taken at the same point of the battle.
+std::unique_ptr<HeavyBattle> warmedBattle;
+
+HeavyBattle* warmBattle(benchmark::State& state, int liveMonsters) {
+    warmedBattle.reset();
+    warmedBattle = std::make_unique<HeavyBattle>(liveMonsters);
+    if (warmedBattle->problem().empty()) {
+        warmedBattle->warmUp();
     }
-    if (!battle.problem().empty()) {
-        state.SkipWithError(battle.problem().c_str());
-        return;
+    if (!warmedBattle->problem().empty()) {
+        state.SkipWithError(warmedBattle->problem().c_str());
+        return nullptr;
     }
-    engine::Director& director = engine::Director::getInstance();
-    const long shotsBefore = battle.shots();
-    const long spawnedBefore = battle.spawned();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        director.mainLoop(kFrame);
-    }
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    return warmedBattle.get();
+}
+
+// One frame of the main loop, drawn or not as the backend is set.
+[[gnu::noinline]] void timedUpdateFrame(engine::Director& director) {
+    director.mainLoop(kFrame);
+}
+
+[[gnu::noinline]] void timedDrawingVisit(engine::Director& director,
+                                         engine::HeadlessRenderer& renderer) {
+    renderer.beginFrame();
+    director.visitRunningScene(renderer);
+    renderer.endFrame();
+}
+
+void reportBattle(benchmark::State& state, HeavyBattle& battle, double wallSeconds,
+                  long shotsBefore, long spawnedBefore) {
     battle.countRecordedOutput();
     const double battleSeconds = static_cast<double>(state.iterations()) * kFrame;
-    state.counters["battle_s_per_wall_s"] = battleSeconds / wall.count();
+    state.counters["battle_s_per_wall_s"] = battleSeconds / wallSeconds;
     state.counters["shots_per_battle_s"] =
         static_cast<double>(battle.shots() - shotsBefore) / battleSeconds;
     state.counters["arrivals_per_battle_s"] =
@@ -315,6 +346,8 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
     state.counters["bullets"] = HeavyBattle::liveBullets();
     state.counters["towers"] =
         static_cast<double>(TowerManager::getInstance()->getTowerVec().size());
+    state.counters["live_actions"] = static_cast<double>(
+        engine::Director::getInstance().getActionManager().getNumberOfRunningActions());
     state.counters["level"] = battle.levelNum();
     state.counters["spots"] = battle.spotCount();
     state.counters["log_lines"] = static_cast<double>(battle.distinctLogLines().size());
@@ -323,13 +356,94 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_HeavyBattleFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MinTime(2.0)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+template <typename Frame>
+void runFrames(benchmark::State& state, int liveMonsters, Frame frame) {
+    HeavyBattle* battle = warmBattle(state, liveMonsters);
+    if (!battle) {
+        return;
+    }
+    const long shotsBefore = battle->shots();
+    const long spawnedBefore = battle->spawned();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        frame(*battle);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    reportBattle(state, *battle, wall.count(), shotsBefore, spawnedBefore);
+}
+
+void BM_HeavyBattleUpdate(benchmark::State& state) {
+    runFrames(state, HeavyBattleStage::kLiveMonsters,
+              [](HeavyBattle&) { timedUpdateFrame(engine::Director::getInstance()); });
+}
+
+void BM_UpdateByMonsters(benchmark::State& state) {
+    runFrames(state, static_cast<int>(state.range(0)),
+              [](HeavyBattle&) { timedUpdateFrame(engine::Director::getInstance()); });
+}
+
+void BM_HeavyBattleFrameDrawn(benchmark::State& state) {
+    runFrames(state, HeavyBattleStage::kLiveMonsters, [](HeavyBattle& battle) {
+        battle.harness().backend().setDrawing(true);
+        timedUpdateFrame(engine::Director::getInstance());
+        battle.harness().backend().setDrawing(false);
+    });
+}
+
+void BM_HeavyBattleDrawingVisit(benchmark::State& state) {
+    HeavyBattle* battle = warmBattle(state, HeavyBattleStage::kLiveMonsters);
+    if (!battle) {
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    engine::HeadlessRenderer& renderer = battle->harness().backend().getHeadlessRenderer();
+    for (auto _ : state) {
+        timedDrawingVisit(director, renderer);
+    }
+    const engine::DrawCounts& counts = renderer.getDrawCounts();
+    state.counters["nodes_visited"] = counts.nodesVisited;
+    state.counters["nodes_drawn"] =
+        static_cast<double>(renderer.submittedQuads() + renderer.submittedTexts());
+    state.counters["nodes_culled"] = counts.nodesCulled;
+}
+
+// A fixed stretch of battle per run: the same frames in every run, under a profiler too.
+constexpr int kTimedFrames = 3600;
+
+int repetitions() {
+    const char* asked = std::getenv("HEARTHWARD_BENCH_REPETITIONS");
+    const int count = asked ? std::atoi(asked) : 0;
+    return count > 0 ? count : 9;
+}
+
+void registerBenchmarks() {
+    const auto timed = [](benchmark::internal::Benchmark* bench) {
+        bench->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->Iterations(kTimedFrames)
+            ->Repetitions(repetitions())
+            ->ReportAggregatesOnly(true);
+    };
+    timed(benchmark::RegisterBenchmark("BM_HeavyBattleUpdate", BM_HeavyBattleUpdate));
+    timed(benchmark::RegisterBenchmark("BM_HeavyBattleDrawingVisit", BM_HeavyBattleDrawingVisit));
+    timed(benchmark::RegisterBenchmark("BM_HeavyBattleFrameDrawn", BM_HeavyBattleFrameDrawn));
+    for (int monsters : {75, 150, 300, 600}) {
+        timed(benchmark::RegisterBenchmark("BM_UpdateByMonsters", BM_UpdateByMonsters)
+                  ->Arg(monsters));
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    // The battle goes while the engine's singletons are still there.
+    warmedBattle.reset();
+    benchmark::Shutdown();
+    return 0;
+}

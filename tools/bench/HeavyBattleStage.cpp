@@ -28,7 +28,7 @@ namespace {
 constexpr int kMonsterHp = 1'000'000'000;
 // Enough that the battle never ends and every upgrade mark shows, as for a rich player.
 constexpr int kPlentiful = 1'000'000'000;
-// At this pace 300 monsters are out within 15 s, faster than the first of them walks a path.
+// At this pace 600 monsters are out within 30 s, faster than the first of them walks a path.
 constexpr float kSpawnInterval = 0.05f;
 constexpr float kMonsterScale = 0.6f;
 constexpr float kBossScale = 0.8f;
@@ -164,13 +164,13 @@ std::vector<engine::Vec2> HeavyBattleStage::towerFeet() const {
     return feet;
 }
 
-// Tops the battle up to 300 monsters, one per tick, as the wave spawner does: listed, then
+// Tops the battle up to its goal of monsters, one per tick, as the wave spawner does: listed, then
 // walking from its path's first point.
 void HeavyBattleStage::keepMonstersComing() {
     if (onSpawnTick_) {
         onSpawnTick_();
     }
-    if (liveMonsters() >= kLiveMonsters || kinds_.empty()) {
+    if (liveMonsters() >= liveMonsterGoal_ || kinds_.empty()) {
         return;
     }
     const MonsterInfo& kind = kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];

@@ -13,7 +13,8 @@ class Node;
 
 // The heavy battle both benchmarks measure, on the level being played: the layers as the battle
 // scene assembles them, a HUD too rich to lose, 60 towers of every kind and grade, and a spawner
-// that keeps 300 monsters walking the two paths in turn (replacing those that reach the base).
+// that keeps 300 monsters (or the number asked for) walking the two paths in turn, replacing
+// those that reach the base.
 class HeavyBattleStage {
 public:
     static constexpr int kPageId = 1;
@@ -26,6 +27,9 @@ public:
     // fewest towers stand on the extra positions beside the paths; 0 when there is none.
     static int loadTwoPathLevel();
 
+    explicit HeavyBattleStage(int liveMonsterGoal = kLiveMonsters)
+        : liveMonsterGoal_(liveMonsterGoal) {}
+
     // Builds and runs the scene. `onSpawnTick` runs before every spawner tick.
     void build(int monsterReward, std::function<void()> onSpawnTick = {});
     // The level's spots first, then free cells beside the paths, the two paths in turn.
@@ -35,6 +39,7 @@ public:
     static int placedTowers();
     // Monsters sent onto the paths so far.
     long spawned() const { return spawned_; }
+    int liveMonsterGoal() const { return liveMonsterGoal_; }
     MapLayer* map() const { return map_; }
 
 private:
@@ -42,6 +47,7 @@ private:
     void keepMonstersComing();
 
     MonsterList kinds_;
+    int liveMonsterGoal_;
     int monsterReward_ = 0;
     long spawned_ = 0;
     std::function<void()> onSpawnTick_;

@@ -98,7 +98,7 @@ public:
     void drawFrame() {
         engine::SdlRenderer& renderer = window_->getSdlRenderer();
         renderer.beginFrame();
-        engine::Director::getInstance().getRunningScene()->visit(renderer, {}, 1.0f);
+        engine::Director::getInstance().visitRunningScene(renderer);
         renderer.endFrame();
     }
 

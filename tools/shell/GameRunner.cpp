@@ -143,8 +143,11 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
     if (window) {
         application.setViewFactory(window->viewFactory());
     } else {
+        // Nothing reads a headless run's drawing, so its frames only update the game.
         application.setViewFactory([](const std::string&) {
-            return std::make_unique<engine::HeadlessBackend>(engine::Size{2048, 1536});
+            auto backend = std::make_unique<engine::HeadlessBackend>(engine::Size{2048, 1536});
+            backend->setDrawing(false);
+            return backend;
         });
     }
     application.initGLContextAttrs();

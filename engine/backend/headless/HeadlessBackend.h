@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// A backend without a window, for tests, bots and benchmarks.
+// A backend without a window, for tests, bots and benchmarks. It draws into its recording
+// renderer unless told that nobody looks (setDrawing(false)).
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(Size frameSize = {2048, 1536}) : frameSize_(frameSize) {}
@@ -14,10 +15,13 @@ public:
     void setFrameSize(Size frameSize) { frameSize_ = frameSize; }
     Renderer& getRenderer() override { return renderer_; }
     HeadlessRenderer& getHeadlessRenderer() { return renderer_; }
+    bool drawsFrames() const override { return drawing_; }
+    void setDrawing(bool drawing) { drawing_ = drawing; }
 
 private:
     Size frameSize_;
     HeadlessRenderer renderer_;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

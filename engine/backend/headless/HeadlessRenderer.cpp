@@ -19,15 +19,19 @@ void HeadlessRenderer::beginFrame() {
     quads_.clear();
     texts_.clear();
     clips_.clear();
+    submittedQuads_ = 0;
+    submittedTexts_ = 0;
 }
 
 void HeadlessRenderer::drawQuad(const QuadCommand& command) {
+    ++submittedQuads_;
     if (recording_) {
         quads_.push_back(command);
     }
 }
 
 void HeadlessRenderer::drawText(const TextCommand& command) {
+    ++submittedTexts_;
     if (recording_) {
         texts_.push_back(command);
     }

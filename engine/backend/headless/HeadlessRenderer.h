@@ -22,6 +22,9 @@ public:
     std::size_t textCount() const { return texts_.size(); }
     const std::vector<QuadCommand>& quads() const { return quads_; }
     const std::vector<TextCommand>& texts() const { return texts_; }
+    // Quads and texts drawn in the last frame, kept or not.
+    std::size_t submittedQuads() const { return submittedQuads_; }
+    std::size_t submittedTexts() const { return submittedTexts_; }
     // Set to keep only counts (benchmarks).
     void setRecording(bool recording) { recording_ = recording; }
 
@@ -29,6 +32,8 @@ private:
     std::vector<QuadCommand> quads_;
     std::vector<TextCommand> texts_;
     std::vector<Rect> clips_;
+    std::size_t submittedQuads_ = 0;
+    std::size_t submittedTexts_ = 0;
     bool recording_ = true;
 };
 

@@ -8,16 +8,13 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
 bool SdlScreenCapture::capture(const std::string& path) {
     SdlRenderer& renderer = backend_.getSdlRenderer();
     renderer.beginFrame();
-    if (Scene* scene = Director::getInstance().getRunningScene()) {
-        scene->visit(renderer, AffineTransform{}, 1.0f);
-    }
+    Director::getInstance().visitRunningScene(renderer);
     renderer.finishFrame();
     std::vector<uint8_t> png = PngCodec::encode(renderer.readPixels());
     if (png.empty()) {

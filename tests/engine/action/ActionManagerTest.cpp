@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
@@ -91,4 +94,52 @@ TEST_F(ActionManagerTest, TaggedActionIsFoundAndStoppedByTag) {
 }
 
 }  // namespace
+// Nodes are stepped in the order they first got an action; a node whose last action ended and
+// that gets a new one comes after those that kept theirs, in the frame's walk and in the count of
+// what runs.
+TEST_F(ActionManagerTest, ANodeBackWithANewActionIsSteppedAfterTheNodesThatKeptTheirs) {
+    std::vector<std::string> order;
+    Node* first = addRunningNode({0, 0});
+    Node* second = addRunningNode({0, 0});
+    const auto noting = [&order](const char* name) {
+        return Sequence::create(DelayTime::create(0.1f),
+                                CallFunc::create([&order, name] { order.push_back(name); }));
+    };
+    first->runAction(CallFunc::create([] {}));
+    second->runAction(MoveBy::create(10, {1, 0}));
+    harness_.step(1);
+    EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
+    ASSERT_EQ(Director::getInstance().getActionManager().getNumberOfRunningActions(), 1u);
+
+    // Added first, yet its node now comes second.
+    first->runAction(noting("first"));
+    second->runAction(noting("second"));
+    harness_.step(6);
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(Director::getInstance().getActionManager().getNumberOfRunningActions(), 1u);
+}
+
+// Stopping every action of many nodes from one call-back, mid-frame, leaves the rest of the frame
+// stepping the nodes that still have theirs, and nothing of the stopped ones.
+TEST_F(ActionManagerTest, ActionsStoppedMidFrameAreNotSteppedAndTheRestGoOn) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(addRunningNode({0, 0}));
+    }
+    nodes[0]->runAction(CallFunc::create([&nodes] {
+        for (int i = 1; i < 6; i += 2) {
+            nodes[static_cast<std::size_t>(i)]->stopAllActions();
+        }
+    }));
+    for (int i = 1; i < 6; ++i) {
+        nodes[static_cast<std::size_t>(i)]->runAction(MoveBy::create(0.5f, {30, 0}));
+    }
+    harness_.step(30);
+    for (int i = 1; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodes[static_cast<std::size_t>(i)]->getPositionX(), i % 2 == 1 ? 0.0f : 30.0f);
+        EXPECT_EQ(nodes[static_cast<std::size_t>(i)]->getNumberOfRunningActions(), 0u);
+    }
+}
+
 }  // namespace engine

@@ -199,3 +199,33 @@ TEST_F(DirectorTest, WindowPointsMapOntoDesignPointsWithTheOriginAtTheBottomLeft
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, ABackendThatDrawsNoFramesGetsNothingWhileTheSceneUpdatesAsEver) {
+    engine::Scene* scene = runScene();
+    engine::LayerColor* layer = engine::LayerColor::create({0, 0, 0, 128});
+    scene->addChild(layer);
+    int ticks = 0;
+    layer->schedule([&ticks](float) { ++ticks; }, 0, "tick");
+    auto* action = static_cast<CountingAction*>(layer->runAction(CountingAction::create()));
+    engine::HeadlessRenderer& renderer = harness.backend().getHeadlessRenderer();
+    harness.step(1);
+    ASSERT_EQ(renderer.quadCount(), 1u);
+
+    harness.backend().setDrawing(false);
+    harness.step(1);
+    layer->setVisible(false);
+    harness.step(2);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(action->steps, 4);
+    // Still the last frame drawn: the hidden layer was never visited.
+    EXPECT_EQ(renderer.quadCount(), 1u);
+    EXPECT_EQ(renderer.getDrawCounts().nodesVisited, 2u);
+
+    harness.backend().setDrawing(true);
+    harness.step(1);
+    EXPECT_EQ(renderer.quadCount(), 0u);
+}
+
+}  // namespace

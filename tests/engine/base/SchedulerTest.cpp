@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -186,6 +187,28 @@ TEST_F(SchedulerOrderTest, CallbacksScheduledDuringAFrameFirstRunInTheNextOne) {
     calls.clear();
     harness.step(1);
     EXPECT_THAT(calls, ElementsAre("update", "later, replaced", "new"));
+}
+
+// What a removed callback holds goes with it: at once outside a frame, by the frame's end inside
+// one (the running callback may be the one removed).
+TEST_F(SchedulerOrderTest, ARemovedCallbackLetsGoOfWhatItHolds) {
+    engine::RefPtr<engine::Node> node = engine::Node::create();
+    engine::RefPtr<engine::Node> held = engine::Node::create();
+    engine::AutoreleasePool::getInstance().drain();
+    const unsigned alone = held->getReferenceCount();
+    scheduler().schedule([keep = held](float) {}, node.get(), 0, false, "holds");
+    ASSERT_GT(held->getReferenceCount(), alone);
+    scheduler().unschedule("holds", node.get());
+    EXPECT_EQ(held->getReferenceCount(), alone);
+
+    scheduler().schedule([this, keep = held,
+                          target = node.get()](float) { scheduler().unschedule("holds", target); },
+                         node.get(), 0, false, "holds");
+    scheduler().schedule([keep = held](float) {}, node.get(), 0, 0, 0, false, "once");
+    harness.step(1);
+    EXPECT_EQ(held->getReferenceCount(), alone);
+    EXPECT_FALSE(scheduler().isScheduled("holds", node.get()));
+    EXPECT_FALSE(scheduler().isScheduled("once", node.get()));
 }
 
 }  // namespace
