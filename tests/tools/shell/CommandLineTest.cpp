@@ -18,6 +18,7 @@
 #include "engine/base/Director.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tests/tools/shell/ScreenshotPixels.h"
 #include "tools/shell/GameRunner.h"
 
 namespace {
@@ -152,16 +153,9 @@ TEST_F(CommandLineTest, ScreenshotOfTheBattleShowsTheMapItsPathAndItsSpots) {
     ASSERT_EQ(image->height, 768);
 
     // Not blank: many colours, none of them covering most of the picture.
-    std::map<uint32_t, int> colours;
-    for (std::size_t at = 0; at < image->pixels.size(); at += 4) {
-        ++colours[(image->pixels[at] << 16) | (image->pixels[at + 1] << 8) | image->pixels[at + 2]];
-    }
-    int commonest = 0;
-    for (const auto& [colour, count] : colours) {
-        commonest = std::max(commonest, count);
-    }
-    EXPECT_GT(colours.size(), 256u);
-    EXPECT_LT(commonest, image->width * image->height / 2);
+    const ScreenshotPixels::ColourSpread spread = ScreenshotPixels::colourSpread(*image);
+    EXPECT_GT(spread.colours, 256u);
+    EXPECT_LT(spread.commonest, image->width * image->height / 2);
 
     // The path's colour is what most of its straight stretches show half-way along.
     BattleLayout layout = layOutLevelOne((dataDir / "layout").string() + "/", 12);

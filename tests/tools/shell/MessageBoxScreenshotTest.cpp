@@ -92,16 +92,9 @@ TEST_F(MessageBoxScreenshotTest, TheBoxDrawsItsPanelOverTheDimmedScreen) {
     ASSERT_EQ(image->height, static_cast<int>(DESIGN_HEIGHT));
 
     // Not blank: many colours, none of them covering most of the picture.
-    std::map<uint32_t, int> colours;
-    for (std::size_t at = 0; at < image->pixels.size(); at += 4) {
-        ++colours[(image->pixels[at] << 16) | (image->pixels[at + 1] << 8) | image->pixels[at + 2]];
-    }
-    int commonest = 0;
-    for (const auto& [colour, count] : colours) {
-        commonest = std::max(commonest, count);
-    }
-    EXPECT_GT(colours.size(), 256u);
-    EXPECT_LT(commonest, image->width * image->height / 2);
+    const ScreenshotPixels::ColourSpread spread = ScreenshotPixels::colourSpread(*image);
+    EXPECT_GT(spread.colours, 256u);
+    EXPECT_LT(spread.commonest, image->width * image->height / 2);
 
     // The panel's own picture shows where it lies: a point on its board, left of the text and
     // above the button, and the jewel at its top.

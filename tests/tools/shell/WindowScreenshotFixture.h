@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tests/tools/shell/ScreenshotPixels.h"
 
 // The game launched in its own window (hidden, on a private X server) on the generated
 // resources, with helpers to save the screen as the --screenshot option saves it and to compare
@@ -82,17 +83,9 @@ protected:
 
     // Many colours, none of them covering most of the picture.
     static void expectNotBlank(const engine::Image& image) {
-        std::map<uint32_t, int> colours;
-        for (std::size_t at = 0; at < image.pixels.size(); at += 4) {
-            ++colours[(image.pixels[at] << 16) | (image.pixels[at + 1] << 8) |
-                      image.pixels[at + 2]];
-        }
-        int commonest = 0;
-        for (const auto& [colour, count] : colours) {
-            commonest = std::max(commonest, count);
-        }
-        EXPECT_GT(colours.size(), 256u);
-        EXPECT_LT(commonest, image.width * image.height / 2);
+        const ScreenshotPixels::ColourSpread spread = ScreenshotPixels::colourSpread(image);
+        EXPECT_GT(spread.colours, 256u);
+        EXPECT_LT(spread.commonest, image.width * image.height / 2);
     }
 
     // Saves the screen under gtest's temporary directory (kept, to be looked at) and reads it
