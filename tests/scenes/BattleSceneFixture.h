@@ -20,6 +20,7 @@
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
+#include "tests/scenes/MapTouches.h"
 #include "tests/ui/BattleUiFixture.h"
 #include "ui/HomeControllerLayer.h"
 #include "util/NumberText.h"
@@ -95,50 +96,7 @@ protected:
                             {{level.levelBgimage, {1024, mapHeightFor(level)}}});
     }
 
-    // Touches, as a player makes them. The map is dragged, away from spots, towers and the HUD,
-    // until the point lies in the middle band of the screen; then the point is tapped.
-    void tapMapPoint(const engine::Vec2& mapPoint) {
-        const float viewHeight = engine::Director::getInstance().getVisibleSize().height;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            const float screenY = mapPoint.y + GameManager::getInstance()->getMapScrollOffset().y;
-            if (screenY > kHudBand && screenY < viewHeight - kHudBand) {
-                break;
-            }
-            dragMap(viewHeight / 2 - screenY);
-        }
-        harness_.tap(mapPoint + GameManager::getInstance()->getMapScrollOffset());
-    }
-
-    void dragMap(float deltaY) {
-        const engine::Vec2 start = freeScreenPoint();
-        constexpr int kMoves = 8;
-        harness_.touchDown(start);
-        for (int i = 1; i <= kMoves; ++i) {
-            harness_.touchMove(start + engine::Vec2(0, deltaY * static_cast<float>(i) / kMoves));
-        }
-        harness_.touchUp(start + engine::Vec2(0, deltaY));
-    }
-
-    // A point in the middle band of the screen over neither a spot nor a tower.
-    static engine::Vec2 freeScreenPoint() {
-        GameManager* game = GameManager::getInstance();
-        const engine::Vec2 offset = game->getMapScrollOffset();
-        for (float x = 50; x < 1000; x += 21) {
-            const engine::Vec2 screen(x, 384);
-            const engine::Vec2 map = screen - offset;
-            bool free = true;
-            for (const engine::Rect& spot : game->getTowerRectVec()) {
-                free = free && !spot.containsPoint(map);
-            }
-            for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
-                free = free && !tower->getBoundingBox().containsPoint(map);
-            }
-            if (free) {
-                return screen;
-            }
-        }
-        return {512, 384};
-    }
+    void tapMapPoint(const engine::Vec2& mapPoint) { MapTouches::tapMapPoint(harness_, mapPoint); }
 
     static void tapButton(engine::testing::Harness& harness, engine::MenuItemSprite* button) {
         const engine::Size& size = button->getContentSize();
@@ -172,7 +130,6 @@ protected:
     static HomeControllerLayer* hud() { return findGameHome()->getHomeControllerLayer(); }
 
     // Keeps clear of the HUD's bars and buttons at the top and bottom of the screen.
-    static constexpr float kHudBand = 190;
 
     void loadBattleSheets() {
         std::vector<SheetFixture::Frame> frames = {

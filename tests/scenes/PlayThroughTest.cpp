@@ -29,6 +29,7 @@
 #include "scenes/GameLevel.h"
 #include "scenes/GameMain.h"
 #include "storage/UserDefaultUtil.h"
+#include "tests/scenes/MapTouches.h"
 #include "ui/AllPassLayer.h"
 #include "ui/BattleScreens.h"
 #include "ui/FailLayer.h"
@@ -88,7 +89,6 @@ public:
     static constexpr double kTick = 0.5;
     static constexpr double kBattleLimit = 30 * 60;
     // Keeps taps on the map clear of the HUD's bars and buttons at the top and bottom.
-    static constexpr float kHudBand = 190;
 
     explicit Player(engine::testing::Harness& harness) : harness_(harness) {}
 
@@ -287,51 +287,7 @@ private:
         return spots;
     }
 
-    // The map is dragged, away from spots, towers and the HUD, until the point lies in the
-    // middle band of the screen; then the point is tapped.
-    void tapMapPoint(const engine::Vec2& mapPoint) {
-        const float viewHeight = engine::Director::getInstance().getVisibleSize().height;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            const float screenY = mapPoint.y + GameManager::getInstance()->getMapScrollOffset().y;
-            if (screenY > kHudBand && screenY < viewHeight - kHudBand) {
-                break;
-            }
-            dragMap(viewHeight / 2 - screenY);
-        }
-        harness_.tap(mapPoint + GameManager::getInstance()->getMapScrollOffset());
-    }
-
-    void dragMap(float deltaY) {
-        const engine::Vec2 start = freeScreenPoint();
-        constexpr int kMoves = 8;
-        harness_.touchDown(start);
-        for (int i = 1; i <= kMoves; ++i) {
-            harness_.touchMove(start + engine::Vec2(0, deltaY * static_cast<float>(i) / kMoves));
-        }
-        harness_.touchUp(start + engine::Vec2(0, deltaY));
-    }
-
-    // A point in the middle band of the screen over neither a spot nor a tower.
-    static engine::Vec2 freeScreenPoint() {
-        GameManager* game = GameManager::getInstance();
-        const engine::Vec2 offset = game->getMapScrollOffset();
-        const float middle = engine::Director::getInstance().getVisibleSize().height / 2;
-        for (float x = 50; x < 1000; x += 21) {
-            const engine::Vec2 screenPoint(x, middle);
-            const engine::Vec2 map = screenPoint - offset;
-            bool free = true;
-            for (const engine::Rect& spot : game->getTowerRectVec()) {
-                free = free && !spot.containsPoint(map);
-            }
-            for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
-                free = free && !tower->getBoundingBox().containsPoint(map);
-            }
-            if (free) {
-                return screenPoint;
-            }
-        }
-        return {512, middle};
-    }
+    void tapMapPoint(const engine::Vec2& mapPoint) { MapTouches::tapMapPoint(harness_, mapPoint); }
 
     bool buildTower(const engine::Rect& spot, int kind) {
         TowerOptionLayer* options = battle()->getTowerOptionLayer();
