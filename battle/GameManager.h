@@ -9,6 +9,7 @@
 #include "battle/TowerInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/ObservedLink.h"
+#include "util/SeededRandom.h"
 #include "util/Singleton.h"
 
 class LevelCounters;
@@ -58,6 +59,13 @@ public:
     void setLevelCounters(LevelCounters* counters) { levelCounters_.set(counters); }
     LevelCounters* getLevelCounters() const { return levelCounters_.get(); }
     void unlinkLevelCounters(const LevelCounters* counters) { levelCounters_.clearIf(counters); }
+
+    // Everything left to chance in a battle draws from this generator, seeded once per launch
+    // (`seedBattles`), so the same seed and the same inputs on the same ticks give the same
+    // battles. Kept from one battle to the next.
+    void seedBattles(std::uint64_t seed) { battleRandom_.reseed(seed); }
+    std::uint64_t getBattleSeed() const { return battleRandom_.getSeed(); }
+    SeededRandom& getBattleRandom() { return battleRandom_; }
 
     // An armed bomb waits for its touch; once dropped it explodes and is no longer aimed.
     bool getIsBombBeingAimed() const { return isInUseBomb_ && !isInUseBombAndTouch_; }
@@ -156,6 +164,7 @@ private:
     std::vector<engine::Vec2> monsterMovePosVec_;
     std::vector<engine::Vec2> monsterMovePosVec2_;
     std::vector<engine::Rect> towerRectVec_;
+    SeededRandom battleRandom_{SeededRandom::freshSeed()};
     engine::ObservedLink<MapScroll> mapLayer_;
     engine::ObservedLink<LevelCounters> levelCounters_;
 };

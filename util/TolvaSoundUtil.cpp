@@ -1,10 +1,9 @@
 #include "util/TolvaSoundUtil.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <map>
 
 #include "app/Config.h"
+#include "battle/GameManager.h"
 #include "engine/services/Audio.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/TolvaCommentUtil.h"
@@ -43,11 +42,9 @@ engine::Audio& audio() {
     return engine::Audio::getInstance();
 }
 
-// The draw reseeds the process's generator from the clock, so two draws within one second
-// agree; callers rely on nothing more than a number from 1 to `count`.
+// Drawn from the battle's generator, so a battle played again from its seed sounds the same.
 int drawNumberUpTo(int count) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    return std::rand() % count + 1;
+    return GameManager::getInstance()->getBattleRandom().nextBelow(count) + 1;
 }
 
 std::string monsterDeathSound(int number) {

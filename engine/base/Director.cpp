@@ -87,11 +87,25 @@ void Director::mainLoop(float dt) {
     if (!animating_) {
         return;
     }
+    const float restDt = dt;
     if (nextDeltaIsZero_) {
         dt = 0;
         nextDeltaIsZero_ = false;
     }
     mainThreadQueue_.runPending();
+    const int ticks = ticksPerFrame_;
+    for (int tick = 0; tick < ticks && animating_; ++tick) {
+        runTick(tick == 0 ? dt : restDt);
+    }
+    drawScene();
+    ++totalFrames_;
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::runTick(float dt) {
+    if (tickObserver_) {
+        tickObserver_->beforeTick(totalTicks_);
+    }
     if (!paused_) {
         float scaled = dt * scheduler_.getTimeScale();
         elapsedTime_ += scaled;
@@ -100,9 +114,15 @@ void Director::mainLoop(float dt) {
     if (nextScene_) {
         setNextScene();
     }
-    drawScene();
-    ++totalFrames_;
     AutoreleasePool::getInstance().drain();
+    if (tickObserver_) {
+        tickObserver_->afterTick(totalTicks_);
+    }
+    ++totalTicks_;
+}
+
+void Director::setTicksPerFrame(int ticks) {
+    ticksPerFrame_ = ticks < 1 ? 1 : ticks;
 }
 
 void Director::drawScene() {
@@ -146,6 +166,9 @@ void Director::reset() {
     animating_ = true;
     nextDeltaIsZero_ = false;
     totalFrames_ = 0;
+    ticksPerFrame_ = 1;
+    totalTicks_ = 0;
+    tickObserver_ = nullptr;
     elapsedTime_ = 0;
 }
 

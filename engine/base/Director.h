@@ -17,10 +17,20 @@ class Scene;
 
 enum class ResolutionPolicy { ExactFit };
 
-// The main loop. One step, mainLoop(dt): run the tasks posted to the main thread, then (unless
-// paused) advance callbacks and actions by dt times the time scale, switch to a pending scene,
-// draw (unless the backend draws no frames), and drain the autorelease pool. Pausing freezes
-// callbacks and actions only: touches, events, posted tasks and drawing go on.
+// Watches the director's fixed ticks: a replay feeds its inputs before a tick and checks the
+// battle after one. `tick` counts every tick run since start, paused or not.
+class TickObserver {
+public:
+    virtual ~TickObserver() = default;
+    virtual void beforeTick(unsigned long tick) = 0;
+    virtual void afterTick(unsigned long tick) = 0;
+};
+
+// The main loop. One frame, mainLoop(dt): run the tasks posted to the main thread, then run the
+// frame's ticks (one, or more when sped up), then draw once (unless the backend draws no frames).
+// A tick: unless paused, advance callbacks and actions by dt times the time scale; switch to a
+// pending scene; drain the autorelease pool. Pausing freezes callbacks and actions only: touches,
+// events, posted tasks and drawing go on.
 class Director {
 public:
     static Director& getInstance();
@@ -62,9 +72,17 @@ public:
     bool isAnimating() const { return animating_; }
 
     // One frame. Does nothing while the frame loop is stopped; the first frame after it restarts
-    // advances time by 0.
+    // advances time by 0 (its first tick; the others by dt).
     void mainLoop(float dt);
     unsigned getTotalFrames() const { return totalFrames_; }
+    // Speed-up runs more ticks of the same dt per drawn frame, never a longer tick, so every
+    // step-then-call-back chain keeps its timing. At least 1.
+    void setTicksPerFrame(int ticks);
+    int getTicksPerFrame() const { return ticksPerFrame_; }
+    unsigned long getTotalTicks() const { return totalTicks_; }
+    // Observed, not held; null for none.
+    void setTickObserver(TickObserver* observer) { tickObserver_ = observer; }
+    TickObserver* getTickObserver() const { return tickObserver_; }
     // Virtual time advanced by the scheduler so far, in seconds.
     double getElapsedTime() const { return elapsedTime_; }
 
@@ -80,6 +98,7 @@ public:
 private:
     Director();
     void setNextScene();
+    void runTick(float dt);
     void drawScene();
 
     Backend* backend_ = nullptr;
@@ -93,6 +112,9 @@ private:
     bool animating_ = true;
     bool nextDeltaIsZero_ = false;
     unsigned totalFrames_ = 0;
+    int ticksPerFrame_ = 1;
+    unsigned long totalTicks_ = 0;
+    TickObserver* tickObserver_ = nullptr;
     double elapsedTime_ = 0;
 
     Scheduler scheduler_;

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/GameManager.h"
 #include "engine/services/RecordingAudio.h"
 #include "engine/services/UserDefault.h"
 #include "storage/UserDefaultUtil.h"
@@ -98,6 +100,25 @@ TEST_F(TolvaSoundUtilTest, AMonsterDeathPlaysOneOfTheTwentyThreeCries) {
     const int number = std::stoi(path.substr(prefix.size()));
     EXPECT_GE(number, 1);
     EXPECT_LE(number, 23);
+}
+
+TEST_F(TolvaSoundUtilTest, TheBattleSeedDecidesTheCriesAndTheMusic) {
+    auto playBattle = [this](std::uint64_t seed) {
+        GameManager::getInstance()->seedBattles(seed);
+        audio_->playedEffects.clear();
+        TolvaSoundUtil::playMusic(12);
+        std::vector<std::string> heard{audio_->currentMusic};
+        for (int i = 0; i < 20; ++i) {
+            TolvaSoundUtil::playSound(21);
+        }
+        for (const std::string& path : playedEffectPaths()) {
+            heard.push_back(path);
+        }
+        return heard;
+    };
+    const std::vector<std::string> first = playBattle(1234);
+    EXPECT_EQ(playBattle(1234), first);
+    EXPECT_NE(playBattle(4321), first);
 }
 
 TEST_F(TolvaSoundUtilTest, WithSoundOffNoIdPlaysButAPathStillDoes) {

@@ -19,6 +19,7 @@ void HeadlessRenderer::beginFrame() {
     quads_.clear();
     texts_.clear();
     clips_.clear();
+    ++framesBegun_;
     submittedQuads_ = 0;
     submittedTexts_ = 0;
 }

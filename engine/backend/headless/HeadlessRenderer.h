@@ -25,6 +25,7 @@ public:
     // Quads and texts drawn in the last frame, kept or not.
     std::size_t submittedQuads() const { return submittedQuads_; }
     std::size_t submittedTexts() const { return submittedTexts_; }
+    std::size_t framesBegun() const { return framesBegun_; }
     // Set to keep only counts (benchmarks).
     void setRecording(bool recording) { recording_ = recording; }
 
@@ -34,6 +35,7 @@ private:
     std::vector<Rect> clips_;
     std::size_t submittedQuads_ = 0;
     std::size_t submittedTexts_ = 0;
+    std::size_t framesBegun_ = 0;
     bool recording_ = true;
 };
 

@@ -229,3 +229,76 @@ TEST_F(DirectorTest, ABackendThatDrawsNoFramesGetsNothingWhileTheSceneUpdatesAsE
 }
 
 }  // namespace
+
+namespace {
+
+// Notes every tick it is shown, with what a scheduled callback had seen by then.
+class TickJournal : public engine::TickObserver {
+public:
+    explicit TickJournal(const int& calls) : calls_(calls) {}
+    void beforeTick(unsigned long tick) override {
+        entries.push_back("before " + std::to_string(tick) + " calls " + std::to_string(calls_));
+    }
+    void afterTick(unsigned long tick) override {
+        entries.push_back("after " + std::to_string(tick) + " calls " + std::to_string(calls_));
+    }
+    std::vector<std::string> entries;
+
+private:
+    const int& calls_;
+};
+
+TEST_F(DirectorTest, ASpedUpFrameRunsItsTicksOfTheSameLengthAndDrawsOnce) {
+    engine::Scene* scene = runScene();
+    std::vector<float> deltas;
+    scene->schedule([&deltas](float dt) { deltas.push_back(dt); }, 0, "frame");
+    auto* action = static_cast<CountingAction*>(scene->runAction(CountingAction::create()));
+    engine::HeadlessRenderer& renderer = harness.backend().getHeadlessRenderer();
+    const std::size_t framesBefore = renderer.framesBegun();
+    const unsigned long ticksBefore = director().getTotalTicks();
+
+    director().setTicksPerFrame(3);
+    harness.step(2);
+    EXPECT_EQ(deltas, std::vector<float>(6, kFrame));
+    EXPECT_EQ(action->steps, 6);
+    EXPECT_EQ(renderer.framesBegun(), framesBefore + 2);
+    EXPECT_EQ(director().getTotalTicks(), ticksBefore + 6);
+    EXPECT_NEAR(director().getElapsedTime(), 6 * kFrame, 1e-6);
+
+    // Paused ticks still count; the first frame back from a stop has one tick of zero.
+    director().pause();
+    harness.step(1);
+    director().resume();
+    EXPECT_EQ(director().getTotalTicks(), ticksBefore + 9);
+    EXPECT_EQ(deltas.size(), 6u);
+    director().stopAnimation();
+    director().startAnimation();
+    deltas.clear();
+    harness.step(1);
+    EXPECT_THAT(deltas, ElementsAre(0.0f, kFrame, kFrame));
+
+    director().setTicksPerFrame(0);
+    EXPECT_EQ(director().getTicksPerFrame(), 1);
+}
+
+TEST_F(DirectorTest, ATickObserverSeesEveryTickAroundItsCallbacks) {
+    engine::Scene* scene = runScene();
+    int calls = 0;
+    scene->schedule([&calls](float) { ++calls; }, 0, "frame");
+    harness.step(1);
+    const unsigned long first = director().getTotalTicks();
+    TickJournal ticks(calls);
+    director().setTickObserver(&ticks);
+    director().setTicksPerFrame(2);
+    harness.step(1);
+    director().setTickObserver(nullptr);
+    harness.step(1);
+    const std::string t0 = std::to_string(first);
+    const std::string t1 = std::to_string(first + 1);
+    EXPECT_THAT(ticks.entries,
+                ElementsAre("before " + t0 + " calls 1", "after " + t0 + " calls 2",
+                            "before " + t1 + " calls 2", "after " + t1 + " calls 3"));
+    EXPECT_EQ(calls, 5);
+}
+
+}  // namespace
