@@ -125,7 +125,8 @@ std::vector<std::string> BalanceReport::findings() const {
             found.push_back(level + " is won by no strategy");
         } else if (summary.bestStars < 3) {
             found.push_back(level + " is won with " + std::to_string(summary.bestStars) +
-                            " stars at best (" + summary.bestStrategy + ")");
+                            (summary.bestStars == 1 ? " star" : " stars") + " at best (" +
+                            summary.bestStrategy + ")");
         }
         if (summary.lostByIdle == false) {
             found.push_back(level + " is not lost by " + kIdleStrategy);

@@ -157,7 +157,8 @@ std::string ReportPlots::panelsScript(const char* picture, const char* title,
     script += "set multiplot layout " + std::to_string(rows) + "," + std::to_string(columns) +
               " title '" + title + "'\n";
     script += "set xlabel '" + std::string(xLabel) + "'\nset ylabel '" + yLabel + "'\n";
-    script += "set yrange [0:*]\nset grid\n";
+    // The offset keeps a line along the top (a full life) clear of the border.
+    script += "set yrange [0:*]\nset offsets 0, 0, graph 0.05, 0\nset grid\n";
     bool first = true;
     for (int level : levels) {
         script += "set title 'Level " + std::to_string(level) + "'\n";
