@@ -243,8 +243,9 @@ std::string BalanceReport::markdown(const RunInfo& run, const std::string& plotN
     page += std::to_string(records_.size()) +
             " battles of the first page, played headless through a player's taps: " +
             fixed(run.seconds, 1) + " s of wall time on " + std::to_string(run.processes) +
-            " processes. Ticks are 1/60 s of game time. The tutorial is taken as seen, level tips "
-            "are dismissed and the revive is declined.\n\n";
+            (run.processes == 1 ? " process" : " processes") +
+            ". Ticks are 1/60 s of game time. The tutorial is taken as seen, level tips are "
+            "dismissed and the revive is declined.\n\n";
     page += "## Strategies\n\n";
     for (const auto& strategy : StrategyCatalog::all()) {
         if (std::find(strategies_.begin(), strategies_.end(), strategy->name()) !=

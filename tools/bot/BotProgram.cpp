@@ -103,13 +103,14 @@ int BotProgram::run(const std::vector<std::string>& args, const std::string& def
     if (records.size() == 1) {
         printDetail(records.front());
     }
-    std::printf(
-        "%zu battles in %.1f s on %d processes\n", records.size(), seconds,
-        std::min<int>(options.jobs, static_cast<int>(std::max<std::size_t>(1, jobs.size()))));
+    const int processes =
+        std::min(options.jobs, static_cast<int>(std::max<std::size_t>(1, jobs.size())));
+    std::printf("%zu battles in %.1f s on %d %s\n", records.size(), seconds, processes,
+                processes == 1 ? "process" : "processes");
 
     if (!options.reportDir.empty()) {
         const BalanceReport report(records, StrategyCatalog::names());
-        const BalanceReport::RunInfo run{seconds, options.jobs};
+        const BalanceReport::RunInfo run{seconds, processes};
         if (!report.write(options.reportDir, run, kPlotter, error)) {
             std::fprintf(stderr, "hearthward-bot: %s\n", error.c_str());
             return 1;
