@@ -198,6 +198,9 @@ int BattleRunner::countLevels(const std::string& resourceRoot, std::string& erro
     if (answer.finished && std::from_chars(answer.text.data(), end, levels).ptr == end) {
         return levels;
     }
-    error = answer.finished ? answer.text : "the launch failed: " + answer.failure;
+    const std::string failedLaunch = "error ";
+    error = !answer.finished                          ? "the launch failed: " + answer.failure
+            : answer.text.rfind(failedLaunch, 0) == 0 ? answer.text.substr(failedLaunch.size())
+                                                      : answer.text;
     return -1;
 }

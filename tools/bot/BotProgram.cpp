@@ -77,8 +77,9 @@ int BotProgram::run(const std::vector<std::string>& args, const std::string& def
     }
     const std::string resourceRoot = options.resDir.empty() ? defaultResourceRoot : options.resDir;
     const int levelCount = BattleRunner::countLevels(resourceRoot, error);
-    if (levelCount < 0) {
-        std::fprintf(stderr, "hearthward-bot: %s\n", error.c_str());
+    if (levelCount < 1) {
+        std::fprintf(stderr, "hearthward-bot: %s\n",
+                     levelCount < 0 ? error.c_str() : "the first page has no levels");
         return 1;
     }
     if (options.level > levelCount) {

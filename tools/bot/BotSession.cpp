@@ -72,6 +72,12 @@ bool BotSession::makeDataDirectory() {
 }
 
 void BotSession::launch(const std::string& resourceRoot) {
+    // Without the shipped database the game still opens its menu, on empty data.
+    const std::filesystem::path database = std::filesystem::path(resourceRoot) / kDatabaseFile;
+    if (!std::filesystem::is_regular_file(database)) {
+        error_ = "no game database at " + database.string() + " (is --res the build's res/?)";
+        return;
+    }
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(withSeparator(resourceRoot));
     files.setSearchPaths({});
@@ -90,7 +96,7 @@ void BotSession::launch(const std::string& resourceRoot) {
     step(1);
     launched_ = director.getRunningScene() != nullptr;
     if (!launched_) {
-        error_ = "the game did not open its main menu (resources in " + resourceRoot + "?)";
+        error_ = "the game did not open its main menu on the resources in " + resourceRoot;
     }
 }
 

@@ -19,14 +19,16 @@ class BotSession {
 public:
     static constexpr float kTick = 1.0f / 60.0f;
     static constexpr std::size_t kLogLinesKept = 40;
+    // The shipped database the launch copies into the data directory.
+    static constexpr const char* kDatabaseFile = "game.db";
 
     explicit BotSession(const std::string& resourceRoot);
     ~BotSession();
     BotSession(const BotSession&) = delete;
     BotSession& operator=(const BotSession&) = delete;
 
-    // False, with the reason, when the data directory could not be made or the game did not
-    // reach its main menu.
+    // False, with the reason, when the data directory could not be made, the resources hold no
+    // game database, or the game did not reach its main menu.
     bool isLaunched() const { return launched_; }
     const std::string& error() const { return error_; }
 

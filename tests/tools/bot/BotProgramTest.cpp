@@ -28,6 +28,14 @@ TEST(BotProgramTest, ABadCommandLineExitsWithStatusTwo) {
     }
 }
 
+TEST(BotProgramTest, ResourcesWithoutTheGameDatabaseAreAnErrorNotEmptyBattles) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BotProgram::run({"--level", "1"}, "/nonexistent/hearthward-res"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind(
+                  "hearthward-bot: no game database at /nonexistent/hearthward-res/game.db", 0),
+              0u);
+}
+
 TEST(BotProgramTest, HelpNamesEveryStrategy) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(BotProgram::run({"--help"}, HEARTHWARD_RES_DIR), 0);
