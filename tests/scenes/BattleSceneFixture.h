@@ -20,8 +20,8 @@
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
-#include "tests/scenes/MapTouches.h"
 #include "tests/ui/BattleUiFixture.h"
+#include "tools/bot/MapTouches.h"
 #include "ui/HomeControllerLayer.h"
 #include "util/NumberText.h"
 #include "util/TolvaCommentUtil.h"
@@ -96,7 +96,7 @@ protected:
                             {{level.levelBgimage, {1024, mapHeightFor(level)}}});
     }
 
-    void tapMapPoint(const engine::Vec2& mapPoint) { MapTouches::tapMapPoint(harness_, mapPoint); }
+    void tapMapPoint(const engine::Vec2& mapPoint) { MapTouches::tapMapPoint(mapPoint); }
 
     static void tapButton(engine::testing::Harness& harness, engine::MenuItemSprite* button) {
         const engine::Size& size = button->getContentSize();

@@ -29,7 +29,7 @@
 #include "scenes/GameLevel.h"
 #include "scenes/GameMain.h"
 #include "storage/UserDefaultUtil.h"
-#include "tests/scenes/MapTouches.h"
+#include "tools/bot/MapTouches.h"
 #include "ui/AllPassLayer.h"
 #include "ui/BattleScreens.h"
 #include "ui/FailLayer.h"
@@ -287,7 +287,7 @@ private:
         return spots;
     }
 
-    void tapMapPoint(const engine::Vec2& mapPoint) { MapTouches::tapMapPoint(harness_, mapPoint); }
+    void tapMapPoint(const engine::Vec2& mapPoint) { MapTouches::tapMapPoint(mapPoint); }
 
     bool buildTower(const engine::Rect& spot, int kind) {
         TowerOptionLayer* options = battle()->getTowerOptionLayer();

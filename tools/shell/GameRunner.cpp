@@ -10,6 +10,7 @@
 #include "app/GameApplication.h"
 #include "app/JniTestHelper.h"
 #include "app/LaunchOptions.h"
+#include "app/LevelStart.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlClipboard.h"
@@ -19,9 +20,6 @@
 #include "host/desktop/DesktopHost.h"
 #include "net/ApiEndpoints.h"
 #include "net/HttpClientData.h"
-#include "scenes/GameLoad.h"
-#include "storage/DBDataAccess.h"
-#include "storage/UserDefaultUtil.h"
 #include "tools/shell/WindowRunner.h"
 
 namespace {
@@ -93,17 +91,12 @@ std::string GameRunner::defaultDataDir() {
 }
 
 bool GameRunner::startLevel(int levelNum) {
-    int levels = DBDataAccess::getInstance()->getMaxLevelNum(kFirstPageId);
-    if (levelNum < 1 || levelNum > levels) {
-        std::fprintf(stderr, "hearthward: page %d has no level %d (it has %d)\n", kFirstPageId,
-                     levelNum, levels);
-        return false;
+    if (LevelStart::startOnFirstPage(levelNum)) {
+        return true;
     }
-    UserDefaultUtil::setCurrPlayPageID(kFirstPageId);
-    UserDefaultUtil::setCurrPlayPageCode(kFirstPageCode);
-    UserDefaultUtil::setCurrPlayLevelID(levelNum);
-    engine::Director::getInstance().replaceScene(GameLoad::createScene());
-    return true;
+    std::fprintf(stderr, "hearthward: page %d has no level %d (it has %d)\n", kFirstPageId,
+                 levelNum, LevelStart::firstPageLevelCount());
+    return false;
 }
 
 int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaults) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelStart.h"
 #include "host/desktop/DesktopHost.h"
 
 struct LaunchOptions;
@@ -14,8 +15,8 @@ public:
     struct Defaults {
         std::string resourceRoot;
     };
-    static constexpr int kFirstPageId = 1;
-    static constexpr const char* kFirstPageCode = "grass";
+    static constexpr int kFirstPageId = LevelStart::kFirstPageId;
+    static constexpr const char* kFirstPageCode = LevelStart::kFirstPageCode;
 
     // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line.
     static int run(const std::vector<std::string>& args, const Defaults& defaults);
