@@ -1,8 +1,13 @@
 #include "tools/shell/GameRunner.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -10,6 +15,11 @@
 #include "app/GameApplication.h"
 #include "app/JniTestHelper.h"
 #include "app/LaunchOptions.h"
+#include "app/ReplayBattle.h"
+#include "app/ReplayCodec.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "battle/GameManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlClipboard.h"
@@ -27,6 +37,9 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kDivergedStatus = 3;
+// Far above any battle's replay (a day of ticks is well under it); a larger file is not read.
+constexpr std::uintmax_t kMaxReplayBytes = 64u << 20;
 
 std::string withSeparator(std::string directory) {
     if (!directory.empty() && directory.back() != '/') {
@@ -58,12 +71,77 @@ void runHeadless(const LaunchOptions& options) {
     }
 }
 
-void setUpFiles(const LaunchOptions& options, const GameRunner::Defaults& defaults) {
+// Runs frames until the replay has ended.
+void runReplayHeadless(const ReplayPlayer& player) {
+    engine::Director& director = engine::Director::getInstance();
+    while (player.getStatus() == ReplayPlayer::Status::Playing) {
+        director.mainLoop(kFrame);
+    }
+}
+
+// The replay file, parsed; exit status 2 and the reason on stderr when it cannot be.
+std::optional<ReplayFile> readReplay(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        std::fprintf(stderr, "hearthward: %s: %s\n", path.c_str(), error.message().c_str());
+        return std::nullopt;
+    }
+    if (size > kMaxReplayBytes) {
+        std::fprintf(stderr, "hearthward: %s: larger than a replay can be (%ju bytes)\n",
+                     path.c_str(), size);
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ReplayCodec::Error parseError;
+    std::optional<ReplayFile> file = ReplayCodec::parse(text, parseError);
+    if (!file) {
+        std::fprintf(stderr, "hearthward: %s:%zu: %s\n", path.c_str(), parseError.line,
+                     parseError.reason.c_str());
+    }
+    return file;
+}
+
+// A fresh data directory for one replay, removed when the run ends.
+class ThrowAwayDataDir {
+public:
+    ThrowAwayDataDir() {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::string pattern =
+            (error ? std::string("/tmp") : base.string()) + "/hearthward-replay-XXXXXX";
+        if (char* made = mkdtemp(pattern.data())) {
+            path_ = withSeparator(made);
+        }
+    }
+    ~ThrowAwayDataDir() {
+        if (!path_.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(path_, error);
+        }
+    }
+    ThrowAwayDataDir(const ThrowAwayDataDir&) = delete;
+    ThrowAwayDataDir& operator=(const ThrowAwayDataDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A window run ends like a closed window: the loop stops at its next round of events.
+void endWindowLoop() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void setUpFiles(const LaunchOptions& options, const GameRunner::Defaults& defaults,
+                const std::string& dataDir) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(
         withSeparator(options.resDir.empty() ? defaults.resourceRoot : options.resDir));
-    files.setWritablePath(
-        withSeparator(options.dataDir.empty() ? GameRunner::defaultDataDir() : options.dataDir));
+    files.setWritablePath(withSeparator(dataDir));
     engine::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
 }
 
@@ -73,6 +151,25 @@ void shutDown() {
     engine::HttpClient::setInstance(nullptr);
     engine::UserDefault::getInstance().flush();
     engine::Director::getInstance().reset();
+}
+
+// The replay's verdict on stdout (finished) or stderr (diverged, or closed early); the status.
+int reportReplay(const ReplayPlayer& player, unsigned frames) {
+    switch (player.getStatus()) {
+        case ReplayPlayer::Status::Finished:
+            std::printf("hearthward: %s: %lu ticks in %u frames, final hash %s\n",
+                        player.getMessage().c_str(), player.getTicksPlayed(), frames,
+                        ReplayCodec::hashText(player.getLastHash()).c_str());
+            return 0;
+        case ReplayPlayer::Status::Diverged:
+            std::fprintf(stderr, "hearthward: %s\n", player.getMessage().c_str());
+            return kDivergedStatus;
+        case ReplayPlayer::Status::Playing:
+            break;
+    }
+    std::fprintf(stderr, "hearthward: the window closed at tick %lu, before the replay ended\n",
+                 player.getTicksPlayed());
+    return 1;
 }
 
 }  // namespace
@@ -99,10 +196,7 @@ bool GameRunner::startLevel(int levelNum) {
                      levelNum, levels);
         return false;
     }
-    UserDefaultUtil::setCurrPlayPageID(kFirstPageId);
-    UserDefaultUtil::setCurrPlayPageCode(kFirstPageCode);
-    UserDefaultUtil::setCurrPlayLevelID(levelNum);
-    engine::Director::getInstance().replaceScene(GameLoad::createScene());
+    ReplayBattle::openLevel(levelNum);
     return true;
 }
 
@@ -124,10 +218,32 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
         return 0;
     }
 
-    setUpFiles(options, defaults);
+    std::optional<ReplayFile> replayFile;
+    std::optional<ThrowAwayDataDir> replayDir;
+    std::string dataDir = options.dataDir.empty() ? GameRunner::defaultDataDir() : options.dataDir;
+    if (!options.replay.empty()) {
+        replayFile = readReplay(options.replay);
+        if (!replayFile) {
+            return 2;
+        }
+        replayDir.emplace();
+        if (replayDir->path().empty()) {
+            std::fprintf(stderr, "hearthward: no throw-away data directory can be made\n");
+            return 1;
+        }
+        dataDir = replayDir->path();
+    }
+    const bool replaying = replayFile.has_value();
+    const bool recording = !options.record.empty();
+
+    setUpFiles(options, defaults, dataDir);
     HttpClientData::getInstance()->setApiBaseUrl(ApiEndpoints::chooseBaseUrl(options.apiUrl));
-    engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>(
-        engine::Director::getInstance().getMainThreadQueue()));
+    // A recorded battle is a function of its inputs alone: no web answer may arrive in it, so
+    // the recording HTTP client (which never answers) stays in place.
+    if (!replaying && !recording) {
+        engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>(
+            engine::Director::getInstance().getMainThreadQueue()));
+    }
     JniTestHelper::registerNatives();
     host::DesktopHost desktop(desktopEnvironment(options));
     desktop.registerMethods();
@@ -152,15 +268,73 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
     }
     application.initGLContextAttrs();
     application.applicationDidFinishLaunching();
+    engine::Director& director = engine::Director::getInstance();
+    director.setTicksPerFrame(options.speed);
+    if (options.seed) {
+        GameManager::getInstance()->seedBattles(*options.seed);
+    }
 
     int status = 0;
-    if (options.level > 0 && !startLevel(options.level)) {
+    std::unique_ptr<ReplayRecorder> recorder;
+    std::unique_ptr<ReplayPlayer> player;
+    unsigned framesAtStart = director.getTotalFrames();
+    unsigned framesToEnd = 0;
+    if (replaying) {
+        if (std::string mismatch = ReplayBattle::versionMismatch(*replayFile); !mismatch.empty()) {
+            std::fprintf(stderr, "hearthward: %s: %s\n", options.replay.c_str(), mismatch.c_str());
+            status = kDivergedStatus;
+        } else {
+            ReplayBattle::restoreStart(*replayFile);
+            player = std::make_unique<ReplayPlayer>(std::move(*replayFile));
+            player->setEnded(
+                [&framesToEnd, &director, framesAtStart, inWindow = window.has_value()] {
+                    // The frame running now is drawn too.
+                    framesToEnd = director.getTotalFrames() - framesAtStart + 1;
+                    if (inWindow) {
+                        endWindowLoop();
+                    }
+                });
+            if (!startLevel(player->getFile().level)) {
+                status = kDivergedStatus;
+            }
+        }
+    } else if (recording && options.level > 0) {
+        const int levels = DBDataAccess::getInstance()->getMaxLevelNum(kFirstPageId);
+        if (options.level <= levels) {
+            recorder = std::make_unique<ReplayRecorder>(options.record,
+                                                        ReplayBattle::startingPoint(options.level));
+            if (!recorder->isOpen()) {
+                std::fprintf(stderr, "hearthward: cannot record: %s\n",
+                             recorder->getError().c_str());
+                status = 1;
+            }
+        }
+    }
+    if (status != 0) {
+        // Nothing to run.
+    } else if (!replaying && options.level > 0 && !startLevel(options.level)) {
         status = 2;
     } else if (window) {
         status = window->run(options);
+    } else if (player) {
+        runReplayHeadless(*player);
     } else {
         runHeadless(options);
     }
+
+    if (recorder) {
+        recorder->finish();
+        if (!recorder->getError().empty()) {
+            std::fprintf(stderr, "hearthward: the replay was not fully written: %s\n",
+                         recorder->getError().c_str());
+            status = status == 0 ? 1 : status;
+        }
+    }
+    if (player) {
+        status = status == 0 ? reportReplay(*player, framesToEnd) : status;
+    }
+    player.reset();
+    recorder.reset();
 
     shutDown();
     // The window's services go before the window, which goes with the application.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ReplayBattle.h"
 #include "host/desktop/DesktopHost.h"
 
 struct LaunchOptions;
@@ -14,10 +15,12 @@ public:
     struct Defaults {
         std::string resourceRoot;
     };
-    static constexpr int kFirstPageId = 1;
-    static constexpr const char* kFirstPageCode = "grass";
+    static constexpr int kFirstPageId = ReplayBattle::kPageId;
+    static constexpr const char* kFirstPageCode = ReplayBattle::kPageCode;
 
-    // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line.
+    // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line or a
+    // replay file that does not parse, 3 for a replay that diverged or is of another game or
+    // data version.
     static int run(const std::vector<std::string>& args, const Defaults& defaults);
 
     // The desktop host's services for this run: the window's clipboard for sharing, and the
