@@ -302,7 +302,10 @@ protected:
 TEST_F(TouchObserverTest, SeesTheOutsideTouchesButNotThoseAListenerDispatches) {
     auto* listener = touchListener("relay", true, false);
     // A listener that answers a touch with a touch of its own, as a key handler's tap does.
-    listener->onTouchEnded = [this](Touch*) {
+    listener->onTouchEnded = [this](Touch* touch) {
+        if (touch->getId() == 7) {
+            return;
+        }
         dispatcher().dispatchTouchBegan(7, {1, 1});
         dispatcher().dispatchTouchEnded(7, {1, 1});
         calls.push_back("relayed");
