@@ -62,19 +62,13 @@ host::DesktopHost::VideoEnding videoEndingFor(const LaunchOptions& options) {
     return host::DesktopHost::VideoEnding::Player;
 }
 
+// `--seconds` is game time: a sped-up frame runs several ticks of it.
 void runHeadless(const LaunchOptions& options) {
     double seconds = options.seconds >= 0 ? options.seconds : 0;
-    long frames = std::lround(seconds * 60.0);
+    const long ticks = std::lround(seconds * 60.0);
+    const long frames = (ticks + options.speed - 1) / options.speed;
     engine::Director& director = engine::Director::getInstance();
     for (long frame = 0; frame < frames; ++frame) {
-        director.mainLoop(kFrame);
-    }
-}
-
-// Runs frames until the replay has ended.
-void runReplayHeadless(const ReplayPlayer& player) {
-    engine::Director& director = engine::Director::getInstance();
-    while (player.getStatus() == ReplayPlayer::Status::Playing) {
         director.mainLoop(kFrame);
     }
 }
@@ -153,24 +147,109 @@ void shutDown() {
     engine::Director::getInstance().reset();
 }
 
-// The replay's verdict on stdout (finished) or stderr (diverged, or closed early); the status.
-int reportReplay(const ReplayPlayer& player, unsigned frames) {
-    switch (player.getStatus()) {
-        case ReplayPlayer::Status::Finished:
-            std::printf("hearthward: %s: %lu ticks in %u frames, final hash %s\n",
-                        player.getMessage().c_str(), player.getTicksPlayed(), frames,
-                        ReplayCodec::hashText(player.getLastHash()).c_str());
+// The recording or the replay of this run, if it has one: begun straight after the launch,
+// ended before the shutdown.
+class ReplayRun {
+public:
+    ReplayRun(const LaunchOptions& options, std::optional<ReplayFile> file, bool inWindow)
+        : options_(options), file_(std::move(file)), inWindow_(inWindow) {}
+
+    bool isReplay() const { return player_ != nullptr; }
+
+    // Settles the battle's start and, for a replay, opens its level; 0, or the exit status of a
+    // run that cannot go on.
+    int begin() {
+        if (file_) {
+            return beginReplay();
+        }
+        const int levels = DBDataAccess::getInstance()->getMaxLevelNum(GameRunner::kFirstPageId);
+        if (options_.record.empty() || options_.level > levels) {
             return 0;
-        case ReplayPlayer::Status::Diverged:
-            std::fprintf(stderr, "hearthward: %s\n", player.getMessage().c_str());
-            return kDivergedStatus;
-        case ReplayPlayer::Status::Playing:
-            break;
+        }
+        recorder_ = std::make_unique<ReplayRecorder>(options_.record,
+                                                     ReplayBattle::startingPoint(options_.level));
+        if (!recorder_->isOpen()) {
+            std::fprintf(stderr, "hearthward: cannot record: %s\n", recorder_->getError().c_str());
+            return 1;
+        }
+        return 0;
     }
-    std::fprintf(stderr, "hearthward: the window closed at tick %lu, before the replay ended\n",
-                 player.getTicksPlayed());
-    return 1;
-}
+
+    // Runs the frames of a headless replay until it has ended.
+    void runHeadless() {
+        engine::Director& director = engine::Director::getInstance();
+        while (player_->getStatus() == ReplayPlayer::Status::Playing) {
+            director.mainLoop(kFrame);
+        }
+    }
+
+    // Writes the end of a recording, or says how the replay went; the run's exit status.
+    int end(int status) {
+        if (recorder_) {
+            recorder_->finish();
+            if (!recorder_->getError().empty()) {
+                std::fprintf(stderr, "hearthward: the replay was not fully written: %s\n",
+                             recorder_->getError().c_str());
+                status = status == 0 ? 1 : status;
+            }
+        }
+        if (player_ && status == 0) {
+            status = report();
+        }
+        player_.reset();
+        recorder_.reset();
+        return status;
+    }
+
+private:
+    int beginReplay() {
+        if (std::string mismatch = ReplayBattle::versionMismatch(*file_); !mismatch.empty()) {
+            std::fprintf(stderr, "hearthward: %s: %s\n", options_.replay.c_str(), mismatch.c_str());
+            return kDivergedStatus;
+        }
+        ReplayBattle::restoreStart(*file_);
+        engine::Director& director = engine::Director::getInstance();
+        const unsigned framesAtStart = director.getTotalFrames();
+        const int level = file_->level;
+        player_ = std::make_unique<ReplayPlayer>(std::move(*file_));
+        player_->setEnded([this, &director, framesAtStart] {
+            // The frame running now is drawn too.
+            framesToEnd_ = director.getTotalFrames() - framesAtStart + 1;
+            if (inWindow_) {
+                endWindowLoop();
+            }
+        });
+        return GameRunner::startLevel(level) ? 0 : kDivergedStatus;
+    }
+
+    // The replay's verdict on stdout (finished) or stderr (diverged, or closed early); the status.
+    int report() const {
+        const ReplayPlayer& player = *player_;
+        const unsigned frames = framesToEnd_;
+        switch (player.getStatus()) {
+            case ReplayPlayer::Status::Finished:
+                std::printf("hearthward: %s: %lu ticks in %u frames, final hash %s\n",
+                            player.getMessage().c_str(), player.getTicksPlayed(), frames,
+                            ReplayCodec::hashText(player.getLastHash()).c_str());
+                return 0;
+            case ReplayPlayer::Status::Diverged:
+                std::fprintf(stderr, "hearthward: %s\n", player.getMessage().c_str());
+                return kDivergedStatus;
+            case ReplayPlayer::Status::Playing:
+                break;
+        }
+        std::fprintf(stderr, "hearthward: the window closed at tick %lu, before the replay ended\n",
+                     player.getTicksPlayed());
+        return 1;
+    }
+
+    const LaunchOptions& options_;
+    std::optional<ReplayFile> file_;
+    bool inWindow_ = false;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
+    unsigned framesToEnd_ = 0;
+};
 
 }  // namespace
 
@@ -234,13 +313,13 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
         dataDir = replayDir->path();
     }
     const bool replaying = replayFile.has_value();
-    const bool recording = !options.record.empty();
+    // A recorded battle is a function of its inputs alone: no web answer may arrive in it, so
+    // the recording HTTP client (which never answers) stays in place.
+    const bool offline = replaying || !options.record.empty();
 
     setUpFiles(options, defaults, dataDir);
     HttpClientData::getInstance()->setApiBaseUrl(ApiEndpoints::chooseBaseUrl(options.apiUrl));
-    // A recorded battle is a function of its inputs alone: no web answer may arrive in it, so
-    // the recording HTTP client (which never answers) stays in place.
-    if (!replaying && !recording) {
+    if (!offline) {
         engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>(
             engine::Director::getInstance().getMainThreadQueue()));
     }
@@ -268,73 +347,25 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
     }
     application.initGLContextAttrs();
     application.applicationDidFinishLaunching();
-    engine::Director& director = engine::Director::getInstance();
-    director.setTicksPerFrame(options.speed);
+    engine::Director::getInstance().setTicksPerFrame(options.speed);
     if (options.seed) {
         GameManager::getInstance()->seedBattles(*options.seed);
     }
 
-    int status = 0;
-    std::unique_ptr<ReplayRecorder> recorder;
-    std::unique_ptr<ReplayPlayer> player;
-    unsigned framesAtStart = director.getTotalFrames();
-    unsigned framesToEnd = 0;
-    if (replaying) {
-        if (std::string mismatch = ReplayBattle::versionMismatch(*replayFile); !mismatch.empty()) {
-            std::fprintf(stderr, "hearthward: %s: %s\n", options.replay.c_str(), mismatch.c_str());
-            status = kDivergedStatus;
-        } else {
-            ReplayBattle::restoreStart(*replayFile);
-            player = std::make_unique<ReplayPlayer>(std::move(*replayFile));
-            player->setEnded(
-                [&framesToEnd, &director, framesAtStart, inWindow = window.has_value()] {
-                    // The frame running now is drawn too.
-                    framesToEnd = director.getTotalFrames() - framesAtStart + 1;
-                    if (inWindow) {
-                        endWindowLoop();
-                    }
-                });
-            if (!startLevel(player->getFile().level)) {
-                status = kDivergedStatus;
-            }
-        }
-    } else if (recording && options.level > 0) {
-        const int levels = DBDataAccess::getInstance()->getMaxLevelNum(kFirstPageId);
-        if (options.level <= levels) {
-            recorder = std::make_unique<ReplayRecorder>(options.record,
-                                                        ReplayBattle::startingPoint(options.level));
-            if (!recorder->isOpen()) {
-                std::fprintf(stderr, "hearthward: cannot record: %s\n",
-                             recorder->getError().c_str());
-                status = 1;
-            }
-        }
-    }
+    ReplayRun replayRun(options, std::move(replayFile), window.has_value());
+    int status = replayRun.begin();
     if (status != 0) {
         // Nothing to run.
     } else if (!replaying && options.level > 0 && !startLevel(options.level)) {
         status = 2;
     } else if (window) {
         status = window->run(options);
-    } else if (player) {
-        runReplayHeadless(*player);
+    } else if (replayRun.isReplay()) {
+        replayRun.runHeadless();
     } else {
         runHeadless(options);
     }
-
-    if (recorder) {
-        recorder->finish();
-        if (!recorder->getError().empty()) {
-            std::fprintf(stderr, "hearthward: the replay was not fully written: %s\n",
-                         recorder->getError().c_str());
-            status = status == 0 ? 1 : status;
-        }
-    }
-    if (player) {
-        status = status == 0 ? reportReplay(*player, framesToEnd) : status;
-    }
-    player.reset();
-    recorder.reset();
+    status = replayRun.end(status);
 
     shutDown();
     // The window's services go before the window, which goes with the application.

@@ -73,6 +73,24 @@ TEST_F(ReplayCommandLineTest, ARecordedRunReplaysToItsEnd) {
         << replayed.output;
 }
 
+TEST_F(ReplayCommandLineTest, ARunRecordedAtThreeTicksAFrameRecordsItsSecondsOfGameTime) {
+    const fs::path file = dir / "fast.replay";
+    GameRun recorded = runGame("--headless --level 1 --seconds 12 --speed 3 --record " +
+                               quoted(file) + " --data-dir " + quoted(dir / "data"));
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    EXPECT_NE(readFile(file).find("\nend 720\n"), std::string::npos) << readFile(file);
+    GameRun replayed = runGame("--headless --replay " + quoted(file));
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+}
+
+TEST_F(ReplayCommandLineTest, ARecordingThatCannotBeWrittenFailsWithStatusOne) {
+    GameRun run =
+        runGame("--headless --level 1 --seconds 1 --record " +
+                quoted(dir / "no" / "such" / "dir.replay") + " --data-dir " + quoted(dir / "data"));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot record: "), std::string::npos) << run.output;
+}
+
 TEST_F(ReplayCommandLineTest, AGoldenEndsOnTheSameHashAtEverySpeedInAsManyFramesAsItsSpeedSays) {
     const std::string golden = kGoldens + "level1-win.replay";
     GameRun once = runGame("--headless --replay '" + golden + "'");
