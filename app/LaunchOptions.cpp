@@ -21,6 +21,39 @@ bool parseInteger(const std::string& text, int& out) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
+bool parseSeed(const std::string& text, std::optional<std::uint64_t>& out) {
+    std::uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, seed);
+    if (text.empty() || text.front() == '+' || result.ec != std::errc() || result.ptr != end) {
+        return false;
+    }
+    out = seed;
+    return true;
+}
+
+// Options that cannot go together, or one that needs another; empty when all is well.
+std::string conflictIn(const LaunchOptions& options) {
+    if (!options.replay.empty()) {
+        if (!options.record.empty()) {
+            return "--replay and --record cannot be used together";
+        }
+        if (options.level > 0 || options.seed) {
+            return "--replay takes its level and seed from the file; drop --level and --seed";
+        }
+        if (options.seconds >= 0) {
+            return "--replay runs to the end of the file; drop --seconds";
+        }
+        if (!options.dataDir.empty()) {
+            return "--replay plays in a throw-away data directory; drop --data-dir";
+        }
+    }
+    if (!options.record.empty() && options.level < 1) {
+        return "--record records the battle of --level N; add --level";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string LaunchOptions::usage() {
@@ -38,7 +71,14 @@ std::string LaunchOptions::usage() {
            "  --data-dir DIR         writable directory (default $XDG_DATA_HOME/hearthward/,\n"
            "                         else ~/.local/share/hearthward/)\n"
            "  --res DIR              resource root (default the build's res/)\n"
-           "  --api URL              web API base address (also HEARTHWARD_API_URL)\n";
+           "  --api URL              web API base address (also HEARTHWARD_API_URL)\n"
+           "  --seed N               seed of the battle's generator (default: a fresh one)\n"
+           "  --speed 1|2|3          fixed 1/60 s ticks per drawn frame for the whole run\n"
+           "  --record FILE          record the battle of --level into the replay FILE\n"
+           "  --replay FILE          play the replay FILE back (its level, seed and settings,\n"
+           "                         in a throw-away data directory), checking its hashes;\n"
+           "                         exit status 3 when the battle diverges or the file is of\n"
+           "                         another game or data version, 2 when it does not parse\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& args,
@@ -78,6 +118,22 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
              options.resDir = v;
              return !v.empty();
          }},
+        {"--seed", [&](const std::string& v) { return parseSeed(v, options.seed); }},
+        {"--speed",
+         [&](const std::string& v) {
+             return parseInteger(v, options.speed) && options.speed >= 1 &&
+                    options.speed <= kMaxSpeed;
+         }},
+        {"--record",
+         [&](const std::string& v) {
+             options.record = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             options.replay = v;
+             return !v.empty();
+         }},
         {"--api",
          [&](const std::string& v) {
              options.apiUrl = v;
@@ -105,6 +161,10 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             error = "unknown option: " + arg;
             return std::nullopt;
         }
+    }
+    if (std::string conflict = conflictIn(options); !conflict.empty()) {
+        error = conflict;
+        return std::nullopt;
     }
     return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ struct LaunchOptions {
     std::string dataDir;
     std::string resDir;
     std::string apiUrl;
+    // Writes the battle of --level to this replay file.
+    std::string record;
+    // Plays this replay file back (its level, seed and settings) and checks its hashes.
+    std::string replay;
+    // The battle generator's seed; unset: one from the system's entropy.
+    std::optional<std::uint64_t> seed;
+    // Fixed ticks per drawn frame for the whole run, 1 to kMaxSpeed.
+    int speed = 1;
+    static constexpr int kMaxSpeed = 3;
 
     // Parses the arguments after the program name; on failure `error` says why.
     static std::optional<LaunchOptions> parse(const std::vector<std::string>& args,

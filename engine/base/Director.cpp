@@ -156,6 +156,7 @@ void Director::reset() {
     AutoreleasePool::getInstance().drain();
     mainThreadQueue_.clear();
     eventDispatcher_.removeAllEventListeners();
+    eventDispatcher_.setTouchObserver(nullptr);
     actionManager_.removeAllActions();
     scheduler_.unscheduleAll();
     scheduler_.setTimeScale(1.0f);

@@ -264,7 +264,27 @@ EventDispatcher::TouchListenerList EventDispatcher::offerTouch(Touch* touch) {
     return claimed;
 }
 
+class EventDispatcher::TouchDispatchScope {
+public:
+    TouchDispatchScope(EventDispatcher& dispatcher, TouchPhase phase, int id, Vec2 location)
+        : dispatcher_(dispatcher) {
+        if (dispatcher_.touchDispatchDepth_ == 0 && dispatcher_.touchObserver_) {
+            // A copy: the observer may replace itself while it runs.
+            TouchObserver observer = dispatcher_.touchObserver_;
+            observer(phase, id, location);
+        }
+        ++dispatcher_.touchDispatchDepth_;
+    }
+    ~TouchDispatchScope() { --dispatcher_.touchDispatchDepth_; }
+    TouchDispatchScope(const TouchDispatchScope&) = delete;
+    TouchDispatchScope& operator=(const TouchDispatchScope&) = delete;
+
+private:
+    EventDispatcher& dispatcher_;
+};
+
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
+    TouchDispatchScope scope(*this, TouchPhase::Began, id, location);
     if (touches_.contains(id)) {
         dispatchTouchCancelled(id);
     }
@@ -280,6 +300,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) {
+    TouchDispatchScope scope(*this, TouchPhase::Moved, id, location);
     auto it = touches_.find(id);
     if (it == touches_.end()) {
         return;
@@ -296,11 +317,14 @@ void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) {
+    TouchDispatchScope scope(*this, TouchPhase::Ended, id, location);
     finishTouch(id, location, false);
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id) {
     auto it = touches_.find(id);
+    TouchDispatchScope scope(*this, TouchPhase::Cancelled, id,
+                             it != touches_.end() ? it->second.touch->getLocation() : Vec2());
     if (it != touches_.end()) {
         finishTouch(id, it->second.touch->getLocation(), true);
     }

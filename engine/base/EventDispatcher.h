@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,14 @@ public:
     void dispatchTouchEnded(int id, Vec2 location);
     void dispatchTouchCancelled(int id);
 
+    // Sees every touch dispatched from outside (the window, a test, a replay) before its
+    // listeners do, but none that a listener dispatches while handling another: a recording of
+    // what the player did, not of what the game did in answer. A cancel reports the point where
+    // the touch was last seen. An empty function for none.
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    using TouchObserver = std::function<void(TouchPhase phase, int id, Vec2 location)>;
+    void setTouchObserver(TouchObserver observer) { touchObserver_ = std::move(observer); }
+
 private:
     using ListenerList = std::vector<RefPtr<EventListener>>;
     using TouchListenerList = std::vector<RefPtr<EventListenerTouchOneByOne>>;
@@ -77,6 +86,8 @@ private:
     static bool mayReceiveTouch(const EventListener& listener);
     TouchListenerList offerTouch(Touch* touch);
     void finishTouch(int id, Vec2 location, bool cancelled);
+    // Marks a touch dispatch for its length; the outermost one is shown to the observer.
+    class TouchDispatchScope;
 
     // Every dispatch works on its own copy of the listeners it calls, so a removed listener leaves
     // its list at once.
@@ -85,6 +96,8 @@ private:
     ListenerList touchListeners_;
     std::map<int, ActiveTouch> touches_;
     unsigned nextOrder_ = 0;
+    TouchObserver touchObserver_;
+    int touchDispatchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
     bool hasKey(const std::string& key) const;
+    // Every entry as stored, typed values in their text form (what the typed getters read).
+    const std::map<std::string, std::string>& getEntries() const { return values_; }
 
     // False when the file could not be written (disk full, read-only folder): the values stay in
     // memory and the file keeps what the last successful flush wrote. The first failure of a run

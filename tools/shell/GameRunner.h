@@ -18,7 +18,9 @@ public:
     static constexpr int kFirstPageId = LevelStart::kFirstPageId;
     static constexpr const char* kFirstPageCode = LevelStart::kFirstPageCode;
 
-    // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line.
+    // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line or a
+    // replay file that does not parse, 3 for a replay that diverged or is of another game or
+    // data version.
     static int run(const std::vector<std::string>& args, const Defaults& defaults);
 
     // The desktop host's services for this run: the window's clipboard for sharing, and the

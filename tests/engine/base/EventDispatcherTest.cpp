@@ -281,3 +281,63 @@ TEST_F(EventDispatcherTest, TouchCarriesItsStartPreviousAndCurrentLocation) {
 }
 
 }  // namespace
+
+namespace {
+
+using Phase = engine::EventDispatcher::TouchPhase;
+
+class TouchObserverTest : public EventDispatcherTest {
+protected:
+    void observe() {
+        dispatcher().setTouchObserver([this](Phase phase, int id, engine::Vec2 at) {
+            static const char* const kNames[] = {"began", "moved", "ended", "cancelled"};
+            seen.push_back(std::string(kNames[static_cast<int>(phase)]) + " " + std::to_string(id) +
+                           " " + std::to_string(static_cast<int>(at.x)) + "," +
+                           std::to_string(static_cast<int>(at.y)));
+        });
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(TouchObserverTest, SeesTheOutsideTouchesButNotThoseAListenerDispatches) {
+    auto* listener = touchListener("relay", true, false);
+    // A listener that answers a touch with a touch of its own, as a key handler's tap does.
+    listener->onTouchEnded = [this](Touch* touch) {
+        if (touch->getId() == 7) {
+            return;
+        }
+        dispatcher().dispatchTouchBegan(7, {1, 1});
+        dispatcher().dispatchTouchEnded(7, {1, 1});
+        calls.push_back("relayed");
+    };
+    dispatcher().addEventListenerWithFixedPriority(listener, 1);
+    observe();
+
+    harness.touchDown({10, 10});
+    harness.touchMove({20, 15});
+    harness.touchUp({30, 20});
+    harness.touchDown({40, 40}, 2);
+    dispatcher().dispatchTouchCancelled(2);
+    // A touch beginning under an id still down cancels that one inside the dispatch.
+    harness.touchDown({50, 50}, 3);
+    harness.touchDown({60, 60}, 3);
+
+    EXPECT_THAT(seen,
+                ElementsAre("began 0 10,10", "moved 0 20,15", "ended 0 30,20", "began 2 40,40",
+                            "cancelled 2 40,40", "began 3 50,50", "began 3 60,60"));
+    EXPECT_THAT(calls, testing::Contains("relayed"));
+
+    dispatcher().setTouchObserver(nullptr);
+    harness.tap({5, 5});
+    EXPECT_EQ(seen.size(), 7u);
+}
+
+TEST_F(TouchObserverTest, ADirectorResetForgetsTheObserver) {
+    observe();
+    engine::Director::getInstance().reset();
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    harness.tap({5, 5});
+    EXPECT_THAT(seen, IsEmpty());
+}
+
+}  // namespace

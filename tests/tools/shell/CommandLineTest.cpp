@@ -18,32 +18,11 @@
 #include "engine/base/Director.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tests/tools/shell/GameProcess.h"
 #include "tests/tools/shell/ScreenshotPixels.h"
 #include "tools/shell/GameRunner.h"
 
 namespace {
-
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the built game with the given arguments (stderr folded into the output).
-GameRun runGame(const std::string& arguments) {
-    std::string command = std::string("'") + HEARTHWARD_BINARY + "' " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
-        run.output.append(buffer, n);
-    }
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 class CommandLineTest : public ::testing::Test {
 protected:

@@ -1,0 +1,150 @@
+#include "app/ReplayCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Phase = engine::EventDispatcher::TouchPhase;
+using Kind = ReplayFile::Input::Kind;
+
+const std::string kHeader =
+    "hearthward-replay 1 game 1.0.0 data 1.0.0\n"
+    "level 3\n"
+    "seed 42\n";
+
+ReplayFile sampleFile() {
+    ReplayFile file;
+    file.gameVersion = "1.0.0";
+    file.dataVersion = "2.1-rc_3";
+    file.level = 12;
+    file.seed = 18446744073709551615ULL;
+    file.settings = {{"userGemStone", "200"},
+                     {"key with space", "a value%with \"quotes\"\r\n\x01\xff"},
+                     {"empty", ""},
+                     {"\"\"", "%"}};
+    file.inputs = {
+        {Kind::Touch, 0, Phase::Began, 0, {512.5f, 0.1f}, 0},
+        {Kind::Touch, 0, Phase::Moved, 0, {-3.25e-7f, 99999.9f}, 0},
+        {Kind::Key, 60, Phase::Began, 0, {}, '\x1b'},
+        {Kind::Touch, 60, Phase::Ended, 4, {1.0f / 3.0f, 2.0f / 3.0f}, 0},
+        {Kind::Touch, 61, Phase::Cancelled, 1048576, {7, 8}, 0},
+        {Kind::Key, 200, Phase::Began, 0, {}, '2'},
+    };
+    file.checkpoints = {{60, 0}, {120, 0xfedcba9876543210ULL}, {201, 1}};
+    file.endTick = 201;
+    return file;
+}
+
+TEST(ReplayCodecTest, AWrittenFileReadsBackTheSameToTheLastBitOfEveryPoint) {
+    const ReplayFile file = sampleFile();
+    const std::string text = ReplayCodec::write(file);
+    ReplayCodec::Error error;
+    std::optional<ReplayFile> read = ReplayCodec::parse(text, error);
+    ASSERT_TRUE(read) << error.line << ": " << error.reason << "\n" << text;
+    EXPECT_EQ(*read, file);
+    // A hash of tick T comes before the inputs of T, which are dispatched after it was taken.
+    EXPECT_NE(text.find("hash 60 0000000000000000\nkey 60 1b\ntouch 60 ended 4 "),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ReplayCodec::write(*read), text);
+}
+
+TEST(ReplayCodecTest, TheSmallestFileIsAHeaderAndAnEndAndWindowsLineEndsAreRead) {
+    ReplayCodec::Error error;
+    std::optional<ReplayFile> read = ReplayCodec::parse(
+        "hearthward-replay 1 game 1.0.0 data 1.0.0\r\nlevel 3\r\nseed 42\r\nend 0", error);
+    ASSERT_TRUE(read) << error.reason;
+    EXPECT_EQ(read->level, 3);
+    EXPECT_EQ(read->seed, 42u);
+    EXPECT_EQ(read->endTick, 0u);
+    EXPECT_TRUE(read->inputs.empty());
+}
+
+TEST(ReplayCodecTest, EveryMalformedFileIsRefusedWithItsLineAndReason) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t line;
+        std::string reason;
+    };
+    const std::string longLine(ReplayCodec::kMaxLineLength + 1, 'x');
+    const Case cases[] = {
+        {"empty file", "", 0, "the file ends before its events"},
+        {"not a replay", "hello\n", 1, "not a replay file"},
+        {"short version line", "hearthward-replay 1 game 1.0.0\n", 1, "the version line must"},
+        {"newer format", "hearthward-replay 2 game 1.0.0 data 1.0.0\n", 1,
+         "replay format 2 is not one this build reads"},
+        {"version with a slash", "hearthward-replay 1 game ../x data 1.0.0\n", 1,
+         "a version must be"},
+        {"level missing", "hearthward-replay 1 game 1 data 1\nseed 4\n", 2, "expected \"level N\""},
+        {"level zero", "hearthward-replay 1 game 1 data 1\nlevel 0\n", 2, "the level must be"},
+        {"level huge", "hearthward-replay 1 game 1 data 1\nlevel 99999999999\n", 2,
+         "the level must be"},
+        {"seed negative", "hearthward-replay 1 game 1 data 1\nlevel 1\nseed -1\n", 3,
+         "the seed must be"},
+        {"seed with sign", "hearthward-replay 1 game 1 data 1\nlevel 1\nseed +1\n", 3,
+         "the seed must be"},
+        {"no end", kHeader + "hash 60 0000000000000001\n", 0, "the end line is missing"},
+        {"after the end", kHeader + "end 5\ntouch 5 began 0 1 1\n", 5, "a line after the end"},
+        {"ticks backwards", kHeader + "touch 9 began 0 1 1\ntouch 8 ended 0 1 1\nend 9\n", 5,
+         "tick 8 comes after tick 9"},
+        {"end before its inputs", kHeader + "touch 9 began 0 1 1\nend 3\n", 5,
+         "tick 3 comes after tick 9"},
+        {"tick beyond a day", kHeader + "end 5184001\n", 4, "the tick must be"},
+        {"tick not a number", kHeader + "end soon\n", 4, "the tick must be"},
+        {"unknown kind", kHeader + "swipe 3 1 1\nend 3\n", 4, "unknown line kind \"swipe\""},
+        {"bad phase", kHeader + "touch 3 pressed 0 1 1\nend 3\n", 4, "the touch phase must be"},
+        {"negative id", kHeader + "touch 3 began -1 1 1\nend 3\n", 4, "the touch id must be"},
+        {"touch short", kHeader + "touch 3 began 0 1\nend 3\n", 4, "expected \"touch TICK"},
+        {"point not finite", kHeader + "touch 3 began 0 nan 1\nend 3\n", 4,
+         "a touch point must be"},
+        {"point infinite", kHeader + "touch 3 began 0 1 inf\nend 3\n", 4, "a touch point must be"},
+        {"point far away", kHeader + "touch 3 began 0 100001 1\nend 3\n", 4,
+         "a touch point must be"},
+        {"key of three digits", kHeader + "key 3 1b0\nend 3\n", 4, "expected \"key TICK HEX\""},
+        {"key not hex", kHeader + "key 3 zz\nend 3\n", 4, "expected \"key TICK HEX\""},
+        {"short hash", kHeader + "hash 60 abc\nend 60\n", 4, "sixteen hex digits"},
+        {"hash twice", kHeader + "hash 60 0000000000000001\nhash 60 0000000000000001\nend 60\n", 5,
+         "a second hash for tick 60"},
+        {"setting after an input", kHeader + "touch 3 began 0 1 1\nsetting a 1\nend 3\n", 5,
+         "settings come before"},
+        {"setting bad escape", kHeader + "setting a %4\nend 3\n", 4, "a bad escape"},
+        {"setting raw quote", kHeader + "setting a b\"c\nend 3\n", 4, "a bad escape"},
+        {"setting empty key", kHeader + "setting \"\" 1\nend 3\n", 4, "a setting needs a key"},
+        {"setting short", kHeader + "setting a\nend 3\n", 4, "expected \"setting KEY VALUE\""},
+        {"two spaces", kHeader + "end  3\n", 4, "an empty field"},
+        {"empty line", kHeader + "\nend 3\n", 4, "an empty line"},
+        {"long line", kHeader + longLine + "\nend 3\n", 4, "longer than 4096 bytes"},
+        {"trailing space", kHeader + "end 3 \n", 4, "an empty field"},
+    };
+    for (const Case& c : cases) {
+        ReplayCodec::Error error;
+        EXPECT_FALSE(ReplayCodec::parse(c.text, error)) << c.name;
+        EXPECT_EQ(error.line, c.line) << c.name << ": " << error.reason;
+        EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.name << ": " << error.reason;
+    }
+}
+
+TEST(ReplayCodecTest, TheNumberOfLinesAndSettingsIsBounded) {
+    std::string settings = kHeader;
+    for (std::size_t i = 0; i <= ReplayCodec::kMaxSettings; ++i) {
+        settings += "setting k" + std::to_string(i) + " 1\n";
+    }
+    ReplayCodec::Error error;
+    EXPECT_FALSE(ReplayCodec::parse(settings + "end 0\n", error));
+    EXPECT_EQ(error.line, 4 + ReplayCodec::kMaxSettings);
+    EXPECT_NE(error.reason.find("more than 1000 settings"), std::string::npos) << error.reason;
+
+    std::string lines = kHeader;
+    lines.reserve(ReplayCodec::kMaxLines * 22);
+    while (lines.size() < ReplayCodec::kMaxLines * 21) {
+        lines += "touch 1 moved 0 1 1\n";
+    }
+    EXPECT_FALSE(ReplayCodec::parse(lines + "end 1\n", error));
+    EXPECT_EQ(error.line, ReplayCodec::kMaxLines + 1);
+    EXPECT_NE(error.reason.find("more than 1000000 lines"), std::string::npos) << error.reason;
+}
+
+}  // namespace
