@@ -388,7 +388,6 @@ void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChan
             if (!outcome_.finishPage()) {
                 return;
             }
-            backToNormalSpeed();
             finishPage();
             break;
         default:
