@@ -87,6 +87,14 @@ protected:
         goldBefore_ = hud()->getCurrMoney();
     }
 
+    // A battle that opens on the level's tip, which takes every touch until it is dismissed.
+    void showTheLevelsTip() {
+        leaveBattle();
+        updateLevel(kLevel, "open_prompt = 1, prompt_type = 2");
+        ASSERT_NE(startBattle(kLevel), nullptr);
+        ASSERT_NE(findChild<PromptLayer>(findGameHome()), nullptr);
+    }
+
     void tapPause() { tapButton(harness_, hud()->getPauseButton()); }
     void tapSpeed() { tapButton(harness_, hud()->getSpeedButton()); }
     static void loseAllLife() { GameEvents::send(GameEvents::LifeChange{1000}); }
@@ -307,15 +315,14 @@ std::vector<HotKeysTest::KeyCase> HotKeysTest::keyCases() {
              expectCharges(kCharges, kCharges, kCharges);
              expectSpeed(1);
          }},
-        {"TheLevelsTipTakesThePauseKey", 'P',
-         [this] {
-             leaveBattle();
-             updateLevel(kLevel, "open_prompt = 1, prompt_type = 2");
-             ASSERT_NE(startBattle(kLevel), nullptr);
-             ASSERT_NE(findChild<PromptLayer>(findGameHome()), nullptr);
-         },
-         true,
+        {"TheLevelsTipTakesThePauseKey", 'P', [this] { showTheLevelsTip(); }, true,
          [] {
+             EXPECT_EQ(pauseScreen(), nullptr);
+             EXPECT_FALSE(paused());
+         }},
+        {"TheLevelsTipTakesEscape", HotKeys::kEscape, [this] { showTheLevelsTip(); }, true,
+         [] {
+             EXPECT_NE(findChild<PromptLayer>(findGameHome()), nullptr);
              EXPECT_EQ(pauseScreen(), nullptr);
              EXPECT_FALSE(paused());
          }},
