@@ -1,5 +1,7 @@
 #include "app/ReplayRecorder.h"
 
+#include "ui/HotKeys.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -48,7 +50,7 @@ void ReplayRecorder::write(const std::string& text, bool flush) {
 
 void ReplayRecorder::recordTouch(engine::EventDispatcher::TouchPhase phase, int id,
                                  engine::Vec2 point) {
-    if (finished_ || id == kKeyTouchId) {
+    if (finished_ || id == HotKeys::kKeyTouchId) {
         return;
     }
     ReplayFile::Input input;

@@ -14,8 +14,7 @@
 // observer of its event dispatcher.
 class ReplayRecorder : public engine::TickObserver {
 public:
-    // The touch id a key press taps its button with: the key is recorded, not its tap.
-    static constexpr int kKeyTouchId = 1;
+    // A key press taps its button with HotKeys::kKeyTouchId: the key is recorded, not its tap.
 
     // Starts at the director's current tick with `start`'s header lines.
     ReplayRecorder(std::string path, const ReplayFile& start);

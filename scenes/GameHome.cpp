@@ -65,6 +65,7 @@ bool GameHome::init() {
     if (!Layer::init()) {
         return false;
     }
+    normalSpeed_ = engine::Director::getInstance().getTicksPerFrame();
     preLoadSource();
     registerNotifyEvent();
     return true;
@@ -274,6 +275,8 @@ void GameHome::clearSkillState() {
 
 void GameHome::doReStartGame(bool withPrompt) {
     removeBattleLayers();
+    // The new HUD takes the speed it is made at for the battle's normal one.
+    engine::Director::getInstance().setTicksPerFrame(normalSpeed_);
     clearSkillState();
     clearAllManager();
     createLayerUI();
@@ -332,6 +335,7 @@ void GameHome::onEnter() {
 
 void GameHome::onExit() {
     unRegisterNotifyEvent();
+    engine::Director::getInstance().setTicksPerFrame(normalSpeed_);
     unLoadSource();
     clearAllManager();
     TolvaSoundUtil::playMusic(kMusicMenu);

@@ -28,7 +28,9 @@ class TowerOptionLayer;
 
 // The battle scene's layer: it loads the level, builds the map with the layers that live on it,
 // the HUD and the count-down, picks the opening (tutorial, level tip or count-down) and answers
-// the scene-level events: start spawning, count down, restart, next level and revive.
+// the scene-level events: start spawning, count down, restart, next level and revive. Every
+// battle it starts, and the scenes after it, run at the speed it was entered at, whatever the
+// HUD's speed button was set to.
 class GameHome : public engine::Layer {
 public:
     static constexpr int kMusicBattle = 12;
@@ -75,6 +77,8 @@ public:
 
     // The map sheet of a level of the page being played.
     static std::string levelSheetPath(int levelNum);
+    // The director's ticks per frame when this scene was made.
+    int getNormalSpeed() const { return normalSpeed_; }
 
     GameHome() = default;
 
@@ -102,6 +106,7 @@ private:
     HomeControllerLayer* homeControllerLayer_ = nullptr;
     CountDownLayer* countDownLayer_ = nullptr;
     MonsterBuilder* monsterBuilder_ = nullptr;
+    int normalSpeed_ = 1;
 
     engine::EventListenerGroup listeners_;
 };

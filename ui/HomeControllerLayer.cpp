@@ -41,6 +41,10 @@ void sendSkill(GameEvents::SkillType type) {
     GameEvents::send(GameEvents::UseSkill{type, {0, 0}});
 }
 
+std::string speedImage(int speed) {
+    return "home_speed_" + std::to_string(speed);
+}
+
 }  // namespace
 
 HomeControllerLayer* HomeControllerLayer::create() {
@@ -57,6 +61,7 @@ bool HomeControllerLayer::init() {
         return false;
     }
     visibleSize_ = engine::Director::getInstance().getVisibleSize();
+    normalSpeed_ = engine::Director::getInstance().getTicksPerFrame();
     const LevelInfo level = GameManager::getInstance()->getCurrLevelInfo();
     setCurrLife(level.totalLife);
     setMaxLife(level.totalLife);
@@ -132,6 +137,10 @@ void HomeControllerLayer::createMenu() {
         addButton(menu, "home_pause", &HomeControllerLayer::toPause, topRight, -1.98, -0.7);
     settingButton_ =
         addButton(menu, "home_setting", &HomeControllerLayer::toSetting, topRight, -0.78, -0.7);
+    // Left of the pause button, about as far from it as the pause button is from the settings,
+    // and clear of the wave count.
+    speedButton_ =
+        addButton(menu, speedImage(1), &HomeControllerLayer::toSpeed, topRight, -3.17, -0.7);
     iceButton_ = addButton(menu, "home_ice", &HomeControllerLayer::toIce, bottomLeft, 1.05, 0.7);
     bombButton_ = addButton(menu, "home_bomb", &HomeControllerLayer::toBomb, bottomLeft, 2.25, 0.7);
     bigBombButton_ =
@@ -141,6 +150,7 @@ void HomeControllerLayer::createMenu() {
     addSkillBadge(bombButton_, bombBadge_, bombCount_);
     addSkillBadge(bigBombButton_, bigBombBadge_, bigBombCount_);
     updateSkillNum();
+    updateSpeedButton();
 }
 
 void HomeControllerLayer::addSkillBadge(engine::MenuItemSprite* button, engine::Sprite*& badge,
@@ -225,6 +235,9 @@ void HomeControllerLayer::setLifeNum(int lost) {
 }
 
 void HomeControllerLayer::showLifeOut(BattleOutcome::LifeOut lifeOut) {
+    if (lifeOut != BattleOutcome::LifeOut::Ignored) {
+        backToNormalSpeed();
+    }
     if (lifeOut == BattleOutcome::LifeOut::OfferRelive) {
         BattleScreens::getInstance().showRelive(*this);
     } else if (lifeOut == BattleOutcome::LifeOut::Lose) {
@@ -323,18 +336,52 @@ void HomeControllerLayer::toBIgBomb(engine::Ref* /*sender*/) {
     }
 }
 
+void HomeControllerLayer::toSpeed(engine::Ref* /*sender*/) {
+    TolvaSoundUtil::playSound(kClickSound);
+    engine::Director& director = engine::Director::getInstance();
+    const int speed = director.getTicksPerFrame();
+    director.setTicksPerFrame(speed >= kMaxSpeed ? 1 : speed + 1);
+    updateSpeedButton();
+}
+
+void HomeControllerLayer::updateSpeedButton() {
+    const int speed = std::clamp(engine::Director::getInstance().getTicksPerFrame(), 1, kMaxSpeed);
+    if (speed == shownSpeed_ || !speedButton_) {
+        return;
+    }
+    shownSpeed_ = speed;
+    speedButton_->setNormalImage(
+        engine::Sprite::createWithSpriteFrameName(speedImage(speed) + ".png"));
+    speedButton_->setSelectedImage(
+        engine::Sprite::createWithSpriteFrameName(speedImage(speed) + "_on.png"));
+}
+
+void HomeControllerLayer::visitChildren(engine::Renderer& renderer,
+                                        const engine::AffineTransform& transform, float opacity) {
+    updateSpeedButton();
+    Layer::visitChildren(renderer, transform, opacity);
+}
+
+// An outcome's screen is answered at the pace the player is used to, and a revive goes on at it.
+void HomeControllerLayer::backToNormalSpeed() {
+    engine::Director::getInstance().setTicksPerFrame(normalSpeed_);
+    updateSpeedButton();
+}
+
 void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChange& event) {
     switch (event.status) {
         case GameEvents::GameStatus::AllWavesCleared:
             if (!outcome_.win(getCurrLife())) {
                 return;
             }
+            backToNormalSpeed();
             winLevel();
             break;
         case GameEvents::GameStatus::GaveUp:
             if (!outcome_.giveUp()) {
                 return;
             }
+            backToNormalSpeed();
             BattleScreens::getInstance().showFail(*this);
             break;
         case GameEvents::GameStatus::PageFinished:

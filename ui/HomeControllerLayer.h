@@ -14,6 +14,7 @@ class Label;
 class Menu;
 class MenuItemSprite;
 class Ref;
+class Renderer;
 class Sprite;
 }  // namespace engine
 namespace GameEvents {
@@ -26,7 +27,9 @@ struct SkillNumChange;
 
 // The battle's heads-up display and the one keeper of the level's gold, life and wave. It turns
 // the battle's status events into exactly one outcome (BattleOutcome) and opens the screen that
-// shows it (BattleScreens); a newly reached level is reported to the leaderboard.
+// shows it (BattleScreens); a newly reached level is reported to the leaderboard. Its speed
+// button runs the battle two or three ticks a drawn frame; an outcome brings it back to the speed
+// the HUD was made at.
 class HomeControllerLayer : public engine::Layer, public LevelCounters {
 public:
     using Outcome = BattleOutcome::State;
@@ -35,6 +38,7 @@ public:
     static constexpr int kExchangeBomb = 2;
     static constexpr int kExchangeBigBomb = 3;
     static constexpr int kReliveLife = 3;
+    static constexpr int kMaxSpeed = 3;
 
     static HomeControllerLayer* create();
     bool init() override;
@@ -77,6 +81,14 @@ public:
     void toIce(engine::Ref* sender);
     void toBomb(engine::Ref* sender);
     void toBIgBomb(engine::Ref* sender);
+    // The next speed, x1 -> x2 -> x3 -> x1, as the director's ticks per frame.
+    void toSpeed(engine::Ref* sender);
+    // Shows the director's ticks per frame on the speed button, whoever set them.
+    void updateSpeedButton();
+    // The speed the button shows, 1 to kMaxSpeed.
+    int getShownSpeed() const { return shownSpeed_; }
+    // The ticks per frame when this HUD was made: where an outcome takes the speed back to.
+    int getNormalSpeed() const { return normalSpeed_; }
 
     Outcome getOutcome() const { return outcome_.getState(); }
 
@@ -93,11 +105,16 @@ public:
     engine::MenuItemSprite* getBigBombButton() const { return bigBombButton_; }
     engine::MenuItemSprite* getPauseButton() const { return pauseButton_; }
     engine::MenuItemSprite* getSettingButton() const { return settingButton_; }
+    engine::MenuItemSprite* getSpeedButton() const { return speedButton_; }
 
     HomeControllerLayer() = default;
 
 protected:
     ~HomeControllerLayer() override;
+    // The speed button is brought up to date before every drawing, so that it never shows a
+    // speed that something else (a replay, a bot) has changed since.
+    void visitChildren(engine::Renderer& renderer, const engine::AffineTransform& transform,
+                       float opacity) override;
 
 private:
     engine::Sprite* addBar(const char* frame, bool atRight, bool atTop);
@@ -113,6 +130,7 @@ private:
     static void showSkillCount(engine::Sprite* badge, engine::Label* count, int num);
     void showBombButton(bool aimed);
     void showLifeOut(BattleOutcome::LifeOut lifeOut);
+    void backToNormalSpeed();
     void winLevel();
     void submitFurthestLevel(int pageId, int levelNum);
     void finishPage();
@@ -126,6 +144,8 @@ private:
     int currBatch_ = 1;
     int maxBatch_ = 0;
     BattleOutcome outcome_;
+    int normalSpeed_ = 1;
+    int shownSpeed_ = 0;
 
     // Children of this layer or of its menu.
     engine::Label* lifeLabel_ = nullptr;
@@ -142,6 +162,7 @@ private:
     engine::MenuItemSprite* iceButton_ = nullptr;
     engine::MenuItemSprite* bombButton_ = nullptr;
     engine::MenuItemSprite* bigBombButton_ = nullptr;
+    engine::MenuItemSprite* speedButton_ = nullptr;
 
     engine::EventListenerGroup listeners_;
 };

@@ -35,6 +35,22 @@ void pause(Canvas& canvas, Vec2 c, float s) {
     }
 }
 
+// One, two or three arrow heads in a row, as on a player's fast-forward button: the more heads,
+// the faster the battle runs.
+void speedHeads(Canvas& canvas, Vec2 c, float s, int heads) {
+    const float height = s * 0.5f;
+    const float width = heads == 1 ? s * 0.4f : s * 0.62f / static_cast<float>(heads);
+    float left = c.x - width * static_cast<float>(heads) * 0.5f;
+    Shape row = Shape::polygon(
+        {{left, c.y - height * 0.5f}, {left + width, c.y}, {left, c.y + height * 0.5f}});
+    for (int head = 1; head < heads; ++head) {
+        left += width;
+        row = row.unitedWith(Shape::polygon(
+            {{left, c.y - height * 0.5f}, {left + width, c.y}, {left, c.y + height * 0.5f}}));
+    }
+    canvas.fillOutlined(row, kWhite, kInk, edgeFor(s));
+}
+
 void gear(Canvas& canvas, Vec2 c, float s) {
     Shape body = Shape::circle(c, s * 0.27f);
     for (int i = 0; i < 8; ++i) {
@@ -436,6 +452,9 @@ const std::map<std::string, IconFunction>& icons() {
     static const std::map<std::string, IconFunction> table{
         {"pause", pause},
         {"gear", gear},
+        {"speed1", [](Canvas& k, Vec2 c, float s) { speedHeads(k, c, s, 1); }},
+        {"speed2", [](Canvas& k, Vec2 c, float s) { speedHeads(k, c, s, 2); }},
+        {"speed3", [](Canvas& k, Vec2 c, float s) { speedHeads(k, c, s, 3); }},
         {"ice", [](Canvas& k, Vec2 c, float s) { snowflake(k, c, s, Colour::rgb(230, 248, 255)); }},
         {"bomb", [](Canvas& k, Vec2 c, float s) { bombShape(k, c, s, false); }},
         {"bigBomb", [](Canvas& k, Vec2 c, float s) { bombShape(k, c, s, true); }},

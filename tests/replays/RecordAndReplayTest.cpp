@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "battle/GameManager.h"
+#include "battle/TowerBase.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerManager.h"
 #include "tests/replays/ReplayFixture.h"
 #include "tests/scenes/TapPlayer.h"
+#include "ui/HotKeys.h"
 
 namespace {
 
@@ -130,10 +132,54 @@ TEST_F(RecordAndReplayTest, AKeyLineThatCannotBePressedEndsTheReplayAsDiverged) 
     key.tick = 30;
     key.key = '2';
     file.inputs.insert(file.inputs.begin(), key);
-    const Playback playback = play(file, 1);
+    const Playback playback = play(file, 1, false);
     EXPECT_EQ(playback.status, Status::Diverged);
     EXPECT_EQ(playback.message,
               "replay diverged at tick 30 (a key press, which this run cannot press)");
+}
+
+// The window's keys as the program records them: every press heard by the recorder, the taps
+// the keys make left out.
+TEST_F(RecordAndReplayTest, ABattlePlayedWithKeysReplaysWithThem) {
+    engine::testing::Harness harness;
+    launch();
+    GameManager::getInstance()->seedBattles(kSeed);
+    const std::string path = harness.writableDir() + "keys.replay";
+    {
+        ReplayRecorder recorder(path, ReplayBattle::startingPoint(kLevel));
+        HotKeys::setPressObserver([&recorder](char key) { recorder.recordKey(key); });
+        LevelStart::startOnFirstPage(kLevel);
+        Player player(harness);
+        ASSERT_TRUE(player.waitForBattle());
+        player.dismissPrompt();
+        ASSERT_TRUE(player.waitForCountDown());
+        const engine::Rect spot = GameManager::getInstance()->getTowerRectVec().front();
+        player.tapMapPoint({spot.getMidX(), spot.getMidY()});
+        EXPECT_TRUE(HotKeys::press('3'));
+        ASSERT_EQ(TowerManager::getInstance()->getTowerVec().size(), 1u);
+        EXPECT_EQ(TowerManager::getInstance()->getTowerVec().front()->getCurrTowerInfo().towerType,
+                  TowerKind::kThunder);
+        EXPECT_TRUE(HotKeys::press('F'));
+        harness.advance(5);
+        EXPECT_TRUE(HotKeys::press('P'));
+        harness.advance(2);
+        EXPECT_TRUE(HotKeys::press(' '));
+        harness.advance(10);
+        HotKeys::setPressObserver(nullptr);
+        recorder.finish();
+    }
+    std::optional<ReplayFile> file = parseFile(path);
+    ASSERT_TRUE(file);
+    std::string keys;
+    for (const ReplayFile::Input& input : file->inputs) {
+        keys += input.kind == ReplayFile::Input::Kind::Key ? std::string(1, input.key) : "";
+    }
+    EXPECT_EQ(keys, "3FP ");
+    const Playback playback = play(*file, 1);
+    EXPECT_EQ(playback.status, Status::Finished) << playback.message;
+    EXPECT_EQ(playback.ticks, file->endTick);
+    // Without the keys the tower is never built: the first hash after it differs.
+    EXPECT_EQ(play(*file, 1, false).status, Status::Diverged);
 }
 
 TEST_F(RecordAndReplayTest, TheRecorderKeepsThePlayersTouchesAndKeysAndNotTheKeysOwnTaps) {
@@ -146,7 +192,7 @@ TEST_F(RecordAndReplayTest, TheRecorderKeepsThePlayersTouchesAndKeysAndNotTheKey
     harness.touchMove({110, 190});
     harness.step(1);
     harness.touchUp({120, 180});
-    harness.tap({300, 300}, ReplayRecorder::kKeyTouchId);
+    harness.tap({300, 300}, HotKeys::kKeyTouchId);
     recorder.recordKey('\x1b');
     harness.step(60);
     // Killed here: what was recorded up to the last hash is on disk, but for the end line.

@@ -19,6 +19,7 @@
 #include "engine/testing/Harness.h"
 #include "net/ServerReports.h"
 #include "ui/BattleScreens.h"
+#include "ui/HotKeys.h"
 #include "ui/PromotionScreens.h"
 
 // The game launched on the virtual clock with the shipped data and resources, as the replays of
@@ -59,14 +60,18 @@ protected:
         std::uint64_t finalHash = 0;
     };
 
-    // Plays `file` back in a launch of its own at `ticksPerFrame`.
-    static Playback play(const ReplayFile& file, int ticksPerFrame) {
+    // Plays `file` back in a launch of its own at `ticksPerFrame`, pressing its keys as the
+    // window's keys do unless `withKeys` is false.
+    static Playback play(const ReplayFile& file, int ticksPerFrame, bool withKeys = true) {
         engine::testing::Harness harness;
         launch();
         EXPECT_EQ(ReplayBattle::versionMismatch(file), "");
         ReplayBattle::restoreStart(file);
         engine::Director::getInstance().setTicksPerFrame(ticksPerFrame);
         ReplayPlayer player(file);
+        if (withKeys) {
+            player.setKeyPress([](char key) { HotKeys::press(key); });
+        }
         LevelStart::startOnFirstPage(file.level);
         const std::size_t framesBefore = harness.backend().getHeadlessRenderer().framesBegun();
         // A bound far past the file's end, so a replay that never ends fails instead of hanging.

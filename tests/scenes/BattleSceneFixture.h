@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "battle/FrameNaming.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
@@ -12,6 +14,7 @@
 #include "battle/TowerOptionBuild.h"
 #include "battle/TowerOptionLayer.h"
 #include "battle/TowerOptionUpgrade.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +25,7 @@
 #include "storage/UserDefaultUtil.h"
 #include "tests/ui/BattleUiFixture.h"
 #include "tools/bot/MapTouches.h"
+#include "ui/BattleScreensOnHud.h"
 #include "ui/HomeControllerLayer.h"
 #include "util/NumberText.h"
 #include "util/TolvaCommentUtil.h"
@@ -54,6 +58,14 @@ protected:
         engine::Director::getInstance().replaceScene(scene);
         harness_.step(1);
         return findGameHome();
+    }
+
+    // Leaves the battle for an empty scene, as the game leaves one before it starts the next, and
+    // loads the sheets the battle removed when it left.
+    void leaveBattle() {
+        engine::Director::getInstance().replaceScene(engine::Scene::create());
+        harness_.step(1);
+        loadBattleSheets();
     }
 
     static GameHome* findGameHome() {
@@ -127,7 +139,31 @@ protected:
         return tower->getCurrTowerInfo().towerGrade > grade;
     }
 
+    // Builds the next kind in turn (arrow, turret, thunder, venom) on the first free spot, when
+    // the gold pays for it.
+    void buildOnTheFirstFreeSpot() {
+        const int money = hud()->getCurrMoney();
+        const int kind = static_cast<int>(TowerManager::getInstance()->getTowerVec().size() % 4);
+        if (money < GameManager::getInstance()->getTowerInfo(kind, 1).buildSpend) {
+            return;
+        }
+        for (const engine::Rect& spot : GameManager::getInstance()->getTowerRectVec()) {
+            if (!TowerManager::getInstance()->getTowerInSpot(spot)) {
+                buildTower(spot, kind);
+                return;
+            }
+        }
+    }
+
     static HomeControllerLayer* hud() { return findGameHome()->getHomeControllerLayer(); }
+
+    // The game's own screens over the HUD, drawn from the generated sheets, in place of the
+    // recording ones.
+    static void useTheGamesScreens() {
+        engine::FileUtils::getInstance().addSearchPath(HEARTHWARD_RES_DIR);
+        GameApplication().preLoadSource();
+        BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
+    }
 
     // Keeps clear of the HUD's bars and buttons at the top and bottom of the screen.
 
@@ -146,8 +182,9 @@ protected:
                 frames.push_back({std::string(button) + state, {64, 64}});
             }
         }
-        for (const char* button : {"home_pause", "home_setting", "home_ice", "home_bomb",
-                                   "home_nbomb", "home_bomb_cancel"}) {
+        for (const char* button :
+             {"home_pause", "home_setting", "home_ice", "home_bomb", "home_nbomb",
+              "home_bomb_cancel", "home_speed_1", "home_speed_2", "home_speed_3"}) {
             frames.push_back({std::string(button) + ".png", {90, 90}});
             frames.push_back({std::string(button) + "_on.png", {90, 90}});
         }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterLayer.h"
@@ -26,8 +28,9 @@ protected:
         BattleUiFixture::SetUp();
         std::vector<SheetFixture::Frame> frames = {{"home_extra_num.png", {40, 40}},
                                                    {"home_extra_add.png", {40, 40}}};
-        for (const char* button : {"home_pause", "home_setting", "home_ice", "home_bomb",
-                                   "home_nbomb", "home_bomb_cancel"}) {
+        for (const char* button :
+             {"home_pause", "home_setting", "home_ice", "home_bomb", "home_nbomb",
+              "home_bomb_cancel", "home_speed_1", "home_speed_2", "home_speed_3"}) {
             frames.push_back({std::string(button) + ".png", {90, 90}});
             frames.push_back({std::string(button) + "_on.png", {90, 90}});
         }
@@ -375,6 +378,83 @@ TEST_F(HomeControllerLayerTest, PauseAndSettingsAskForTheirScreens) {
     harness_.tap(hud->getPauseButton()->getPosition());
     harness_.tap(hud->getSettingButton()->getPosition());
     EXPECT_EQ(screenRequests(), (std::vector<ScreenRequest>{{Screen::Pause}, {Screen::Setting}}));
+}
+
+TEST_F(HomeControllerLayerTest,
+       TheSpeedButtonGoesFromOnceToThriceAndBackAndShowsTheDirectorsSpeed) {
+    HomeControllerLayer* hud = showHud();
+    engine::Director& director = engine::Director::getInstance();
+    auto showsSpeed = [&](int speed) {
+        EXPECT_EQ(hud->getShownSpeed(), speed);
+        const std::string frame = "home_speed_" + std::to_string(speed);
+        EXPECT_TRUE(shows(hud->getSpeedButton()->getNormalImage(), (frame + ".png").c_str()));
+        EXPECT_TRUE(shows(hud->getSpeedButton()->getSelectedImage(), (frame + "_on.png").c_str()));
+    };
+    showsSpeed(1);
+    EXPECT_EQ(director.getTicksPerFrame(), 1);
+    for (int speed : {2, 3, 1, 2}) {
+        harness_.tap(hud->getSpeedButton()->getPosition());
+        EXPECT_EQ(director.getTicksPerFrame(), speed);
+        showsSpeed(speed);
+    }
+    EXPECT_EQ(effectsPlayed(SOUND_FILE_ONCLICK), 4);
+
+    // Whoever sets the speed, the next drawn frame shows it; beyond the fastest the button
+    // shows its fastest and leads back to once.
+    director.setTicksPerFrame(3);
+    harness_.step(1);
+    showsSpeed(3);
+    director.setTicksPerFrame(5);
+    harness_.step(1);
+    showsSpeed(3);
+    harness_.tap(hud->getSpeedButton()->getPosition());
+    EXPECT_EQ(director.getTicksPerFrame(), 1);
+    showsSpeed(1);
+}
+
+TEST_F(HomeControllerLayerTest, TheSpeedButtonSitsInTheTopRowBesideThePauseButton) {
+    HomeControllerLayer* hud = showHud();
+    const engine::Rect speed = hud->getSpeedButton()->getBoundingBox();
+    const engine::Rect pause = hud->getPauseButton()->getBoundingBox();
+    EXPECT_EQ(speed.getMidY(), pause.getMidY());
+    EXPECT_LT(speed.getMaxX(), pause.getMinX());
+    EXPECT_FALSE(speed.intersectsRect(hud->getSettingButton()->getBoundingBox()));
+}
+
+TEST_F(HomeControllerLayerTest, AnOutcomeBringsTheSpeedBackToTheOneTheHudWasMadeAt) {
+    struct OutcomeCase {
+        const char* name;
+        std::function<void(HomeControllerLayer&)> decide;
+        int speedAfter;
+    };
+    const std::vector<OutcomeCase> cases = {
+        {"ReviveOffer", [](HomeControllerLayer&) { loseLife(100); }, 1},
+        {"DefeatAfterTheRevive",
+         [](HomeControllerLayer& hud) {
+             loseLife(100);
+             hud.doRelive();
+             engine::Director::getInstance().setTicksPerFrame(3);
+             loseLife(100);
+         },
+         1},
+        {"GivingUp", [](HomeControllerLayer&) { sendStatus(GameEvents::GameStatus::GaveUp); }, 1},
+        {"Win", [](HomeControllerLayer&) { sendStatus(GameEvents::GameStatus::AllWavesCleared); },
+         1},
+        {"LifeLostWithLifeLeft", [](HomeControllerLayer&) { loseLife(1); }, 3},
+        {"AStatusOfNoOutcome",
+         [](HomeControllerLayer&) { sendStatus(static_cast<GameEvents::GameStatus>(7)); }, 3},
+    };
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::getInstance().setTicksPerFrame(1);
+        HomeControllerLayer* hud = showHud();
+        engine::Director::getInstance().setTicksPerFrame(3);
+        c.decide(*hud);
+        EXPECT_EQ(engine::Director::getInstance().getTicksPerFrame(), c.speedAfter);
+        harness_.step(1);
+        EXPECT_EQ(hud->getShownSpeed(), c.speedAfter);
+        hud->removeFromParent();
+    }
 }
 
 }  // namespace

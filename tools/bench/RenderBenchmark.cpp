@@ -5,7 +5,10 @@
 //
 // BM_DrawHeavyBattle times one frame's drawing and showing (the scene as the director draws it,
 // then the present); BM_HeavyBattleFrame times a whole 1/60 s frame of the director's main loop,
-// the battle's update included. The counter "median_ms" is the median of the single frames.
+// the battle's update included. BM_HeavyBattleFrameAtSpeed/K is that frame sped up to K ticks
+// (the HUD's x2 and x3): K updates and one drawing, which must stay within the 16.7 ms of a
+// frame for the speed-up to stay smooth. The counter "median_ms" is the median of the single
+// frames.
 
 #include <benchmark/benchmark.h>
 
@@ -182,8 +185,23 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
     });
 }
 
+void BM_HeavyBattleFrameAtSpeed(benchmark::State& state) {
+    withBattle(state, [&](RenderedBattle& battle) {
+        engine::Director& director = engine::Director::getInstance();
+        director.setTicksPerFrame(static_cast<int>(state.range(0)));
+        timeFrames(state, battle, [&director] { director.mainLoop(kFrame); });
+        director.setTicksPerFrame(1);
+    });
+}
+
 BENCHMARK(BM_DrawHeavyBattle)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_HeavyBattleFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_HeavyBattleFrameAtSpeed)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(3.0);
 
 }  // namespace
 

@@ -31,6 +31,7 @@
 #include "net/ApiEndpoints.h"
 #include "net/HttpClientData.h"
 #include "tools/shell/WindowRunner.h"
+#include "ui/HotKeys.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ public:
             std::fprintf(stderr, "hearthward: cannot record: %s\n", recorder_->getError().c_str());
             return 1;
         }
+        HotKeys::setPressObserver(
+            [recorder = recorder_.get()](char key) { recorder->recordKey(key); });
         return 0;
     }
 
@@ -183,6 +186,7 @@ public:
 
     // Writes the end of a recording, or says how the replay went; the run's exit status.
     int end(int status) {
+        HotKeys::setPressObserver(nullptr);
         if (recorder_) {
             recorder_->finish();
             if (!recorder_->getError().empty()) {
@@ -210,6 +214,7 @@ private:
         const unsigned framesAtStart = director.getTotalFrames();
         const int level = file_->level;
         player_ = std::make_unique<ReplayPlayer>(std::move(*file_));
+        player_->setKeyPress([](char key) { HotKeys::press(key); });
         player_->setEnded([this, &director, framesAtStart] {
             // The frame running now is drawn too.
             framesToEnd_ = director.getTotalFrames() - framesAtStart + 1;

@@ -13,38 +13,22 @@
 #include "engine/backend/sdl/SdlScreenCapture.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/UrlOpener.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
-#include "scenes/GameHome.h"
-#include "ui/EscapeKey.h"
-#include "ui/HomeControllerLayer.h"
+#include "ui/HotKeys.h"
 
 namespace {
 
-// A touch of its own, so that a key press never cuts short a drag of the mouse.
-constexpr int kKeyTouchId = 1;
+static_assert(HotKeys::kEscape == engine::SdlBackend::kEscapeKey,
+              "the window hands Escape on as the key the game knows it by");
 
-long framesFor(double seconds) {
-    return std::lround(seconds / engine::Director::getInstance().getAnimationInterval());
-}
-
-// The HUD of the battle on screen, if a battle is on screen.
-HomeControllerLayer* runningBattleHud() {
-    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
-        if (auto* battle = dynamic_cast<GameHome*>(child.get())) {
-            return battle->getHomeControllerLayer();
-        }
-    }
-    return nullptr;
+// Seconds of game time: a sped-up frame runs several ticks of it.
+unsigned long ticksFor(double seconds) {
+    return static_cast<unsigned long>(
+        std::lround(seconds / engine::Director::getInstance().getAnimationInterval()));
 }
 
 }  // namespace
@@ -75,7 +59,7 @@ bool WindowRunner::open() {
     window_->pumpEvents();
     renderer.beginFrame();
     renderer.endFrame();
-    window_->setBackKeyHandler(&WindowRunner::pressEscape);
+    window_->setKeyHandler([](char key) { HotKeys::press(key); });
     installServices();
     return true;
 }
@@ -99,41 +83,23 @@ engine::Application::ViewFactory WindowRunner::viewFactory() {
     };
 }
 
-void WindowRunner::pressEscape() {
-    if (!EscapeKey::closeTopmostPopup()) {
-        pressPauseButton();
-    }
-}
-
-void WindowRunner::pressPauseButton() {
-    HomeControllerLayer* hud = runningBattleHud();
-    engine::MenuItemSprite* button = hud ? hud->getPauseButton() : nullptr;
-    if (!button || !button->isRunning() || !button->isTouchable()) {
-        return;
-    }
-    // A tap like the player's: whatever lies over the button takes it instead.
-    const engine::Size& size = button->getContentSize();
-    engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
-    engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    dispatcher.dispatchTouchBegan(kKeyTouchId, centre);
-    dispatcher.dispatchTouchEnded(kKeyTouchId, centre);
-}
-
 int WindowRunner::run(const LaunchOptions& options) {
     const bool screenshot = !options.screenshot.empty();
-    const long screenshotFrame = std::max(1L, framesFor(options.screenshotAt));
-    const long lastFrame = options.seconds >= 0 ? framesFor(options.seconds) : -1;
-    long frames = 0;
+    const unsigned long screenshotTick = std::max(1UL, ticksFor(options.screenshotAt));
+    const bool timed = options.seconds >= 0;
+    const unsigned long lastTick = timed ? ticksFor(options.seconds) : 0;
+    const engine::Director& director = engine::Director::getInstance();
+    const unsigned long firstTick = director.getTotalTicks();
     bool captured = false;
     engine::SdlMainLoop::Settings settings;
     settings.paced = !screenshot;
     settings.afterFrame = [&] {
-        ++frames;
-        if (screenshot && frames >= screenshotFrame) {
+        const unsigned long ticks = director.getTotalTicks() - firstTick;
+        if (screenshot && ticks >= screenshotTick) {
             captured = engine::ScreenCapture::getInstance().capture(options.screenshot);
             return false;
         }
-        return lastFrame < 0 || frames < lastFrame;
+        return !timed || ticks < lastTick;
     };
     engine::SdlMainLoop::run(*view_, settings);
     if (screenshot && !captured) {

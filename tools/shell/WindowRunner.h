@@ -15,7 +15,7 @@ class DesktopHost;
 // The game in a desktop window: opens the window with the host's splash on it, installs the
 // window's services (sound, screen capture, the URL opener), hands the window to the launch as
 // its view and runs the frame loop until the window closes or the command line's time is up.
-// Escape closes the popup or pause screen on top, or else presses the battle's pause button.
+// The window's keys go to the game's hot keys (HotKeys).
 class WindowRunner {
 public:
     explicit WindowRunner(host::DesktopHost& desktop);
@@ -30,13 +30,6 @@ public:
     engine::Application::ViewFactory viewFactory();
     // Runs frames after the launch; returns the exit status.
     int run(const LaunchOptions& options);
-
-    // What Escape does: closes the popup or pause screen on top; with none, presses the pause
-    // button.
-    static void pressEscape();
-    // Taps the battle's pause button, as the player would, when the battle's HUD is up; whatever
-    // lies over the button takes the tap instead.
-    static void pressPauseButton();
 
 private:
     void installServices();

@@ -12,6 +12,33 @@ namespace {
 // The mouse is the one finger of the desktop.
 constexpr int kMouseTouchId = 0;
 
+// Digits by their place on the keyboard, so that the top row gives them on any layout; letters by
+// what the layout prints on them, in upper case whatever the shift or caps lock.
+char characterOf(const SDL_Keysym& key) {
+    if (key.sym == SDLK_ESCAPE) {
+        return SdlBackend::kEscapeKey;
+    }
+    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+        return 0;
+    }
+    if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_9) {
+        return static_cast<char>('1' + (key.scancode - SDL_SCANCODE_1));
+    }
+    if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9) {
+        return static_cast<char>('1' + (key.scancode - SDL_SCANCODE_KP_1));
+    }
+    if (key.scancode == SDL_SCANCODE_0 || key.scancode == SDL_SCANCODE_KP_0) {
+        return '0';
+    }
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        return static_cast<char>('A' + (key.sym - SDLK_a));
+    }
+    if (key.sym == SDLK_SPACE) {
+        return ' ';
+    }
+    return 0;
+}
+
 SDL_Renderer* createSdlRenderer(SDL_Window* window) {
     if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
         return accelerated;
@@ -153,11 +180,7 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
             handleWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
-                toggleFullscreen();
-            } else if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_ESCAPE && backKey_) {
-                backKey_();
-            }
+            handleKey(event.key);
             break;
         case SDL_MOUSEBUTTONDOWN:
             handleMouseButton(event.button, true);
@@ -173,6 +196,21 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
             break;
         default:
             break;
+    }
+}
+
+void SdlBackend::handleKey(const SDL_KeyboardEvent& event) {
+    // A held key presses once.
+    if (event.repeat != 0) {
+        return;
+    }
+    if (event.keysym.sym == SDLK_F11) {
+        toggleFullscreen();
+        return;
+    }
+    const char character = characterOf(event.keysym);
+    if (character != 0 && keyHandler_) {
+        keyHandler_(character);
     }
 }
 

@@ -23,9 +23,13 @@ struct SdlWindowSettings {
 // A window with its SDL renderer. The design area is stretched onto the largest part of the
 // window that has the window's first aspect ratio; a resized window is brought back to that ratio,
 // and a fullscreen one shows bars. The mouse acts as one touch (down, move, up) in design points;
-// F11 toggles fullscreen and Escape is handed to the back-key handler.
+// F11 toggles fullscreen, and the other keys the game may use are handed to the key handler as
+// characters.
 class SdlBackend : public Backend {
 public:
+    // Escape, the desktop's back key.
+    static constexpr char kEscapeKey = '\x1b';
+
     // Null, with a log line, when SDL cannot open the window.
     static std::unique_ptr<SdlBackend> create(const SdlWindowSettings& settings);
     ~SdlBackend() override;
@@ -43,7 +47,10 @@ public:
     void handleEvent(const SDL_Event& event);
     bool isQuitRequested() const { return quitRequested_; }
 
-    void setBackKeyHandler(std::function<void()> handler) { backKey_ = std::move(handler); }
+    // Once per press (never for a held key's repeats): letters in upper case, digits of the top
+    // row or the keypad, space, and kEscapeKey. Letters, digits and space held with Ctrl, Alt or
+    // the system key are left to the system.
+    void setKeyHandler(std::function<void(char)> handler) { keyHandler_ = std::move(handler); }
     void toggleFullscreen();
     bool isFullscreen() const;
 
@@ -56,6 +63,7 @@ private:
     void keepAspect(int width, int height);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleMouseButton(const SDL_MouseButtonEvent& event, bool down);
+    void handleKey(const SDL_KeyboardEvent& event);
 
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
@@ -65,7 +73,7 @@ private:
     int lastHeight_ = 0;
     bool mouseDown_ = false;
     bool quitRequested_ = false;
-    std::function<void()> backKey_;
+    std::function<void(char)> keyHandler_;
 };
 
 }  // namespace engine

@@ -56,9 +56,15 @@ protected:
         return event;
     }
     static SDL_Event key(SDL_Keycode code, bool repeat = false) {
+        return key(code, SDL_GetScancodeFromKey(code), KMOD_NONE, repeat);
+    }
+    static SDL_Event key(SDL_Keycode code, SDL_Scancode place, Uint16 modifiers,
+                         bool repeat = false) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = code;
+        event.key.keysym.scancode = place;
+        event.key.keysym.mod = modifiers;
         event.key.repeat = repeat ? 1 : 0;
         return event;
     }
@@ -133,6 +139,8 @@ TEST_F(SdlBackendTest, AResizedWindowIsBroughtBackToItsAspect) {
 }
 
 TEST_F(SdlBackendTest, F11TogglesFullscreenWithBarsKeepingTheDesignAspect) {
+    std::string handed;
+    window_->setKeyHandler([&handed](char character) { handed += character; });
     send(key(SDLK_F11));
     window_->pumpEvents();
     ASSERT_TRUE(window_->isFullscreen());
@@ -144,15 +152,37 @@ TEST_F(SdlBackendTest, F11TogglesFullscreenWithBarsKeepingTheDesignAspect) {
     window_->pumpEvents();
     EXPECT_FALSE(window_->isFullscreen());
     EXPECT_EQ(window_->getFrameSize(), engine::Size(1024, 768));
+    EXPECT_EQ(handed, "") << "the window's own key is not the game's";
 }
 
-TEST_F(SdlBackendTest, EscapeGoesToTheBackKeyOncePerPress) {
-    int presses = 0;
-    window_->setBackKeyHandler([&presses] { ++presses; });
-    send(key(SDLK_ESCAPE));
-    send(key(SDLK_ESCAPE, true));
-    send(key(SDLK_a));
-    EXPECT_EQ(presses, 1);
+TEST_F(SdlBackendTest, KeysReachTheKeyHandlerAsCharactersOncePerPress) {
+    struct KeyCase {
+        const char* name;
+        SDL_Event event;
+        std::string handed;  // the characters handed on, in order
+    };
+    const std::vector<KeyCase> cases = {
+        {"EscapeAsTheBackKey", key(SDLK_ESCAPE), "\x1b"},
+        {"EscapeWithCtrl", key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_LCTRL), "\x1b"},
+        {"LowerCaseLetter", key(SDLK_f), "F"},
+        {"ShiftedLetter", key(SDLK_u, SDL_SCANCODE_U, KMOD_LSHIFT), "U"},
+        {"CapsLockLetter", key(SDLK_q, SDL_SCANCODE_Q, KMOD_CAPS), "Q"},
+        {"TopRowDigit", key(SDLK_3), "3"},
+        // An AZERTY top row prints '&' on the key where others print 1.
+        {"TopRowDigitOfAnotherLayout", key(SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_NONE), "1"},
+        {"KeypadDigit", key(SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM), "4"},
+        {"Space", key(SDLK_SPACE), " "},
+        {"HeldKeyRepeats", key(SDLK_f, true), ""},
+        {"LetterWithCtrl", key(SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL), ""},
+        {"LetterWithAlt", key(SDLK_f, SDL_SCANCODE_F, KMOD_RALT), ""},
+        {"KeyTheGameHasNoUseFor", key(SDLK_TAB), ""},
+    };
+    for (const KeyCase& c : cases) {
+        std::string handed;
+        window_->setKeyHandler([&handed](char character) { handed += character; });
+        send(c.event);
+        EXPECT_EQ(handed, c.handed) << c.name;
+    }
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowAsksToQuit) {
