@@ -6,10 +6,7 @@
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
-#include "engine/action/MoveBy.h"
-#include "engine/action/Sequence.h"
+#include "engine/action/StepChain.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -59,11 +56,15 @@ void MonsterMove::doStartMove() {
 }
 
 void MonsterMove::listenerMoveMonster(float stepSeconds) {
+    planStep(stepSeconds, nullptr);
+}
+
+void MonsterMove::planStep(float stepSeconds, engine::StepChain* walk) {
     if (!monster_) {
         return;
     }
     if (GameManager::getInstance()->getIsInUseIce()) {
-        runThenContinue(engine::DelayTime::create(stepSeconds));
+        waitStep(walk, stepSeconds);
         return;
     }
     if (monster_->getMonsterHp() < 1 || monster_->getIsDead()) {
@@ -93,21 +94,42 @@ void MonsterMove::listenerMoveMonster(float stepSeconds) {
     }
     if (monster_->getStopDuration() > 0) {
         monster_->setStopDuration(std::max(monster_->getStopDuration() - stepSeconds, 0.0f));
-        runThenContinue(engine::DelayTime::create(stepSeconds));
+        waitStep(walk, stepSeconds);
         return;
     }
     applySlowDown(stepSeconds);
-    runThenContinue(engine::MoveBy::create(stepSeconds, step));
+    moveStep(walk, stepSeconds, step);
 }
 
-void MonsterMove::runThenContinue(engine::Action* action) {
+void MonsterMove::waitStep(engine::StepChain* walk, float seconds) {
+    if (walk) {
+        walk->wait(seconds);
+        return;
+    }
+    engine::StepChain* fresh = newWalk();
+    fresh->wait(seconds);
+    monster_->runAction(fresh);
+}
+
+void MonsterMove::moveStep(engine::StepChain* walk, float seconds, const engine::Vec2& offset) {
+    if (walk) {
+        walk->moveBy(seconds, offset);
+        return;
+    }
+    engine::StepChain* fresh = newWalk();
+    fresh->moveBy(seconds, offset);
+    monster_->runAction(fresh);
+}
+
+engine::StepChain* MonsterMove::newWalk() {
+    // One action for all the steps: each, once over, plans the next from where the monster
+    // stands. The walk holds its mover until it ends.
     engine::RefPtr<MonsterMove> self(this);
-    auto* next = engine::CallFunc::create([self] {
+    return engine::StepChain::create([self](engine::StepChain& walk) {
         if (MonsterBase* monster = self->getMonster()) {
-            self->listenerMoveMonster(monster->getStepSeconds());
+            self->planStep(monster->getStepSeconds(), &walk);
         }
     });
-    monster_->runAction(engine::Sequence::create(action, next));
 }
 
 void MonsterMove::applySlowDown(float stepSeconds) {
