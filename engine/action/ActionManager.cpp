@@ -152,10 +152,11 @@ void ActionManager::update(float dt) {
     }
     for (std::size_t e = 0; e < entryCount; ++e) {
         ActionEntry* entry = entries_[e].get();
+        // The entry, which holds its node, stays until the walk ends even when its last action
+        // goes: entries are let go only outside the walk.
         if (!entry || entry->paused) {
             continue;
         }
-        RefPtr<Node> keepTarget = entry->target;
         // Read again for each action: a nested step may add entries and move the counts.
         for (std::size_t a = 0; a < frameActionCounts_[e]; ++a) {
             if (entry->actions[a] && !entry->paused) {
