@@ -15,6 +15,7 @@ bool Animate::init(Animation* animation) {
         return false;
     }
     animation_ = animation;
+    endless_ = animation->isEndless();
     int loops = animation->isEndless() ? 1 : animation->getLoops();
     setDuration(animation->getDuration() * static_cast<float>(loops));
     return true;
@@ -25,6 +26,7 @@ void Animate::startWithTarget(Node* target) {
     sprite_ = dynamic_cast<Sprite*>(target);
     originalFrame_ = sprite_ ? sprite_->getSpriteFrame() : nullptr;
     endlessElapsed_ = 0;
+    nextPictureAt_ = 0;
     anyShown_ = false;
 }
 
@@ -38,14 +40,20 @@ void Animate::stop() {
 }
 
 bool Animate::isDone() const {
-    return !animation_->isEndless() && ActionInterval::isDone();
+    return !endless_ && ActionInterval::isDone();
 }
 
 double Animate::advance(double dt) {
-    if (!animation_->isEndless()) {
+    if (!endless_) {
         return ActionInterval::advance(dt);
     }
     endlessElapsed_ += dt;
+    // Most frames of an endless animation show the picture they showed before; those are known
+    // without reading the animation.
+    if (anyShown_ && dt >= 0 && endlessElapsed_ < nextPictureAt_) {
+        return 0;
+    }
+    nextPictureAt_ = 0;
     showFrameAt(endlessElapsed_);
     return 0;
 }
@@ -73,6 +81,11 @@ void Animate::showFrameAt(double seconds) {
     // more the longer an endless animation has run.
     const auto slot = static_cast<unsigned long long>(std::floor((seconds + kTimeMargin) / delay));
     showFrame(static_cast<std::size_t>(slot % count));
+    if (endless_ && seconds < kLongestPredictedRun) {
+        // Short of the next slot's start by far more than the rounding of the division above, so
+        // that every time before this one gives this slot.
+        nextPictureAt_ = static_cast<double>(slot + 1) * delay - kTimeMargin - kSlotSafety;
+    }
 }
 
 void Animate::showFrame(std::size_t index) {
