@@ -37,13 +37,10 @@ void MonsterMove::startMove(MonsterBase* monster) {
     if (!path_.empty()) {
         monster_->setPosition(path_.front());
     }
-    schedule([this](float) { checkWalkIsCut(); }, 0, kCutCheckKey);
     listenerMoveMonster(monster_->getStepSeconds());
 }
 
 void MonsterMove::checkWalkIsCut() {
-    // A monster taken off the map mid-step (a revive clears the layer, a death animation ends)
-    // had its step stopped with it: no step will call back any more.
     if (monster_ && !monster_->isRunning()) {
         endWalk();
     }
@@ -125,11 +122,21 @@ engine::StepChain* MonsterMove::newWalk() {
     // One action for all the steps: each, once over, plans the next from where the monster
     // stands. The walk holds its mover until it ends.
     engine::RefPtr<MonsterMove> self(this);
-    return engine::StepChain::create([self](engine::StepChain& walk) {
+    engine::StepChain* walk = engine::StepChain::create([self](engine::StepChain& chain) {
         if (MonsterBase* monster = self->getMonster()) {
-            self->planStep(monster->getStepSeconds(), &walk);
+            self->planStep(monster->getStepSeconds(), &chain);
         }
     });
+    // The walk stops early when the monster leaves the map (a revive clears the layer, a death
+    // animation ends), and no step will call back any more: the next callbacks see whether the
+    // monster has left.
+    walk->setOnStoppedEarly([self] {
+        if (self->getMonster()) {
+            self->scheduleOnce([raw = self.get()](float) { raw->checkWalkIsCut(); }, 0,
+                               kCutCheckKey);
+        }
+    });
+    return walk;
 }
 
 void MonsterMove::applySlowDown(float stepSeconds) {

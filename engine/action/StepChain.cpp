@@ -66,11 +66,15 @@ void StepChain::startWithTarget(Node* target) {
 }
 
 void StepChain::stop() {
+    const bool early = !done_ && target_;
     if (step_ && step_->getTarget()) {
         step_->stop();
     }
     step_ = nullptr;
     Action::stop();
+    if (early && onStoppedEarly_) {
+        onStoppedEarly_();
+    }
 }
 
 double StepChain::advance(double dt) {
@@ -105,7 +109,11 @@ double StepChain::advance(double dt) {
 
 StepChain* StepChain::clone() const {
     StepChain* copy = create(planner_);
-    if (copy && kind_ != Kind::None) {
+    if (!copy) {
+        return nullptr;
+    }
+    copy->onStoppedEarly_ = onStoppedEarly_;
+    if (kind_ != Kind::None) {
         copy->setStep(kind_, duration_, delta_);
     }
     return copy;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/action/Action.h"
 #include "engine/core/Geometry.h"
@@ -28,6 +29,10 @@ public:
     // The next step: set from the planner, or once before the chain runs for its first step.
     void moveBy(float duration, const Vec2& delta);
     void wait(float duration);
+    // Called when the chain is stopped before it ends, as when its node leaves with clean-up.
+    void setOnStoppedEarly(std::function<void()> onStoppedEarly) {
+        onStoppedEarly_ = std::move(onStoppedEarly);
+    }
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -47,6 +52,7 @@ private:
     void startStep();
 
     Planner planner_;
+    std::function<void()> onStoppedEarly_;
     // Made once and started again for every step.
     RefPtr<MoveBy> move_;
     RefPtr<DelayTime> wait_;

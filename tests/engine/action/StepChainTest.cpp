@@ -170,6 +170,38 @@ TEST_F(StepChainTest, APlannerThatRemovesTheNodeWithCleanupStopsTheChain) {
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
+TEST_F(StepChainTest, OnlyAChainStoppedBeforeItEndsSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> after12Frames;
+        int expectedCalls;
+    };
+    const Case cases[] = {
+        {"ended by its planner", [](Node*) {}, 0},
+        {"its node's actions stopped", [](Node* node) { node->stopAllActions(); }, 1},
+        {"its node removed with clean-up", [](Node* node) { node->removeFromParent(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = addRunningNode({50, 500});
+        int plans = 0;
+        int stoppedEarly = 0;
+        StepChain* chain = StepChain::create([&plans](StepChain& walk) {
+            if (++plans < 2) {
+                walk.moveBy(0.2f, {14, 0});
+            }
+        });
+        chain->setOnStoppedEarly([&stoppedEarly] { ++stoppedEarly; });
+        chain->moveBy(0.2f, {14, 0});
+        node->runAction(chain);
+        harness_.step(12);
+        c.after12Frames(node);
+        harness_.step(30);
+        EXPECT_EQ(stoppedEarly, c.expectedCalls);
+        node->removeFromParent();
+    }
+}
+
 TEST_F(StepChainTest, StoppedMidStepTheNodeStaysWhereItIs) {
     StepChain* chain = StepChain::create([](StepChain& walk) { walk.moveBy(0.2f, {14, 0}); });
     chain->moveBy(0.2f, {14, 0});
