@@ -61,7 +61,7 @@ void MonsterMove::planStep(float stepSeconds, engine::StepChain* walk) {
         return;
     }
     if (GameManager::getInstance()->getIsInUseIce()) {
-        waitStep(walk, stepSeconds);
+        walkToContinue(walk).wait(stepSeconds);
         return;
     }
     if (monster_->getMonsterHp() < 1 || monster_->getIsDead()) {
@@ -91,31 +91,20 @@ void MonsterMove::planStep(float stepSeconds, engine::StepChain* walk) {
     }
     if (monster_->getStopDuration() > 0) {
         monster_->setStopDuration(std::max(monster_->getStopDuration() - stepSeconds, 0.0f));
-        waitStep(walk, stepSeconds);
+        walkToContinue(walk).wait(stepSeconds);
         return;
     }
     applySlowDown(stepSeconds);
-    moveStep(walk, stepSeconds, step);
+    walkToContinue(walk).moveBy(stepSeconds, step);
 }
 
-void MonsterMove::waitStep(engine::StepChain* walk, float seconds) {
+engine::StepChain& MonsterMove::walkToContinue(engine::StepChain* walk) {
     if (walk) {
-        walk->wait(seconds);
-        return;
+        return *walk;
     }
     engine::StepChain* fresh = newWalk();
-    fresh->wait(seconds);
     monster_->runAction(fresh);
-}
-
-void MonsterMove::moveStep(engine::StepChain* walk, float seconds, const engine::Vec2& offset) {
-    if (walk) {
-        walk->moveBy(seconds, offset);
-        return;
-    }
-    engine::StepChain* fresh = newWalk();
-    fresh->moveBy(seconds, offset);
-    monster_->runAction(fresh);
+    return *fresh;
 }
 
 engine::StepChain* MonsterMove::newWalk() {

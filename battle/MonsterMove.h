@@ -44,8 +44,8 @@ private:
     bool hasReachedEnd() const;
     // Plans the next step of `walk`, or starts a new walk when it is null.
     void planStep(float stepSeconds, engine::StepChain* walk);
-    void waitStep(engine::StepChain* walk, float seconds);
-    void moveStep(engine::StepChain* walk, float seconds, const engine::Vec2& offset);
+    // `walk`, or a new walk on the monster when it is null.
+    engine::StepChain& walkToContinue(engine::StepChain* walk);
     engine::StepChain* newWalk();
     void applySlowDown(float stepSeconds);
     void endVenom();

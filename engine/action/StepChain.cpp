@@ -46,6 +46,7 @@ void StepChain::setStep(Kind kind, float duration, const Vec2& delta) {
 
 void StepChain::startStep() {
     pending_ = false;
+    done_ = false;
     if (kind_ == Kind::Move) {
         move_->init(duration_, delta_);
         step_ = move_.get();

@@ -26,7 +26,8 @@ public:
     static StepChain* create(Planner planner);
     bool init(Planner planner);
 
-    // The next step: set from the planner, or once before the chain runs for its first step.
+    // The next step: set from the planner, or for the first step before the chain is run or
+    // right after, in the same frame.
     void moveBy(float duration, const Vec2& delta);
     void wait(float duration);
     // Called when the chain is stopped before it ends, as when its node leaves with clean-up.

@@ -68,8 +68,9 @@ protected:
                 setStep(walk, steps[(*taken)++]);
             }
         });
-        setStep(*chain, steps.front());
+        // Its first step set once it runs, as a walk that starts itself does.
         node->runAction(chain);
+        setStep(*chain, steps.front());
     }
 
     static void recordPlan(Node* node, Trace& trace) {
