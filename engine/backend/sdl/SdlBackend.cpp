@@ -41,11 +41,6 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlWindowSettings& settings
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    // Under a software GL (a machine without a graphics card, the tests' virtual display) the
-    // GLES2 renderer draws and shows a battle frame in well under half the desktop GL one's time.
-    // Only a default: SDL_RENDER_DRIVER still chooses, and SDL takes another renderer where this
-    // one cannot start.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
