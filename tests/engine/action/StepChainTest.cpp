@@ -184,7 +184,7 @@ TEST_F(StepChainTest, OnlyAChainStoppedBeforeItEndsSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Node* node = addRunningNode({50, 500});
+        RefPtr<Node> node = addRunningNode({50, 500});
         int plans = 0;
         int stoppedEarly = 0;
         StepChain* chain = StepChain::create([&plans](StepChain& walk) {
@@ -196,7 +196,7 @@ TEST_F(StepChainTest, OnlyAChainStoppedBeforeItEndsSaysSo) {
         chain->moveBy(0.2f, {14, 0});
         node->runAction(chain);
         harness_.step(12);
-        c.after12Frames(node);
+        c.after12Frames(node.get());
         harness_.step(30);
         EXPECT_EQ(stoppedEarly, c.expectedCalls);
         node->removeFromParent();
