@@ -6,10 +6,7 @@
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
-#include "engine/action/MoveBy.h"
-#include "engine/action/Sequence.h"
+#include "engine/action/StepChain.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -40,13 +37,10 @@ void MonsterMove::startMove(MonsterBase* monster) {
     if (!path_.empty()) {
         monster_->setPosition(path_.front());
     }
-    schedule([this](float) { checkWalkIsCut(); }, 0, kCutCheckKey);
     listenerMoveMonster(monster_->getStepSeconds());
 }
 
 void MonsterMove::checkWalkIsCut() {
-    // A monster taken off the map mid-step (a revive clears the layer, a death animation ends)
-    // had its step stopped with it: no step will call back any more.
     if (monster_ && !monster_->isRunning()) {
         endWalk();
     }
@@ -59,11 +53,15 @@ void MonsterMove::doStartMove() {
 }
 
 void MonsterMove::listenerMoveMonster(float stepSeconds) {
+    planStep(stepSeconds, nullptr);
+}
+
+void MonsterMove::planStep(float stepSeconds, engine::StepChain* walk) {
     if (!monster_) {
         return;
     }
     if (GameManager::getInstance()->getIsInUseIce()) {
-        runThenContinue(engine::DelayTime::create(stepSeconds));
+        walkToContinue(walk).wait(stepSeconds);
         return;
     }
     if (monster_->getMonsterHp() < 1 || monster_->getIsDead()) {
@@ -93,21 +91,41 @@ void MonsterMove::listenerMoveMonster(float stepSeconds) {
     }
     if (monster_->getStopDuration() > 0) {
         monster_->setStopDuration(std::max(monster_->getStopDuration() - stepSeconds, 0.0f));
-        runThenContinue(engine::DelayTime::create(stepSeconds));
+        walkToContinue(walk).wait(stepSeconds);
         return;
     }
     applySlowDown(stepSeconds);
-    runThenContinue(engine::MoveBy::create(stepSeconds, step));
+    walkToContinue(walk).moveBy(stepSeconds, step);
 }
 
-void MonsterMove::runThenContinue(engine::Action* action) {
+engine::StepChain& MonsterMove::walkToContinue(engine::StepChain* walk) {
+    if (walk) {
+        return *walk;
+    }
+    engine::StepChain* fresh = newWalk();
+    monster_->runAction(fresh);
+    return *fresh;
+}
+
+engine::StepChain* MonsterMove::newWalk() {
+    // One action for all the steps: each, once over, plans the next from where the monster
+    // stands. The walk holds its mover until it ends.
     engine::RefPtr<MonsterMove> self(this);
-    auto* next = engine::CallFunc::create([self] {
+    engine::StepChain* walk = engine::StepChain::create([self](engine::StepChain& chain) {
         if (MonsterBase* monster = self->getMonster()) {
-            self->listenerMoveMonster(monster->getStepSeconds());
+            self->planStep(monster->getStepSeconds(), &chain);
         }
     });
-    monster_->runAction(engine::Sequence::create(action, next));
+    // The walk stops early when the monster leaves the map (a revive clears the layer, a death
+    // animation ends), and no step will call back any more: the next callbacks see whether the
+    // monster has left.
+    walk->setOnStoppedEarly([self] {
+        if (self->getMonster()) {
+            self->scheduleOnce([raw = self.get()](float) { raw->checkWalkIsCut(); }, 0,
+                               kCutCheckKey);
+        }
+    });
+    return walk;
 }
 
 void MonsterMove::applySlowDown(float stepSeconds) {

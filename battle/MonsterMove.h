@@ -8,9 +8,14 @@
 
 class MonsterBase;
 
+namespace engine {
+class StepChain;
+}
+
 // Walks one monster along its path in 14-point steps, each a timed move on the monster followed
-// by the planning of the next one. Between steps it applies the ice, stops, slow-downs and the
-// end of a venom effect; at the path's end it takes life from the base and removes the monster.
+// by the planning of the next one, all in one action on the monster. Between steps it applies the
+// ice, stops, slow-downs and the end of a venom effect; at the path's end it takes life from the
+// base and removes the monster.
 class MonsterMove : public engine::Node {
 public:
     static MonsterMove* create();
@@ -37,7 +42,11 @@ protected:
 private:
     bool isIndexInsidePath() const;
     bool hasReachedEnd() const;
-    void runThenContinue(engine::Action* action);
+    // Plans the next step of `walk`, or starts a new walk when it is null.
+    void planStep(float stepSeconds, engine::StepChain* walk);
+    // `walk`, or a new walk on the monster when it is null.
+    engine::StepChain& walkToContinue(engine::StepChain* walk);
+    engine::StepChain* newWalk();
     void applySlowDown(float stepSeconds);
     void endVenom();
     void reachEnd();

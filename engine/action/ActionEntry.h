@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -21,6 +22,10 @@ struct ActionEntry {
     bool untidy = false;
     // Where the entry stands in the manager's list of entries.
     std::size_t slot = 0;
+    // The number of actions the entry had when the frame's walk `countedWalk` began, noted when
+    // an action joins it during that walk.
+    uint64_t countedWalk = 0;
+    std::size_t actionsAtWalkStart = 0;
 };
 
 }  // namespace engine

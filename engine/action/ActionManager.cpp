@@ -21,6 +21,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry->slot = entries_.size() - 1;
         target->actionEntry_ = entry;
     }
+    if (updating_ > 0 && entry->countedWalk != walk_) {
+        entry->countedWalk = walk_;
+        entry->actionsAtWalkStart = entry->actions.size();
+    }
     entry->actions.emplace_back(action);
     action->startWithTarget(target);
 }
@@ -142,22 +146,22 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++updating_;
+    ++walk_;
     // Entries and actions added while stepping wait for the next frame, whichever entry they
-    // join (but for the next link of a chain, see stepAction): the counts are taken before any
-    // action runs, since an action's call-back may add actions to a node whose entry comes later.
+    // join (but for the next link of a chain, see stepAction): an entry that gets an action
+    // during the walk notes how many it had before, since an action's call-back may add actions
+    // to a node whose entry comes later.
     const std::size_t entryCount = entries_.size();
-    frameActionCounts_.resize(entryCount);
-    for (std::size_t e = 0; e < entryCount; ++e) {
-        frameActionCounts_[e] = entries_[e] ? entries_[e]->actions.size() : 0;
-    }
     for (std::size_t e = 0; e < entryCount; ++e) {
         ActionEntry* entry = entries_[e].get();
+        // The entry, which holds its node, stays until the walk ends even when its last action
+        // goes: entries are let go only outside the walk.
         if (!entry || entry->paused) {
             continue;
         }
-        RefPtr<Node> keepTarget = entry->target;
-        // Read again for each action: a nested step may add entries and move the counts.
-        for (std::size_t a = 0; a < frameActionCounts_[e]; ++a) {
+        // Read again for each action: a step may add actions to this entry, which then notes
+        // how many it had.
+        for (std::size_t a = 0; a < actionsToWalk(*entry); ++a) {
             if (entry->actions[a] && !entry->paused) {
                 stepAction(*entry, a, dt);
             }
@@ -226,7 +230,11 @@ void ActionManager::tidyAfterFrame() {
             closeGaps(*entry);
         }
     }
-    closeEmptyEntrySlots();
+    // As outside a frame: the walk skips empty slots, and closing them costs a pass over every
+    // entry, so they are closed once they are half the list.
+    if (emptyEntrySlots_ * 2 > entries_.size()) {
+        closeEmptyEntrySlots();
+    }
 }
 
 void ActionManager::closeEmptyEntrySlots() {

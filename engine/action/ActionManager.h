@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,14 +47,18 @@ private:
     void closeGaps(ActionEntry& entry);
     void tidyAfterFrame();
     void closeEmptyEntrySlots();
+    // How many of the entry's actions the frame's walk steps: those it had as the walk began.
+    std::size_t actionsToWalk(const ActionEntry& entry) const {
+        return entry.countedWalk == walk_ ? entry.actionsAtWalkStart : entry.actions.size();
+    }
 
     // In the order the nodes got their first action; empty where an entry has gone.
     std::vector<std::unique_ptr<ActionEntry>> entries_;
     std::size_t emptyEntrySlots_ = 0;
     // Entries with empty action slots, tidied when the frame's walk ends.
     std::vector<ActionEntry*> untidy_;
-    // The number of actions each entry had as the frame's walk began.
-    std::vector<std::size_t> frameActionCounts_;
+    // Counts the frames' walks; entries note their counts by it.
+    uint64_t walk_ = 0;
     int updating_ = 0;
 };
 

@@ -15,6 +15,7 @@ bool Animate::init(Animation* animation) {
         return false;
     }
     animation_ = animation;
+    endless_ = animation->isEndless();
     int loops = animation->isEndless() ? 1 : animation->getLoops();
     setDuration(animation->getDuration() * static_cast<float>(loops));
     return true;
@@ -25,6 +26,8 @@ void Animate::startWithTarget(Node* target) {
     sprite_ = dynamic_cast<Sprite*>(target);
     originalFrame_ = sprite_ ? sprite_->getSpriteFrame() : nullptr;
     endlessElapsed_ = 0;
+    pictureFoundAt_ = 0;
+    nextPictureAt_ = 0;
     anyShown_ = false;
 }
 
@@ -38,28 +41,42 @@ void Animate::stop() {
 }
 
 bool Animate::isDone() const {
-    return !animation_->isEndless() && ActionInterval::isDone();
+    return !endless_ && ActionInterval::isDone();
 }
 
 double Animate::advance(double dt) {
-    if (!animation_->isEndless()) {
+    if (!endless_) {
         return ActionInterval::advance(dt);
     }
     endlessElapsed_ += dt;
-    showFrameAt(endlessElapsed_);
+    if (!isPictureKnownAt(endlessElapsed_)) {
+        showFrameAt(endlessElapsed_);
+    }
     return 0;
 }
 
 void Animate::update(double t) {
+    const double seconds = t * getDuration();
+    if (t < 1.0 && isPictureKnownAt(seconds)) {
+        return;
+    }
     std::size_t count = animation_->getFrameCount();
     if (t >= 1.0 && count > 0 && !animation_->isEndless()) {
         showFrame(count - 1);
         return;
     }
-    showFrameAt(t * getDuration());
+    showFrameAt(seconds);
+}
+
+bool Animate::isPictureKnownAt(double seconds) const {
+    // Most frames show the picture they showed before; those are known without reading the
+    // animation. Slots only grow with the time, so the one shown holds from when it was found
+    // until the next one's start.
+    return anyShown_ && seconds >= pictureFoundAt_ && seconds < nextPictureAt_;
 }
 
 void Animate::showFrameAt(double seconds) {
+    nextPictureAt_ = 0;
     std::size_t count = animation_->getFrameCount();
     if (count == 0) {
         return;
@@ -73,6 +90,12 @@ void Animate::showFrameAt(double seconds) {
     // more the longer an endless animation has run.
     const auto slot = static_cast<unsigned long long>(std::floor((seconds + kTimeMargin) / delay));
     showFrame(static_cast<std::size_t>(slot % count));
+    if (seconds < kLongestPredictedRun) {
+        // Short of the next slot's start by far more than the rounding of the division above, so
+        // that every time before this one gives this slot.
+        pictureFoundAt_ = seconds;
+        nextPictureAt_ = static_cast<double>(slot + 1) * delay - kTimeMargin - kSlotSafety;
+    }
 }
 
 void Animate::showFrame(std::size_t index) {

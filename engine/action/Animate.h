@@ -14,7 +14,9 @@ class Sprite;
 // Plays a frame animation on a sprite: frame k of each loop shows from k times the delay per
 // frame on, and a finite animation ends on its last frame (or, when the animation asks for it,
 // gives the sprite back the picture it had before). An endless animation never ends by itself.
-// On a node that is not a sprite the time passes and nothing is shown.
+// On a node that is not a sprite the time passes and nothing is shown. Whether it is endless is
+// read from the animation when the action is made, as its duration is; its pictures and delay are
+// read again whenever the picture is due to change.
 class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
@@ -32,14 +34,26 @@ public:
     Animate() = default;
 
 private:
+    bool isPictureKnownAt(double seconds) const;
     void showFrameAt(double seconds);
     void showFrame(std::size_t index);
 
+    // Below this many seconds of a run, kSlotSafety is far above the rounding of a slot's
+    // start time.
+    static constexpr double kLongestPredictedRun = 1e6;
+    static constexpr double kSlotSafety = 1e-9;
+
     RefPtr<Animation> animation_;
+    // Whether the animation plays without end, as it was when this action was made.
+    bool endless_ = false;
     // Observed: the action manager holds the node while this runs.
     Sprite* sprite_ = nullptr;
     RefPtr<SpriteFrame> originalFrame_;
     double endlessElapsed_ = 0;
+    // The picture shown was found for the time pictureFoundAt_ and holds at least until
+    // nextPictureAt_.
+    double pictureFoundAt_ = 0;
+    double nextPictureAt_ = 0;
     std::size_t shownIndex_ = 0;
     bool anyShown_ = false;
 };

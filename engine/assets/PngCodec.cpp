@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/assets/BigEndian.h"
 #include "engine/assets/Zlib.h"
@@ -156,34 +157,45 @@ uint8_t paeth(int left, int up, int upLeft) {
     return static_cast<uint8_t>(toUp <= toUpLeft ? up : upLeft);
 }
 
+// One loop per filter: the filter is the same across a row, and most rows are unfiltered.
 bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, std::size_t length,
                  std::size_t bpp) {
-    for (std::size_t i = 0; i < length; ++i) {
-        int left = i >= bpp ? row[i - bpp] : 0;
-        int up = previous ? previous[i] : 0;
-        int upLeft = (previous && i >= bpp) ? previous[i - bpp] : 0;
-        int predicted = 0;
-        switch (filter) {
-            case 0:
-                break;
-            case 1:
-                predicted = left;
-                break;
-            case 2:
-                predicted = up;
-                break;
-            case 3:
-                predicted = (left + up) / 2;
-                break;
-            case 4:
-                predicted = paeth(left, up, upLeft);
-                break;
-            default:
-                return false;
-        }
-        row[i] = static_cast<uint8_t>(row[i] + predicted);
+    const std::size_t head = std::min(bpp, length);
+    switch (filter) {
+        case 0:
+            return true;
+        case 1:
+            for (std::size_t i = bpp; i < length; ++i) {
+                row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+            }
+            return true;
+        case 2:
+            if (previous) {
+                for (std::size_t i = 0; i < length; ++i) {
+                    row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+                }
+            }
+            return true;
+        case 3:
+            for (std::size_t i = 0; i < length; ++i) {
+                int left = i >= bpp ? row[i - bpp] : 0;
+                int up = previous ? previous[i] : 0;
+                row[i] = static_cast<uint8_t>(row[i] + (left + up) / 2);
+            }
+            return true;
+        case 4:
+            for (std::size_t i = 0; i < head; ++i) {
+                row[i] = static_cast<uint8_t>(row[i] + (previous ? previous[i] : 0));
+            }
+            for (std::size_t i = head; i < length; ++i) {
+                int up = previous ? previous[i] : 0;
+                int upLeft = previous ? previous[i - bpp] : 0;
+                row[i] = static_cast<uint8_t>(row[i] + paeth(row[i - bpp], up, upLeft));
+            }
+            return true;
+        default:
+            return false;
     }
-    return true;
 }
 
 // Reads sample `index` of a row as an 8-bit value: 16-bit samples keep their high byte, and
@@ -258,6 +270,29 @@ void appendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<
     BigEndian::append32(out, Zlib::crc32(&out[typeAt], data.size() + 4));
 }
 
+// RGBA pictures of 8-bit samples are already in the decoded layout once unfiltered: each row
+// moves down over the filter bytes before it, in the buffer it was unpacked into.
+std::optional<Image> unfilterInPlace(std::vector<uint8_t>& raw, const Header& h,
+                                     std::size_t rowBytes, std::string* why) {
+    const uint8_t* previous = nullptr;
+    for (std::size_t y = 0; y < h.height; ++y) {
+        const uint8_t filter = raw[y * (rowBytes + 1)];
+        uint8_t* row = raw.data() + y * rowBytes;
+        std::memmove(row, raw.data() + y * (rowBytes + 1) + 1, rowBytes);
+        if (!unfilterRow(filter, row, previous, rowBytes, 4)) {
+            fail(why, "unknown row filter");
+            return std::nullopt;
+        }
+        previous = row;
+    }
+    raw.resize(h.height * rowBytes);
+    Image image;
+    image.width = static_cast<int>(h.width);
+    image.height = static_cast<int>(h.height);
+    image.pixels = std::move(raw);
+    return image;
+}
+
 }  // namespace
 
 std::optional<Image> PngCodec::decode(const std::vector<uint8_t>& bytes, std::string* why) {
@@ -275,6 +310,9 @@ std::optional<Image> PngCodec::decode(const std::vector<uint8_t>& bytes, std::st
     if (!raw) {
         fail(why, "pixel data: " + inflateProblem);
         return std::nullopt;
+    }
+    if (h.colourType == Rgba && h.bitDepth == 8) {
+        return unfilterInPlace(*raw, h, rowBytes, why);
     }
     Image image;
     image.width = static_cast<int>(h.width);

@@ -1,9 +1,11 @@
 #include "engine/assets/Zlib.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -26,6 +28,17 @@ constexpr std::size_t kMaxRatio = 1032;
 constexpr std::size_t kFirstOutputBytes = 64 * 1024;
 constexpr std::size_t kFirstOutputPerInputByte = 4;
 
+// Up to this stated size (a 2048 x 2048 picture) the output is made at its full size at once and
+// the stream unpacked in one go, several times faster than in slices; a damaged header can then
+// cost this much for a moment. Beyond it the output grows with what the stream yields.
+constexpr std::size_t kLargestWholeOutput = 16 * 1024 * 1024;
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
 uInt sliceOf(std::size_t left) {
     return static_cast<uInt>(left < kSlice ? left : kSlice);
 }
@@ -37,15 +50,42 @@ std::size_t grownSize(std::size_t current, std::size_t inputSize, std::size_t li
     return std::min(wanted, limit);
 }
 
-}  // namespace
-
-std::optional<std::vector<uint8_t>> Zlib::inflateExactly(const uint8_t* data, std::size_t size,
-                                                         std::size_t expectedSize,
-                                                         std::string* why) {
-    if (expectedSize / kMaxRatio > size + 1) {
-        describe(why, "compressed data too short for the stated size");
+std::optional<std::vector<uint8_t>> inflateWhole(const uint8_t* data, std::size_t size,
+                                                 std::size_t expectedSize, std::string* why) {
+    std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) {
+        describe(why, "inflate could not start");
         return std::nullopt;
     }
+    std::vector<uint8_t> out(std::max<std::size_t>(expectedSize, 1));
+    std::size_t consumed = 0;
+    std::size_t produced = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor.get(), data, size, out.data(), expectedSize, &consumed, &produced);
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
+        describe(why, "more data than expected");
+        return std::nullopt;
+    }
+    if (result != LIBDEFLATE_SUCCESS) {
+        describe(why, "inflate error: damaged or truncated stream");
+        return std::nullopt;
+    }
+    if (consumed < size) {
+        describe(why, "data after the end of the compressed stream");
+        return std::nullopt;
+    }
+    if (produced != expectedSize) {
+        describe(why, "unpacked to " + std::to_string(produced) + " bytes instead of " +
+                          std::to_string(expectedSize));
+        return std::nullopt;
+    }
+    out.resize(expectedSize);
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> inflateGrowing(const uint8_t* data, std::size_t size,
+                                                   std::size_t expectedSize, std::string* why) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         describe(why, "inflate could not start");
@@ -105,6 +145,21 @@ std::optional<std::vector<uint8_t>> Zlib::inflateExactly(const uint8_t* data, st
     return out;
 }
 
+}  // namespace
+
+std::optional<std::vector<uint8_t>> Zlib::inflateExactly(const uint8_t* data, std::size_t size,
+                                                         std::size_t expectedSize,
+                                                         std::string* why) {
+    if (expectedSize / kMaxRatio > size + 1) {
+        describe(why, "compressed data too short for the stated size");
+        return std::nullopt;
+    }
+    if (expectedSize <= kLargestWholeOutput) {
+        return inflateWhole(data, size, expectedSize, why);
+    }
+    return inflateGrowing(data, size, expectedSize, why);
+}
+
 std::vector<uint8_t> Zlib::deflate(const uint8_t* data, std::size_t size) {
     uLongf bound = compressBound(static_cast<uLong>(size));
     std::vector<uint8_t> out(bound);
@@ -114,14 +169,7 @@ std::vector<uint8_t> Zlib::deflate(const uint8_t* data, std::size_t size) {
 }
 
 uint32_t Zlib::crc32(const uint8_t* data, std::size_t size) {
-    uLong crc = ::crc32(0L, Z_NULL, 0);
-    while (size > 0) {
-        uInt slice = sliceOf(size);
-        crc = ::crc32(crc, data, slice);
-        data += slice;
-        size -= slice;
-    }
-    return static_cast<uint32_t>(crc);
+    return libdeflate_crc32(0, data, size);
 }
 
 }  // namespace engine

@@ -53,6 +53,10 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval
     }
     SharedCallback replaced =
         std::exchange(timer->callback, std::make_shared<SchedulerCallback>(std::move(callback)));
+    if (updating_ > 0) {
+        // It may be the callback running now, which replaced itself.
+        replacedThisFrame_.push_back(std::move(replaced));
+    }
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->timesRun = 0;
@@ -191,6 +195,7 @@ void Scheduler::update(float dt) {
     waitingTimers_.clear();
     --updating_;
     std::vector<SharedCallback> dropped;
+    dropped.swap(replacedThisFrame_);
     for (Timer* timer : removedThisFrame_) {
         dropped.push_back(std::move(timer->callback));
     }
@@ -243,12 +248,14 @@ void Scheduler::runTimer(Timer& timer, double dt) {
         firstThisFrame = false;
         timer.sinceLast = 0;
         ++timer.timesRun;
-        SharedCallback callback = timer.callback;
+        // Not held again: in a frame a callback that is removed or replaced stays until the
+        // frame ends.
+        SchedulerCallback& callback = *timer.callback;
         if (timer.repeat != kRepeatForever && timer.timesRun > timer.repeat) {
             removeTimer(timer);
         }
         timer.untilNext += timer.interval;
-        (*callback)(static_cast<float>(elapsed));
+        callback(static_cast<float>(elapsed));
         if (timer.generation != generation) {
             break;
         }

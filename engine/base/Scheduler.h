@@ -118,6 +118,8 @@ private:
     std::vector<Timer*> waitingTimers_;
     // Timers removed during a frame, whose callbacks go when it ends.
     std::vector<Timer*> removedThisFrame_;
+    // Callbacks replaced during a frame, which go when it ends.
+    std::vector<SharedCallback> replacedThisFrame_;
     std::unordered_map<const Ref*, TargetRecord> targets_;
     float timeScale_ = 1.0f;
     int updating_ = 0;

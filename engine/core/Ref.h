@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+
 namespace engine {
 
 // Intrusive reference count. A new object starts with one reference owned by its creator;
@@ -9,8 +11,14 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
-    void release();
+    // Inline: held pointers are copied in every step of the frame loop.
+    void retain() { ++referenceCount_; }
+    void release() {
+        assert(referenceCount_ > 0);
+        if (--referenceCount_ == 0) {
+            delete this;
+        }
+    }
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
 

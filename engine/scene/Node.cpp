@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/action/Action.h"
+#include "engine/action/ActionEntry.h"
 #include "engine/backend/Renderer.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
@@ -414,6 +415,10 @@ Action* Node::getActionByTag(int tag) const {
 
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+bool Node::areActionsPaused() const {
+    return actionEntry_ && actionEntry_->paused;
 }
 
 void Node::schedule(SchedulerCallback callback, float interval, const std::string& key) {

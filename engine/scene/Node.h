@@ -119,6 +119,8 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
+    // Whether the action manager holds this node's actions paused; false while it has none.
+    bool areActionsPaused() const;
 
     // Callbacks. Keys name a callback within this node.
     void schedule(SchedulerCallback callback, float interval, const std::string& key);

@@ -4,7 +4,9 @@
 //
 // BM_HeavyBattleUpdate runs frames as a headless run does, without drawing; its counter
 // "battle_s_per_wall_s" is the battle time simulated per second of wall time, "live_actions" the
-// actions running at the end. BM_HeavyBattleDrawingVisit times the drawing visit alone, on the
+// actions running at the end, "state_checksum" a checksum of where every monster and shot stands
+// and of the monsters' health at the end, equal between builds that play the battle alike.
+// BM_HeavyBattleDrawingVisit times the drawing visit alone, on the
 // headless renderer with recording off, and counts the nodes it visited and drew, culled as the
 // window culls. BM_HeavyBattleFrameDrawn is a whole frame with that drawing, as before headless
 // runs stopped drawing. BM_UpdateByMonsters/N is the update with N monsters and 60 towers.
@@ -19,8 +21,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -29,10 +33,12 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "battle/BulletBase.h"
 #include "battle/BulletManager.h"
 #include "battle/FrameNaming.h"
 #include "battle/GameManager.h"
 #include "battle/LevelPathCodec.h"
+#include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
 #include "battle/TowerManager.h"
 #include "engine/assets/SpriteFrame.h"
@@ -333,6 +339,39 @@ HeavyBattle* warmBattle(benchmark::State& state, int liveMonsters) {
     renderer.endFrame();
 }
 
+// FNV-1a over the bits of each value, folded to 24 bits so that the counter holds it exactly.
+class StateChecksum {
+public:
+    void add(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        add(bits);
+    }
+    void add(uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) {
+            hash_ = (hash_ ^ ((value >> (8 * byte)) & 0xffu)) * 16777619u;
+        }
+    }
+    double value() const { return static_cast<double>((hash_ >> 24) ^ (hash_ & 0xffffffu)); }
+
+private:
+    uint32_t hash_ = 2166136261u;
+};
+
+double battleStateChecksum() {
+    StateChecksum sum;
+    for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+        sum.add(monster->getPositionX());
+        sum.add(monster->getPositionY());
+        sum.add(static_cast<uint32_t>(monster->getMonsterHp()));
+    }
+    for (const auto& bullet : BulletManager::getInstance()->getBulletVec()) {
+        sum.add(bullet->getPositionX());
+        sum.add(bullet->getPositionY());
+    }
+    return sum.value();
+}
+
 void reportBattle(benchmark::State& state, HeavyBattle& battle, double wallSeconds,
                   long shotsBefore, long spawnedBefore) {
     battle.countRecordedOutput();
@@ -348,6 +387,7 @@ void reportBattle(benchmark::State& state, HeavyBattle& battle, double wallSecon
         static_cast<double>(TowerManager::getInstance()->getTowerVec().size());
     state.counters["live_actions"] = static_cast<double>(
         engine::Director::getInstance().getActionManager().getNumberOfRunningActions());
+    state.counters["state_checksum"] = battleStateChecksum();
     state.counters["level"] = battle.levelNum();
     state.counters["spots"] = battle.spotCount();
     state.counters["log_lines"] = static_cast<double>(battle.distinctLogLines().size());

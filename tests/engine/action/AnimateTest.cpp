@@ -108,6 +108,27 @@ TEST_F(AnimateTest, EndlessAnimationKeepsAlternatingUntilStopped) {
     EXPECT_EQ(shown(), 1);
 }
 
+TEST_F(AnimateTest, EndlessAnimationChangesPictureExactlyAtEachMultipleOfTheDelay) {
+    struct Case {
+        const char* name;
+        std::size_t frameCount;
+        float delay;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"six frames a picture", 3, 0.1f, runs({{0, 5}, {1, 6}, {2, 6}, {0, 6}, {1, 6}, {2, 6}})},
+        // 13.5 frames a picture: the changes fall in alternate frames' halves.
+        {"13.5 frames a picture", 2, 0.225f, runs({{0, 13}, {1, 13}, {0, 14}, {1, 13}, {0, 7}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Action* animate = sprite_->runAction(
+            Animate::create(animation(c.frameCount, c.delay, Animation::kLoopForever)));
+        EXPECT_EQ(shownOverFrames(static_cast<int>(c.shown.size())), c.shown);
+        sprite_->stopAction(animate);
+    }
+}
+
 TEST_F(AnimateTest, RestoringAnimationGivesBackTheOriginalFrameWhenItEndsOrStops) {
     RefPtr<Animation> restoring = animation(2, 0.1f, 1);
     restoring->setRestoreOriginalFrame(true);

@@ -113,6 +113,22 @@ TEST(SchedulerTest, CallbackThatReschedulesItsOwnKeyRunsOnTheNewInterval) {
     EXPECT_THAT(clock.callFrames, ElementsAre(60, 90, 120));
 }
 
+// Under the address sanitizer this reads freed memory if the replaced callback went at once.
+TEST(SchedulerTest, ACallbackThatReplacesItselfKeepsItsStateUntilItReturns) {
+    SchedulerClock clock;
+    std::vector<std::string> seen;
+    const std::string name = "the first callback, with a name too long to be stored inline";
+    clock.scheduler.schedule(
+        [&clock, &seen, name](float) {
+            clock.scheduler.schedule([&seen](float) { seen.push_back("the second"); }, nullptr, 0,
+                                     false, "tick");
+            seen.push_back(name);
+        },
+        nullptr, 0, false, "tick");
+    clock.runFrames(2);
+    EXPECT_THAT(seen, ElementsAre(name, "the second"));
+}
+
 TEST(SchedulerTest, StateCapturedByACallbackLastsFromCallToCall) {
     SchedulerClock clock;
     std::vector<int> counts;
