@@ -48,6 +48,8 @@ bool BulletBase::initWithObject(const TowerInfo& info, MonsterBase* target) {
     if (!Node::init()) {
         return false;
     }
+    // A few parts moving as one: off the screen together, skipped together.
+    setCullsSubtree(true);
     beforeMovePos_ = {};
     currTowerInfo_ = info;
     setBeHurtInfoValue();

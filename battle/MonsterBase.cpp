@@ -58,6 +58,8 @@ bool MonsterBase::initWithObject(const MonsterInfo& info) {
     if (!Node::init()) {
         return false;
     }
+    // A few parts moving as one: off the screen together, skipped together.
+    setCullsSubtree(true);
     isDead_ = false;
     isVenom_ = false;
     isMoveLeft_ = false;

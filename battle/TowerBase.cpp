@@ -51,6 +51,8 @@ bool TowerBase::initWithObject(const TowerInfo& info) {
     if (!Node::init()) {
         return false;
     }
+    // A few parts moving as one: off the screen together, skipped together.
+    setCullsSubtree(true);
     isHaveAtkTarget_ = false;
     isHaveAtkTarget2_ = false;
     bulletIsDouble_ = info.bulletIsdouble == 1;

@@ -51,13 +51,20 @@ struct DrawCounts {
     unsigned nodesVisited = 0;
     // Nodes whose picture lay wholly outside the visible rectangle and was not submitted.
     unsigned nodesCulled = 0;
+    // Nodes whose whole subtree lay outside and was skipped (each also counts as culled).
+    unsigned subtreesCulled = 0;
+    // Subtree boxes found out of date by the check (setCheckingSubtreeBoxes); always 0 in a
+    // sound tree.
+    unsigned staleSubtreeBoxes = 0;
 };
 
 // Receives the scene's drawing, node by node in draw order, in design points.
 //
 // While a visible rectangle is set (the director sets the screen's for a frame), the visit culls:
 // a node whose picture lies wholly outside the rectangle, or outside a clip set inside it, is not
-// submitted. Nothing of such a picture would reach the screen, so the pixels are the same.
+// submitted, and a node that culls its subtree (Node::setCullsSubtree) skips the subtree when the
+// subtree's box lies outside. Nothing of such a picture would reach the screen, so the pixels are
+// the same.
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -67,6 +74,11 @@ public:
     // On by default; off submits everything, as a check of the culling.
     void setCulling(bool culling) { culling_ = culling; }
     bool isCulling() const { return culling_; }
+    // On, every cached subtree box the visit relies on is compared with one worked out afresh;
+    // a stale one is counted and logged, and its subtree drawn. Off by default: it costs a walk
+    // of each such subtree.
+    void setCheckingSubtreeBoxes(bool checking) { checkingSubtreeBoxes_ = checking; }
+    bool isCheckingSubtreeBoxes() const { return checkingSubtreeBoxes_; }
     // Whether the node-space rectangle, placed by `transform`, may show in the visible area.
     bool mayShow(const AffineTransform& transform, const Rect& rect) const;
     // A clip (pushClip) that narrows the visible area too; each clip() is ended by unclip().
@@ -77,6 +89,13 @@ public:
     const DrawCounts& getDrawCounts() const { return counts_; }
     void countVisit() { ++counts_.nodesVisited; }
     void countCulled() { ++counts_.nodesCulled; }
+    void countSubtreeCulled() { ++counts_.subtreesCulled; }
+    void countStaleSubtreeBox() {
+        ++counts_.staleSubtreeBoxes;
+        ++staleSubtreeBoxesSeen_;
+    }
+    // Over every frame since the renderer was made, for checks across a whole run.
+    unsigned staleSubtreeBoxesSeen() const { return staleSubtreeBoxesSeen_; }
 
     virtual void beginFrame() {}
     virtual void endFrame() {}
@@ -91,7 +110,9 @@ private:
     // Innermost last; empty while no visible area is set.
     std::vector<Rect> visibleAreas_;
     bool culling_ = true;
+    bool checkingSubtreeBoxes_ = false;
     DrawCounts counts_;
+    unsigned staleSubtreeBoxesSeen_ = 0;
 };
 
 }  // namespace engine

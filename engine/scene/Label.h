@@ -39,6 +39,8 @@ public:
     Label() = default;
 
 protected:
+    // Text has no box here before it is laid out by the renderer.
+    bool drawsOutsideKnownRect() const override { return true; }
     ~Label() override;
 
 private:

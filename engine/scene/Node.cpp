@@ -8,9 +8,20 @@
 #include "engine/action/ActionEntry.h"
 #include "engine/backend/Renderer.h"
 #include "engine/base/Director.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    const float minX = std::min(a.getMinX(), b.getMinX());
+    const float minY = std::min(a.getMinY(), b.getMinY());
+    return {minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX,
+            std::max(a.getMaxY(), b.getMaxY()) - minY};
+}
+
+}  // namespace
 namespace {
 
 Scheduler& scheduler() {
@@ -89,6 +100,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->orderOfArrival_ = nextArrival_++;
     child->parent_ = this;
     child->forgetWorldTransform();
+    forgetSubtreeBox();
     auto position =
         std::upper_bound(children_.begin(), children_.end(), localZOrder,
                          [](int z, const RefPtr<Node>& other) { return z < other->localZOrder_; });
@@ -130,6 +142,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     child->autorelease();
     // Out of the list first: a removal repeated from the child's own onExit finds nothing.
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    forgetSubtreeBox();
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -223,6 +236,8 @@ Vec2 Node::getAnchorPointInPoints() const {
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
     transformChanged();
+    // Pictures are laid out in the content box.
+    forgetSubtreeBox();
 }
 
 void Node::setScale(float scale) {
@@ -270,9 +285,87 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
+void Node::setVisible(bool visible) {
+    if (visible != visible_) {
+        forgetParentSubtreeBox();
+    }
+    visible_ = visible;
+}
+
 void Node::transformChanged() {
     localTransformValid_ = false;
     forgetWorldTransform();
+    forgetParentSubtreeBox();
+}
+
+void Node::forgetSubtreeBox() {
+    for (Node* node = this; node && node->subtreeBoxValid_; node = node->parent_) {
+        node->subtreeBoxValid_ = false;
+    }
+}
+
+void Node::forgetParentSubtreeBox() {
+    if (parent_) {
+        parent_->forgetSubtreeBox();
+    }
+}
+
+bool Node::getSubtreeDrawnRect(Rect& rect) const {
+    return cachedSubtreeBox(rect) == BoxState::Known;
+}
+
+Node::BoxState Node::cachedSubtreeBox(Rect& box) const {
+    if (!subtreeBoxValid_) {
+        subtreeBoxState_ = computeSubtreeBox(subtreeBox_, true);
+        subtreeBoxValid_ = true;
+    }
+    box = subtreeBox_;
+    return subtreeBoxState_;
+}
+
+Node::BoxState Node::computeSubtreeBox(Rect& box, bool useCaches) const {
+    BoxState state = BoxState::Empty;
+    auto include = [&](const Rect& part) {
+        box = state == BoxState::Known ? unionOf(box, part) : part;
+        state = BoxState::Known;
+    };
+    Rect own;
+    if (getDrawnRect(own)) {
+        include(own);
+    } else if (drawsOutsideKnownRect()) {
+        return BoxState::Unknown;
+    }
+    for (const auto& child : children_) {
+        if (!child->visible_) {
+            continue;
+        }
+        Rect part;
+        BoxState childState =
+            useCaches ? child->cachedSubtreeBox(part) : child->computeSubtreeBox(part, false);
+        if (childState == BoxState::Unknown) {
+            return BoxState::Unknown;
+        }
+        if (childState == BoxState::Known) {
+            include(child->getNodeToParentTransform().applyToRect(part));
+        }
+    }
+    return state;
+}
+
+bool Node::subtreeCulled(Renderer& renderer, const AffineTransform& transform) const {
+    Rect box;
+    BoxState state = cachedSubtreeBox(box);
+    if (renderer.isCheckingSubtreeBoxes()) {
+        Rect fresh;
+        BoxState freshState = computeSubtreeBox(fresh, false);
+        if (freshState != state || (state == BoxState::Known && !(fresh == box))) {
+            // Some class changed its picture without drawnRectChanged(): draw the subtree.
+            renderer.countStaleSubtreeBox();
+            log("stale subtree box on node '%s'", name_.c_str());
+            return false;
+        }
+    }
+    return state == BoxState::Known && !renderer.mayShow(transform, box);
 }
 
 void Node::forgetWorldTransform() {
@@ -473,6 +566,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     }
     renderer.countVisit();
     AffineTransform transform = parentTransform.after(getNodeToParentTransform());
+    if (cullsSubtree_ && renderer.isCulling() && subtreeCulled(renderer, transform)) {
+        renderer.countCulled();
+        renderer.countSubtreeCulled();
+        return;
+    }
     float opacity = parentOpacity * (opacity_ / 255.0f);
     visitChildren(renderer, transform, opacity);
 }

@@ -82,7 +82,7 @@ public:
     void setRotationSkewY(float degrees);
     float getRotationSkewX() const { return rotationX_; }
     float getRotationSkewY() const { return rotationY_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // Whether this node and all its ancestors are visible.
     bool isVisibleInTree() const;
@@ -144,6 +144,15 @@ public:
     // The node-space rectangle that draw() covers, for culling; false when it is not known, and
     // the node is then always drawn.
     virtual bool getDrawnRect(Rect& rect) const;
+    // Opt-in, for nodes with a few children that move together (a unit with its parts): while the
+    // box of this node's subtree lies wholly outside the visible area, the visit skips the whole
+    // subtree. The box is computed from the pictures in the subtree and kept until one of them
+    // moves, changes or leaves, so it holds whatever the subtree does.
+    void setCullsSubtree(bool culls) { cullsSubtree_ = culls; }
+    bool cullsSubtree() const { return cullsSubtree_; }
+    // The node-space box of this node's picture and its visible descendants' pictures; false when
+    // one of them has no known rectangle, or there is no picture at all.
+    bool getSubtreeDrawnRect(Rect& rect) const;
 
     // Listeners drawn in this order receive touches top first; see EventDispatcher.
     virtual void visitForEvents(std::vector<Node*>& order);
@@ -158,6 +167,11 @@ protected:
     void sortChildren();
     // draw(), unless the renderer culls this node's picture.
     void drawUnlessCulled(Renderer& renderer, const AffineTransform& transform, float opacity);
+    // A node whose getDrawnRect() answer changes other than with its content size calls this.
+    void drawnRectChanged() { forgetSubtreeBox(); }
+    // True for a node whose draw() may submit a picture that getDrawnRect() does not describe;
+    // its subtree's box is then unknown. A node that draws nothing needs no override.
+    virtual bool drawsOutsideKnownRect() const { return false; }
 
 private:
     void insertChild(Node* child, int localZOrder);
@@ -167,6 +181,18 @@ private:
     // transform is cached has a parent whose world transform is cached too, so the walk stops at
     // the first node that has none.
     void forgetWorldTransform();
+    // Drops the cached subtree box of this node and of its ancestors. A node whose box is cached
+    // has every visible descendant's box cached too, so the walk stops at the first node that has
+    // none.
+    void forgetSubtreeBox();
+    void forgetParentSubtreeBox();
+    enum class BoxState { Empty, Known, Unknown };
+    BoxState cachedSubtreeBox(Rect& box) const;
+    // The subtree's box worked out afresh, through the descendants' caches or not.
+    BoxState computeSubtreeBox(Rect& box, bool useCaches) const;
+    // Whether the visit may skip this subtree; checks the cached box against a fresh one first
+    // when the renderer asks for it.
+    bool subtreeCulled(Renderer& renderer, const AffineTransform& transform) const;
 
     std::vector<RefPtr<Node>> children_;
     Node* parent_ = nullptr;
@@ -194,6 +220,10 @@ private:
     mutable AffineTransform worldTransform_;
     mutable bool localTransformValid_ = false;
     mutable bool worldTransformValid_ = false;
+    mutable Rect subtreeBox_;
+    mutable BoxState subtreeBoxState_ = BoxState::Unknown;
+    mutable bool subtreeBoxValid_ = false;
+    bool cullsSubtree_ = false;
 
     friend class ActionManager;
     friend class EventDispatcher;

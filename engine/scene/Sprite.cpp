@@ -53,6 +53,7 @@ bool Sprite::init(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     frame_ = frame;
+    drawnRectChanged();
     if (frame) {
         setContentSize(frame->getOriginalSize() * pointsPerPixel());
     }

@@ -40,8 +40,14 @@ public:
     void setTextureRect(const Rect& pixelRect);
 
     // Mirror the picture inside the sprite's box.
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) {
+        flippedX_ = flipped;
+        drawnRectChanged();
+    }
+    void setFlippedY(bool flipped) {
+        flippedY_ = flipped;
+        drawnRectChanged();
+    }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 

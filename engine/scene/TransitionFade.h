@@ -27,6 +27,8 @@ public:
     TransitionFade() = default;
 
 protected:
+    // The fade covers the screen, whatever the content size.
+    bool drawsOutsideKnownRect() const override { return true; }
     ~TransitionFade() override;
 
 private:

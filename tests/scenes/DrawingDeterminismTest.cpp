@@ -42,6 +42,8 @@ TEST_F(DrawingDeterminismTest, ABattleEndsInTheSameStateWhetherItsFramesAreDrawn
     ASSERT_FALSE(drawn.monsters.empty());
     ASSERT_FALSE(drawn.towers.empty());
     EXPECT_EQ(drawn, undrawn);
+    // Every frame drawn checked the boxes of the subtrees the culling may skip.
+    EXPECT_EQ(harness_.backend().getHeadlessRenderer().staleSubtreeBoxesSeen(), 0u);
 }
 
 }  // namespace

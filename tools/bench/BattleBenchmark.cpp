@@ -78,6 +78,8 @@ public:
         addPictures();
         stage_.build(kMonsterReward, [this] { countRecordedOutput(); });
         harness_.backend().getHeadlessRenderer().setRecording(false);
+        // Timed as the window draws: without the tests' check of the cached subtree boxes.
+        harness_.backend().getHeadlessRenderer().setCheckingSubtreeBoxes(false);
         harness_.backend().setDrawing(false);
         harness_.step();
         stage_.placeTowers();
@@ -445,6 +447,7 @@ void BM_HeavyBattleDrawingVisit(benchmark::State& state) {
     state.counters["nodes_drawn"] =
         static_cast<double>(renderer.submittedQuads() + renderer.submittedTexts());
     state.counters["nodes_culled"] = counts.nodesCulled;
+    state.counters["subtrees_culled"] = counts.subtreesCulled;
 }
 
 // A fixed stretch of battle per run: the same frames in every run, under a profiler too.

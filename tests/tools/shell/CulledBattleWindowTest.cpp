@@ -74,6 +74,7 @@ protected:
     engine::Image drawn(bool culling) {
         engine::SdlRenderer& renderer = window_->getSdlRenderer();
         renderer.setCulling(culling);
+        renderer.setCheckingSubtreeBoxes(true);
         renderer.beginFrame();
         engine::Director::getInstance().visitRunningScene(renderer);
         renderer.finishFrame();
@@ -114,7 +115,11 @@ TEST_F(CulledBattleWindowTest, CulledAndUnculledDrawingsOfAScrolledBattleAreTheS
 
     EXPECT_EQ(everything.nodesCulled, 0u);
     EXPECT_GT(counts.nodesCulled, 50u) << "the scrolled battle should leave much off the screen";
-    EXPECT_EQ(counts.nodesVisited, everything.nodesVisited);
+    // Monsters, towers and bullets off the screen are skipped with their parts.
+    EXPECT_EQ(everything.subtreesCulled, 0u);
+    EXPECT_GT(counts.subtreesCulled, 10u);
+    EXPECT_LT(counts.nodesVisited, everything.nodesVisited);
+    EXPECT_EQ(counts.staleSubtreeBoxes, 0u);
     ASSERT_EQ(culled.width, unculled.width);
     ASSERT_EQ(culled.height, unculled.height);
     ASSERT_EQ(culled.pixels.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
