@@ -20,10 +20,32 @@ int roundToInt(float value) {
     return static_cast<int>(std::lround(value));
 }
 
+// SDL's software rasteriser (2.26) walks a textured triangle in 32-bit fixed point: once the
+// triangle's doubled area in pixels times its span in texels passes about 2^29, the texel it
+// computes lands outside the texture and the blit reads past the texture's pixels (a full-screen
+// map from a 2048 x 3888 sheet is far beyond it). Triangles kept under a quarter of that are
+// drawn right.
+constexpr double kSoftwareTriangleBudget = 1 << 27;
+// Past this many pieces a side, the quad covers thousands of screens: it is left out rather than
+// handed to a rasteriser that would read outside its texture.
+constexpr int kMaxPiecesPerSide = 64;
+
+SDL_FPoint lerp(const SDL_FPoint& from, const SDL_FPoint& to, float share) {
+    return {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), alive_(std::make_shared<int>(0)), text_(renderer) {
+    : renderer_(renderer),
+      splitsLargeTexturedQuads_(isSoftware(renderer)),
+      alive_(std::make_shared<int>(0)),
+      text_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     int width = 0;
     int height = 0;
@@ -122,6 +144,18 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const Corners& corners,
         batchTexture_ = texture;
     }
     SDL_Color tint = toSdl(color);
+    int pieces = splitsLargeTexturedQuads_ && texture
+                     ? piecesPerSideFor(texture, corners, textureCorners)
+                     : 1;
+    if (pieces == 1) {
+        appendQuad(corners, textureCorners, tint);
+    } else if (pieces <= kMaxPiecesPerSide) {
+        addQuadInPieces(corners, textureCorners, tint, pieces);
+    }
+}
+
+void SdlRenderer::appendQuad(const Corners& corners, const Corners& textureCorners,
+                             SDL_Color tint) {
     int first = static_cast<int>(vertices_.size());
     vertices_.push_back({corners.topLeft, tint, textureCorners.topLeft});
     vertices_.push_back({corners.topRight, tint, textureCorners.topRight});
@@ -129,6 +163,53 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const Corners& corners,
     vertices_.push_back({corners.bottomRight, tint, textureCorners.bottomRight});
     for (int index : {0, 1, 2, 2, 1, 3}) {
         indices_.push_back(first + index);
+    }
+}
+
+int SdlRenderer::piecesPerSideFor(SDL_Texture* texture, const Corners& corners,
+                                  const Corners& textureCorners) const {
+    int texelsWide = 0;
+    int texelsHigh = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texelsWide, &texelsHigh);
+    const SDL_FPoint& origin = corners.topLeft;
+    double acrossX = corners.topRight.x - origin.x;
+    double acrossY = corners.topRight.y - origin.y;
+    double downX = corners.bottomLeft.x - origin.x;
+    double downY = corners.bottomLeft.y - origin.y;
+    double doubledArea = std::abs(acrossX * downY - acrossY * downX);
+    const Corners& uv = textureCorners;
+    double spanU = texelsWide * (std::abs(uv.topRight.x - uv.topLeft.x) +
+                                 std::abs(uv.bottomLeft.x - uv.topLeft.x));
+    double spanV = texelsHigh * (std::abs(uv.topRight.y - uv.topLeft.y) +
+                                 std::abs(uv.bottomLeft.y - uv.topLeft.y));
+    // k pieces a side divide the area by k * k and the span by k.
+    double load = doubledArea * std::max(spanU, spanV) / kSoftwareTriangleBudget;
+    if (!std::isfinite(load)) {
+        return kMaxPiecesPerSide + 1;
+    }
+    if (load <= 1) {
+        return 1;
+    }
+    double pieces = std::ceil(std::cbrt(load));
+    return pieces > kMaxPiecesPerSide ? kMaxPiecesPerSide + 1 : static_cast<int>(pieces);
+}
+
+void SdlRenderer::addQuadInPieces(const Corners& corners, const Corners& textureCorners,
+                                  SDL_Color tint, int piecesPerSide) {
+    auto pointAt = [piecesPerSide](const Corners& quad, int column, int row) {
+        float across = static_cast<float>(column) / static_cast<float>(piecesPerSide);
+        float down = static_cast<float>(row) / static_cast<float>(piecesPerSide);
+        return lerp(lerp(quad.topLeft, quad.topRight, across),
+                    lerp(quad.bottomLeft, quad.bottomRight, across), down);
+    };
+    auto pieceOf = [&pointAt](const Corners& quad, int column, int row) {
+        return Corners{pointAt(quad, column, row), pointAt(quad, column + 1, row),
+                       pointAt(quad, column, row + 1), pointAt(quad, column + 1, row + 1)};
+    };
+    for (int row = 0; row < piecesPerSide; ++row) {
+        for (int column = 0; column < piecesPerSide; ++column) {
+            appendQuad(pieceOf(corners, column, row), pieceOf(textureCorners, column, row), tint);
+        }
     }
 }
 

@@ -61,11 +61,17 @@ private:
     SDL_Texture* textureOf(const Texture& texture);
     void addQuad(SDL_Texture* texture, const Corners& corners, const Corners& textureCorners,
                  const Color4B& color);
+    void appendQuad(const Corners& corners, const Corners& textureCorners, SDL_Color tint);
+    void addQuadInPieces(const Corners& corners, const Corners& textureCorners, SDL_Color tint,
+                         int piecesPerSide);
+    int piecesPerSideFor(SDL_Texture* texture, const Corners& corners,
+                         const Corners& textureCorners) const;
     void flush();
     void applyClip();
     float pixelsPerPoint() const;
 
     SDL_Renderer* renderer_;
+    bool splitsLargeTexturedQuads_ = false;
     std::shared_ptr<const void> alive_;
     SdlTextRenderer text_;
     SDL_Rect viewport_{0, 0, 0, 0};
