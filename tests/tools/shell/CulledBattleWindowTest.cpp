@@ -1,75 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
+#include <cstddef>
 
-#include "app/GameApplication.h"
-#include "battle/BulletManager.h"
-#include "battle/GameManager.h"
-#include "battle/MonsterManager.h"
-#include "battle/TowerManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/base/Director.h"
-#include "engine/testing/Harness.h"
-#include "scenes/GameHome.h"
-#include "scenes/GameLoad.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "scenes/MapLayer.h"
-#include "storage/DBUtil.h"
-#include "storage/UserDefaultUtil.h"
-#include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tests/tools/shell/HeavyBattleWindowFixture.h"
 #include "tools/bench/HeavyBattleStage.h"
-#include "tools/shell/GameRunner.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kMonsters = 120;
 constexpr double kBattleSeconds = 10;
 
 // A battle of the shipped level with the most building spots, drawn from the shipped sheets in
 // the game's window (hidden, on a private X server), with its map scrolled half-way, so that
 // monsters, towers and map parts lie above and below the screen.
-class CulledBattleWindowTest : public ::testing::Test {
+class CulledBattleWindowTest : public HeavyBattleWindowFixture {
 protected:
-    void SetUp() override {
-        SDL_TEST_REQUIRE_XVFB();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
-        window_ = engine::SdlBackend::create({"culled battle", kWidth, kHeight, false, true});
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        engine::Director::getInstance().setBackend(window_.get());
-        GameApplication().preLoadSource();
-        DBUtil::getInstance()->initDB();
-        UserDefaultUtil::init();
-        UserDefaultUtil::setCurrPlayPageID(GameRunner::kFirstPageId);
-        UserDefaultUtil::setCurrPlayPageCode(GameRunner::kFirstPageCode);
-        const int level = HeavyBattleStage::loadTwoPathLevel();
-        ASSERT_GT(level, 0);
-        UserDefaultUtil::setCurrPlayLevelID(level);
-        GameLoad::create()->preLoadSource();
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
-            GameHome::levelSheetPath(level));
-        stage_.build(0);
-        harness_.step();
-        stage_.placeTowers();
-        harness_.advance(kBattleSeconds);
-    }
-
-    void TearDown() override {
-        GameManager::getInstance()->setLevelCounters(nullptr);
-        engine::Director::getInstance().reset();
-        engine::Director::getInstance().setBackend(&harness_.backend());
-        BulletManager::getInstance()->clearManager();
-        TowerManager::getInstance()->clearManager();
-        MonsterManager::getInstance()->clearManager();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        window_.reset();
-    }
+    CulledBattleWindowTest() : HeavyBattleWindowFixture(kMonsters, kBattleSeconds) {}
 
     engine::Image drawn(bool culling) {
         engine::SdlRenderer& renderer = window_->getSdlRenderer();
@@ -94,18 +43,13 @@ protected:
         }
         return count;
     }
-
-    engine::testing::Harness harness_;
-    std::unique_ptr<engine::SdlBackend> window_;
-    HeavyBattleStage stage_{kMonsters};
 };
 
 TEST_F(CulledBattleWindowTest, CulledAndUnculledDrawingsOfAScrolledBattleAreTheSamePixels) {
-    MapLayer* map = stage_.map();
+    MapLayer* map = scrollHalfWay();
     ASSERT_NE(map, nullptr);
     ASSERT_LT(map->getMinScrollOffsetY(), -kHeight / 2.0f)
         << "the map is not taller than the screen";
-    map->setScrollViewOffset({0, map->getMinScrollOffsetY() / 2});
     ASSERT_GT(HeavyBattleStage::liveMonsters(), kMonsters / 2);
 
     const engine::Image unculled = drawn(false);

@@ -1,38 +1,25 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
-#include "battle/BulletManager.h"
-#include "battle/GameManager.h"
-#include "battle/MonsterManager.h"
-#include "battle/TowerManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/PngCodec.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Director.h"
-#include "engine/testing/Harness.h"
-#include "scenes/GameHome.h"
-#include "scenes/GameLoad.h"
-#include "scenes/MapLayer.h"
-#include "storage/DBUtil.h"
-#include "storage/UserDefaultUtil.h"
-#include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tests/tools/shell/HeavyBattleWindowFixture.h"
 #include "tests/tools/shell/ScreenshotPixels.h"
-#include "tools/bench/HeavyBattleStage.h"
-#include "tools/shell/GameRunner.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kWidth = HeavyBattleWindowFixture::kWidth;
+constexpr int kHeight = HeavyBattleWindowFixture::kHeight;
 constexpr int kMonsters = 60;
 constexpr double kBattleSeconds = 6;
 // The two rasterisers filter and round edges their own way; the same frame stays close.
@@ -57,43 +44,11 @@ bool isSoftware(engine::SdlBackend& window) {
 // The heavy battle of the shipped level with the most building spots, with its map (one quad
 // from a sheet taller than two screens) scrolled half-way, drawn in the window of SDL's
 // default renderer and in one on SDL's software renderer.
-class SoftwareRendererBattleWindowTest : public ::testing::Test {
+class SoftwareRendererBattleWindowTest : public HeavyBattleWindowFixture {
 protected:
-    void SetUp() override {
-        SDL_TEST_REQUIRE_XVFB();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
-        accelerated_ = engine::SdlBackend::create({"battle", kWidth, kHeight, false, true});
-        ASSERT_NE(accelerated_, nullptr) << SDL_GetError();
-        engine::Director::getInstance().setBackend(accelerated_.get());
-        GameApplication().preLoadSource();
-        DBUtil::getInstance()->initDB();
-        UserDefaultUtil::init();
-        UserDefaultUtil::setCurrPlayPageID(GameRunner::kFirstPageId);
-        UserDefaultUtil::setCurrPlayPageCode(GameRunner::kFirstPageCode);
-        const int level = HeavyBattleStage::loadTwoPathLevel();
-        ASSERT_GT(level, 0);
-        UserDefaultUtil::setCurrPlayLevelID(level);
-        GameLoad::create()->preLoadSource();
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
-            GameHome::levelSheetPath(level));
-        stage_.build(0);
-        harness_.step();
-        stage_.placeTowers();
-        harness_.advance(kBattleSeconds);
-    }
+    SoftwareRendererBattleWindowTest() : HeavyBattleWindowFixture(kMonsters, kBattleSeconds) {}
 
-    void TearDown() override {
-        GameManager::getInstance()->setLevelCounters(nullptr);
-        engine::Director::getInstance().reset();
-        engine::Director::getInstance().setBackend(&harness_.backend());
-        BulletManager::getInstance()->clearManager();
-        TowerManager::getInstance()->clearManager();
-        MonsterManager::getInstance()->clearManager();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        software_.reset();
-        accelerated_.reset();
-    }
+    void closeWindows() override { software_.reset(); }
 
     // Shown once through the present, as the game's frame is, then drawn again to be read back.
     static engine::Image drawnIn(engine::SdlBackend& window) {
@@ -128,17 +83,12 @@ protected:
         return count;
     }
 
-    engine::testing::Harness harness_;
-    std::unique_ptr<engine::SdlBackend> accelerated_;
     std::unique_ptr<engine::SdlBackend> software_;
-    HeavyBattleStage stage_{kMonsters};
 };
 
 TEST_F(SoftwareRendererBattleWindowTest, SoftwareRendererDrawsTheBattleAsTheDefaultOneDoes) {
-    MapLayer* map = stage_.map();
-    ASSERT_NE(map, nullptr);
-    map->setScrollViewOffset({0, map->getMinScrollOffsetY() / 2});
-    const engine::Image expected = drawnIn(*accelerated_);
+    ASSERT_NE(scrollHalfWay(), nullptr);
+    const engine::Image expected = drawnIn(*window_);
 
     software_ = softwareWindow();
     ASSERT_NE(software_, nullptr) << SDL_GetError();
