@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "app/CommandLineParser.h"
 #include "net/ApiEndpoints.h"
 
 namespace {
@@ -13,12 +14,6 @@ bool parseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto result = std::from_chars(text.data(), end, out);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(out);
-}
-
-bool parseInteger(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
 }
 
 bool parseSeed(const std::string& text, std::optional<std::uint64_t>& out) {
@@ -84,15 +79,17 @@ std::string LaunchOptions::usage() {
 std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& args,
                                                   std::string& error) {
     LaunchOptions options;
-    using Setter = std::function<bool(const std::string&)>;
-    const std::map<std::string, Setter> withValue = {
+    CommandLineParser parser;
+    parser.addFlag({"--help", "-h"}, options.help);
+    parser.addFlag({"--headless"}, options.headless);
+    const std::map<std::string, CommandLineParser::Setter> withValue = {
         {"--seconds",
          [&](const std::string& v) {
              return parseNumber(v, options.seconds) && options.seconds >= 0;
          }},
         {"--level",
          [&](const std::string& v) {
-             return parseInteger(v, options.level) && options.level >= 1;
+             return CommandLineParser::parseInteger(v, options.level) && options.level >= 1;
          }},
         {"--screenshot",
          [&](const std::string& v) {
@@ -121,7 +118,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
         {"--seed", [&](const std::string& v) { return parseSeed(v, options.seed); }},
         {"--speed",
          [&](const std::string& v) {
-             return parseInteger(v, options.speed) && options.speed >= 1 &&
+             return CommandLineParser::parseInteger(v, options.speed) && options.speed >= 1 &&
                     options.speed <= kMaxSpeed;
          }},
         {"--record",
@@ -141,26 +138,11 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
          }},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (auto it = withValue.find(arg); it != withValue.end()) {
-            if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& value = args[++i];
-            if (!it->second(value)) {
-                error = "bad value for " + arg + ": \"" + value + "\"";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option: " + arg;
-            return std::nullopt;
-        }
+    for (const auto& [name, setter] : withValue) {
+        parser.addOption(name, setter);
+    }
+    if (!parser.parse(args, error)) {
+        return std::nullopt;
     }
     if (std::string conflict = conflictIn(options); !conflict.empty()) {
         error = conflict;

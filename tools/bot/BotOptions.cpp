@@ -1,20 +1,14 @@
 #include "tools/bot/BotOptions.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "app/CommandLineParser.h"
 #include "tools/bot/Strategy.h"
 #include "tools/bot/StrategyCatalog.h"
 
 namespace {
-
-bool parseInteger(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
 
 std::string strategyList() {
     std::string list;
@@ -43,11 +37,12 @@ std::string BotOptions::usage() {
 std::optional<BotOptions> BotOptions::parse(const std::vector<std::string>& args,
                                             std::string& error) {
     BotOptions options;
-    using Setter = std::function<bool(const std::string&)>;
-    const std::map<std::string, Setter> withValue = {
+    CommandLineParser parser;
+    parser.addFlag({"--help", "-h"}, options.help);
+    const std::map<std::string, CommandLineParser::Setter> withValue = {
         {"--level",
          [&](const std::string& v) {
-             return parseInteger(v, options.level) && options.level >= 1;
+             return CommandLineParser::parseInteger(v, options.level) && options.level >= 1;
          }},
         {"--strategy",
          [&](const std::string& v) {
@@ -61,7 +56,8 @@ std::optional<BotOptions> BotOptions::parse(const std::vector<std::string>& args
          }},
         {"--jobs",
          [&](const std::string& v) {
-             return parseInteger(v, options.jobs) && options.jobs >= 1 && options.jobs <= kMaxJobs;
+             return CommandLineParser::parseInteger(v, options.jobs) && options.jobs >= 1 &&
+                    options.jobs <= kMaxJobs;
          }},
         {"--res",
          [&](const std::string& v) {
@@ -70,24 +66,11 @@ std::optional<BotOptions> BotOptions::parse(const std::vector<std::string>& args
          }},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (auto it = withValue.find(arg); it != withValue.end()) {
-            if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& value = args[++i];
-            if (!it->second(value)) {
-                error = "bad value for " + arg + ": \"" + value + "\"";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option: " + arg;
-            return std::nullopt;
-        }
+    for (const auto& [name, setter] : withValue) {
+        parser.addOption(name, setter);
+    }
+    if (!parser.parse(args, error)) {
+        return std::nullopt;
     }
     return options;
 }
