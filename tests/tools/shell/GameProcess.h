@@ -11,9 +11,11 @@ struct GameRun {
     std::string output;
 };
 
-// Runs the built game with the given arguments (stderr folded into the output).
-inline GameRun runGame(const std::string& arguments) {
-    std::string command = std::string("'") + HEARTHWARD_BINARY + "' " + arguments + " 2>&1";
+// Runs the built game with the given arguments (stderr folded into the output), after the shell
+// words of `prefix` (e.g. "cd DIR && env -u HOME ").
+inline GameRun runGame(const std::string& arguments, const std::string& prefix = "") {
+    std::string command =
+        prefix + std::string("'") + HEARTHWARD_BINARY + "' " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

@@ -1,5 +1,3 @@
-#include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,25 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tools/shell/GameProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // The built game run from `directory` with the given environment changes and arguments.
-int runGameIn(const fs::path& directory, const std::string& environment,
-              const std::string& arguments, std::string& output) {
-    const std::string command = "cd '" + directory.string() + "' && env " + environment + " '" +
-                                HEARTHWARD_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return -1;
-    }
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, n);
-    }
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+GameRun runGameIn(const fs::path& directory, const std::string& environment,
+                  const std::string& arguments) {
+    return runGame(arguments, "cd '" + directory.string() + "' && env " + environment + " ");
 }
 
 std::vector<std::string> damagedFiles(const fs::path& directory) {
@@ -65,16 +54,17 @@ TEST_F(RelativeDataDirTest, ASecondRunKeepsTheFilesOfTheFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string arguments = std::string("--headless --seconds 0 ") + c.dataDirArgument;
-        std::string output;
-        ASSERT_EQ(runGameIn(base, c.environment, arguments, output), 0) << output;
+        GameRun run = runGameIn(base, c.environment, arguments);
+        ASSERT_EQ(run.status, 0) << run.output;
         const fs::path dataDir = base / c.dataDir;
-        ASSERT_TRUE(fs::exists(dataDir / "UserDefault.xml")) << output;
-        ASSERT_TRUE(fs::exists(dataDir / "game.db")) << output;
+        ASSERT_TRUE(fs::exists(dataDir / "UserDefault.xml")) << run.output;
+        ASSERT_TRUE(fs::exists(dataDir / "game.db")) << run.output;
         const auto databaseWritten = fs::last_write_time(dataDir / "game.db");
         const auto settingsSize = fs::file_size(dataDir / "UserDefault.xml");
 
-        ASSERT_EQ(runGameIn(base, c.environment, arguments, output), 0) << output;
-        EXPECT_TRUE(damagedFiles(dataDir).empty()) << output;
+        run = runGameIn(base, c.environment, arguments);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(damagedFiles(dataDir).empty()) << run.output;
         EXPECT_EQ(fs::last_write_time(dataDir / "game.db"), databaseWritten);
         EXPECT_EQ(fs::file_size(dataDir / "UserDefault.xml"), settingsSize);
     }
