@@ -83,7 +83,6 @@ main() {
 
   declare -A running=()
   failed=""
-  launch_next=0
   finish_one() {
     local pid name
     wait -n -p pid "${!running[@]}" && status=0 || status=$?

@@ -80,8 +80,16 @@ TEST_F(WaveBatchTest, ABatchEndedWithoutItsCommitKeepsNothing) {
              d.addLevelMonsterData();
              d.cancelBatchLevelMonsterData();
          }},
-        {"a new batch begun", [](DBDataAccess& d) { d.beginBatchLevelMonsterData(); }},
-        {"the gateway gone", [](DBDataAccess&) { DBDataAccess::destoryInstance(); }},
+        {"a new batch begun after the merge",
+         [](DBDataAccess& d) {
+             d.addLevelMonsterData();
+             d.beginBatchLevelMonsterData();
+         }},
+        {"the gateway gone after the merge",
+         [](DBDataAccess& d) {
+             d.addLevelMonsterData();
+             DBDataAccess::destoryInstance();
+         }},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(data().beginBatchLevelMonsterData()) << c.name;

@@ -87,7 +87,6 @@ BattleRecord BattlePlayer::play(int levelNum) {
     record_.maxLife = hud()->getMaxLife();
     record_.totalWaves = GameManager::getInstance()->getCurrLevelMaxBatch();
     listenForWaves();
-    record_.outcome = BattleRecord::Outcome::Unfinished;
     for (long t = 0; t <= limits_.maxTicks; ++t) {
         if (!answerScreens()) {
             break;

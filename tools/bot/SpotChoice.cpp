@@ -4,13 +4,10 @@
 #include <limits>
 #include <utility>
 
+#include "battle/TowerKind.h"
 #include "tools/bot/PathGeometry.h"
 
 namespace {
-
-bool isKnownKind(int towerType) {
-    return towerType >= 0 && towerType < BattleView::kKinds;
-}
 
 std::vector<int> reachOfSpots(const BattleView& view, int towerType) {
     const std::vector<engine::Vec2> samples = PathGeometry::samples(view.paths);
@@ -41,7 +38,7 @@ int SpotChoice::cheapestOpenKind(const BattleView& view) {
 }
 
 int SpotChoice::nearestToPathMiddle(const BattleView& view, int towerType) {
-    if (!isKnownKind(towerType)) {
+    if (!TowerKind::isKnown(towerType)) {
         return -1;
     }
     std::vector<engine::Vec2> middles;
@@ -69,7 +66,7 @@ int SpotChoice::nearestToPathMiddle(const BattleView& view, int towerType) {
 }
 
 std::vector<int> SpotChoice::goodFreeSpots(const BattleView& view, int towerType) {
-    if (!isKnownKind(towerType)) {
+    if (!TowerKind::isKnown(towerType)) {
         return {};
     }
     const std::vector<int> reach = reachOfSpots(view, towerType);
