@@ -16,7 +16,7 @@ bool Animate::init(Animation* animation) {
     }
     animation_ = animation;
     endless_ = animation->isEndless();
-    int loops = animation->isEndless() ? 1 : animation->getLoops();
+    int loops = endless_ ? 1 : animation->getLoops();
     setDuration(animation->getDuration() * static_cast<float>(loops));
     return true;
 }
@@ -61,7 +61,7 @@ void Animate::update(double t) {
         return;
     }
     std::size_t count = animation_->getFrameCount();
-    if (t >= 1.0 && count > 0 && !animation_->isEndless()) {
+    if (t >= 1.0 && count > 0 && !endless_) {
         showFrame(count - 1);
         return;
     }

@@ -79,7 +79,6 @@ private:
     void addListener(EventListener* listener);
     // Takes a listener out of its list; the caller lets go of it once the lists are whole.
     RefPtr<EventListener> takeOut(EventListener* listener);
-    void forgetNode(EventListener& listener);
     // Whether a listener taken for a dispatch that began when `nextOrder` was current may
     // still receive it.
     static bool mayReceive(const EventListener& listener, unsigned nextOrder);

@@ -28,6 +28,8 @@ std::string makeTemporaryDirectory() {
 }  // namespace
 
 Harness::Harness(Size frameSize) : backend_(frameSize) {
+    // Every test that draws checks each subtree box the culling relies on.
+    backend_.getHeadlessRenderer().setCheckingSubtreeBoxes(true);
     setLogSink([this](const std::string& line) { logLines_.push_back(line); });
 
     baseDir_ = makeTemporaryDirectory();

@@ -11,8 +11,6 @@ namespace engine {
 // glyph proportions so layouts come out the same everywhere.
 class HeadlessRenderer : public Renderer {
 public:
-    // Tests run headless, so they check every subtree box the culling relies on.
-    HeadlessRenderer() { setCheckingSubtreeBoxes(true); }
     void beginFrame() override;
     void drawQuad(const QuadCommand& command) override;
     void drawText(const TextCommand& command) override;
