@@ -24,6 +24,8 @@ namespace {
 
 static_assert(HotKeys::kEscape == engine::SdlBackend::kEscapeKey,
               "the window hands Escape on as the key the game knows it by");
+static_assert(HotKeys::kCancel == engine::SdlBackend::kCancelKey,
+              "the window hands the right button on as the game's cancel");
 
 // Seconds of game time: a sped-up frame runs several ticks of it.
 unsigned long ticksFor(double seconds) {
@@ -46,6 +48,9 @@ bool WindowRunner::open() {
     settings.title = APP_NAME;
     settings.width = static_cast<int>(DESIGN_WIDTH);
     settings.height = static_cast<int>(DESIGN_HEIGHT);
+    // The smallest window whose HUD still reads well.
+    settings.minimumWidth = 800;
+    settings.minimumHeight = 600;
     window_ = engine::SdlBackend::create(settings);
     if (!window_) {
         std::fprintf(stderr, "hearthward: no window can be opened (%s); try --headless\n",
