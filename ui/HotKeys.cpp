@@ -130,7 +130,7 @@ bool tapBattleButton(char key) {
 
 // As a tap beside the menu closes it, without the mark such a tap flashes.
 bool closeOpenTowerMenu() {
-    GameHome* battle = runningBattle();
+    BattleControls* battle = runningBattle();
     TowerOptionLayer* options = battle ? battle->getTowerOptionLayer() : nullptr;
     if (!options) {
         return false;
