@@ -143,7 +143,28 @@ void SdlBackend::updateViewport() {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
-    renderer_->setViewport(fitAspect(width, height, aspect_));
+    const SDL_Rect fitted = fitAspect(width, height, aspect_);
+    const SDL_Rect& current = renderer_->getViewport();
+    if (fitted.x != current.x || fitted.y != current.y || fitted.w != current.w ||
+        fitted.h != current.h) {
+        pictureLost_ = true;
+    }
+    renderer_->setViewport(fitted);
+}
+
+bool SdlBackend::takePictureLost() {
+    const bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
+}
+
+double SdlBackend::getRefreshSeconds() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
+        return 0;
+    }
+    return 1.0 / mode.refresh_rate;
 }
 
 void SdlBackend::noteWindowedSize(int width, int height) {
@@ -176,6 +197,7 @@ void SdlBackend::setFullscreen(bool fullscreen) {
         SDL_SetWindowSize(window_, size.x, size.y);
     }
     updateViewport();
+    pictureLost_ = true;
     if (fullscreenObserver_) {
         fullscreenObserver_(fullscreen);
     }
@@ -259,6 +281,12 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             noteWindowedSize(event.data1, event.data2);
             updateViewport();
+            pictureLost_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            pictureLost_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button released outside the window never arrives.

@@ -50,6 +50,13 @@ public:
     // The drawing area (the viewport) in pixels.
     Size getFrameSize() const override;
     Renderer& getRenderer() override { return *renderer_; }
+    // Off while the main loop runs ticks whose frames it draws, or not, itself.
+    bool drawsFrames() const override { return drawing_; }
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    // Whether the window lost what it showed (uncovered, resized, switched) since last asked.
+    bool takePictureLost();
+    // The time between two refreshes of the window's display; 0 when the display does not say.
+    double getRefreshSeconds() const;
     SdlRenderer& getSdlRenderer() { return *renderer_; }
     SDL_Window* getWindow() const { return window_; }
 
@@ -92,6 +99,8 @@ private:
     int pointerX_ = 0;
     int pointerY_ = 0;
     bool quitRequested_ = false;
+    bool drawing_ = true;
+    bool pictureLost_ = true;
     std::function<void(char)> keyHandler_;
     std::function<void(bool)> fullscreenObserver_;
 };
