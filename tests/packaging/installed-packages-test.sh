@@ -46,7 +46,7 @@ sed "s|/usr/sbin/|$root/usr/sbin/|g" "$unit" >"$scratch/unit/hearthward-server.s
 verify=$(MANPATH="$root/usr/share/man" systemd-analyze verify \
     "$scratch/unit/hearthward-server.service" 2>&1) || fail "systemd-analyze verify: $verify"
 [ -z "$verify" ] || fail "systemd-analyze verify: $verify"
-grep -q "^Exec=hearthward$" "$desktop" || fail "the desktop file does not start the game"
+grep -q "^Exec=/usr/games/hearthward$" "$desktop" || fail "the desktop file does not start the game"
 [ -x "$root/usr/games/hearthward" ] || fail "no /usr/games/hearthward"
 
 echo "== the server from its unit's command line"
