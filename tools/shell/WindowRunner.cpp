@@ -11,13 +11,16 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlMainLoop.h"
 #include "engine/backend/sdl/SdlScreenCapture.h"
+#include "engine/backend/sdl/SdlWindowMode.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "engine/services/Audio.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/services/WindowMode.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
+#include "storage/UserDefaultUtil.h"
 #include "ui/HotKeys.h"
 #include "util/Config.h"
 
@@ -40,6 +43,7 @@ WindowRunner::WindowRunner(host::DesktopHost& desktop) : desktop_(desktop) {}
 
 WindowRunner::~WindowRunner() {
     engine::ScreenCapture::setInstance(nullptr);
+    engine::WindowMode::setInstance(nullptr);
     engine::Audio::setInstance(nullptr);
     engine::UrlOpener::setInstance(nullptr);
 }
@@ -78,6 +82,7 @@ void WindowRunner::installServices() {
     }
     engine::ScreenCapture::setInstance(std::make_unique<engine::SdlScreenCapture>(*view_));
     engine::UrlOpener::setInstance(std::make_unique<host::DesktopUrlOpener>());
+    engine::WindowMode::setInstance(std::make_unique<engine::SdlWindowMode>(*view_));
 }
 
 engine::Application::ViewFactory WindowRunner::viewFactory() {
@@ -97,6 +102,10 @@ int WindowRunner::run(const LaunchOptions& options) {
     const engine::Director& director = engine::Director::getInstance();
     const unsigned long firstTick = director.getTotalTicks();
     bool captured = false;
+    // The player's choice comes back with the game, and F11 changes it as the settings do.
+    view_->setFullscreen(UserDefaultUtil::isFullscreen());
+    view_->setFullscreenObserver(
+        [](bool fullscreen) { UserDefaultUtil::setFullscreen(fullscreen); });
     engine::SdlMainLoop::Settings settings;
     settings.paced = !screenshot;
     settings.afterFrame = [&] {
