@@ -176,25 +176,34 @@ void SdlBackend::noteWindowedSize(int width, int height) {
 }
 
 bool SdlBackend::isFullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return fullscreen_;
 }
 
 void SdlBackend::toggleFullscreen() {
     setFullscreen(!isFullscreen());
 }
 
+// A borderless window over the whole screen rather than the system's fullscreen state: without a
+// window manager nothing acts on that state, and SDL would then lay the game out for the screen
+// inside the window's unchanged area.
 void SdlBackend::setFullscreen(bool fullscreen) {
-    if (fullscreen == isFullscreen()) {
+    if (fullscreen == fullscreen_) {
         return;
     }
+    fullscreen_ = fullscreen;
     if (fullscreen) {
         SDL_GetWindowSize(window_, &lastWidth_, &lastHeight_);
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_GetWindowPosition(window_, &lastX_, &lastY_);
+        SDL_Rect screen{0, 0, 0, 0};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
     } else {
-        SDL_SetWindowFullscreen(window_, 0);
-        // Not every window manager gives the old size back, and without one nothing does.
+        SDL_SetWindowBordered(window_, SDL_TRUE);
         const SDL_Point size = fitWithin(lastWidth_, lastHeight_, usableArea());
         SDL_SetWindowSize(window_, size.x, size.y);
+        SDL_SetWindowPosition(window_, lastX_, lastY_);
     }
     updateViewport();
     pictureLost_ = true;

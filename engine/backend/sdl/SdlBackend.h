@@ -95,6 +95,9 @@ private:
     double aspect_;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    bool fullscreen_ = false;
     bool mouseDown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
