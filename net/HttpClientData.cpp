@@ -90,9 +90,13 @@ std::string HttpClientData::composeUrl(const std::string& tag, const std::string
         url = endpoints_.tfBaseData + "&updatetime=" +
               TolvaCommentUtil::UrlEncode(UserDefaultUtil::getTFBaseDataRequestTime());
     } else if (tag == kTagTFLevelMonster || tag == kTagTFLevelMonsterCount) {
-        url = endpoints_.tfLevelMonster + "&page=" + number(wavePage_) + "&updatetime=" +
-              TolvaCommentUtil::UrlEncode(UserDefaultUtil::getTFLevelMonterRequestTime()) +
-              (tag == kTagTFLevelMonsterCount ? "&onlygetcount=1" : "&onlygetcount=0");
+        const bool count = tag == kTagTFLevelMonsterCount;
+        const std::string since = count || waveCursor_.empty()
+                                      ? UserDefaultUtil::getTFLevelMonterRequestTime()
+                                      : waveCursor_;
+        url = endpoints_.tfLevelMonster + "&page=" + number(wavePage_) +
+              "&updatetime=" + TolvaCommentUtil::UrlEncode(since) +
+              (count ? "&onlygetcount=1" : "&onlygetcount=0");
     } else {
         return {};
     }
@@ -215,7 +219,11 @@ bool HttpClientData::tfbasedataDataParse(const std::string& json) {
 }
 
 int HttpClientData::getTflevelmonsterCount(const std::string& json) {
-    pendingWaveRows_ = PayloadDecoder::waveCount(json);
+    const PayloadDecoder::WaveCount answer = PayloadDecoder::waveCountAnswer(json);
+    pendingWaveRows_ = answer.total;
+    if (!waveRunning_) {
+        waveStart_ = answer.requestTime.value_or("");
+    }
     return pendingWaveRows_;
 }
 
@@ -226,6 +234,7 @@ void HttpClientData::requestTFlevelmonsterData() {
     waveRunning_ = true;
     ++waveGeneration_;
     wavePage_ = 1;
+    waveCursor_ = waveStart_;
     sendWavePage();
 }
 
@@ -270,19 +279,25 @@ void HttpClientData::tflevelmonsterDataParse(const std::string& json) {
         return;
     }
     if (page->listed) {
-        if (!stageWavePage(page->rows)) {
-            endWaveDownload(WaveDownloadOutcome::Failed);
-            return;
+        // The next page is asked for with this page's stamp, which says where it starts, and
+        // travels while this one is staged; should staging fail, its answer finds the download
+        // ended and is dropped.
+        if (!waveStart_.empty() && page->requestTime) {
+            waveCursor_ = *page->requestTime;
         }
+        const bool firstPage = wavePage_ == 1;
         requestTFlevelmonsterNextPage();
+        if (waveRunning_ && !stageWavePage(page->rows, firstPage)) {
+            endWaveDownload(WaveDownloadOutcome::Failed);
+        }
         return;
     }
     endWaveDownload(finishWaveDownload(page->requestTime));
 }
 
-bool HttpClientData::stageWavePage(const LevelMonsterList& rows) {
+bool HttpClientData::stageWavePage(const LevelMonsterList& rows, bool firstPage) {
     DBDataAccess& tables = *DBDataAccess::getInstance();
-    if (wavePage_ == 1 &&
+    if (firstPage &&
         (!tables.beginBatchLevelMonsterData() || !tables.deleteLevelMonsterTempData())) {
         return false;
     }
@@ -310,6 +325,11 @@ HttpClientData::WaveDownloadOutcome HttpClientData::finishWaveDownload(
 void HttpClientData::endWaveDownload(WaveDownloadOutcome outcome) {
     DBDataAccess::getInstance()->cancelBatchLevelMonsterData();
     waveRunning_ = false;
+    waveCursor_.clear();
+    // After a whole download the stored stamp is where the next one starts.
+    if (outcome == WaveDownloadOutcome::Finished || outcome == WaveDownloadOutcome::NothingNew) {
+        waveStart_.clear();
+    }
     ++waveGeneration_;
     waveOutcome_ = outcome;
     if (outcome != WaveDownloadOutcome::Cancelled) {

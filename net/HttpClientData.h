@@ -91,7 +91,7 @@ private:
     std::string composeUrl(const std::string& tag, const std::string& extra) const;
     void send(const std::string& tag, const std::string& url, bool immediate);
     void sendWavePage();
-    bool stageWavePage(const LevelMonsterList& rows);
+    bool stageWavePage(const LevelMonsterList& rows, bool firstPage);
     WaveDownloadOutcome finishWaveDownload(const std::optional<std::string>& requestTime);
     void endWaveDownload(WaveDownloadOutcome outcome);
     void tellDelegate(const std::string& tag);
@@ -102,6 +102,12 @@ private:
     int wavePage_ = 1;
     // The count the server last gave; bounds the pages of the next download. -1: none yet.
     int pendingWaveRows_ = -1;
+    // The server's time stamp a wave page is asked for with: the count's for the first page,
+    // then each page's. A download pinned this way delivers the rows as of its count, each once,
+    // and the changes that land meanwhile come with the next download. A download ended early
+    // starts again from the count's stamp. Empty: the stored stamp, on every page.
+    std::string waveStart_;
+    std::string waveCursor_;
     bool waveRunning_ = false;
     // Tells a wave page answer of the running download from one of a download that ended.
     int waveGeneration_ = 0;
