@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "engine/services/HttpClient.h"
 #include "net/HttpClientDataDelegate.h"
@@ -35,12 +36,28 @@ std::string playerParameters() {
 
 }  // namespace
 
+namespace {
+
+// What the scheduler holds the retry of a refused wave page by.
+class RetryTimer : public engine::Ref {
+public:
+    bool init() { return true; }
+};
+
+constexpr const char* kRetryKey = "wave-page-retry";
+
+}  // namespace
+
 HttpClientData::HttpClientData()
     : endpoints_(ApiEndpoints::compose(ApiEndpoints::chooseBaseUrl(""))),
       self_(std::make_shared<HttpClientData*>(this)) {}
 
 // An open wave batch goes with DBDataAccess, which rolls it back.
-HttpClientData::~HttpClientData() = default;
+HttpClientData::~HttpClientData() {
+    if (retryTimer_) {
+        engine::Director::getInstance().getScheduler().unscheduleAllForTarget(retryTimer_.get());
+    }
+}
 
 void HttpClientData::setApiBaseUrl(const std::string& baseUrl) {
     endpoints_ = ApiEndpoints::compose(baseUrl);
@@ -139,9 +156,33 @@ void HttpClientData::onHttpRequestCompleted(engine::HttpClient* /*client*/,
     engine::log("HttpClientData: \"%s\" failed: %s", tag.c_str(), response.errorText.c_str());
     if (tag == kTagVersion) {
         tellDelegate(tag);
-    } else if (tag == kTagTFLevelMonster) {
+    } else if (tag == kTagTFLevelMonster && !retryWavePageLater(response)) {
         endWaveDownload(WaveDownloadOutcome::Failed);
     }
+}
+
+// A server that is busy now says when to ask again; the download waits on the game's clock
+// and asks for the same page, a few times at most.
+bool HttpClientData::retryWavePageLater(const engine::HttpResponse& response) {
+    constexpr long kTooManyRequests = 429;
+    if (response.responseCode != kTooManyRequests || waveRetries_ >= kMaxWavePageRetries) {
+        return false;
+    }
+    ++waveRetries_;
+    const int wait = std::clamp(response.retryAfterSeconds, 1, kMaxWaveRetryWait);
+    engine::log("HttpClientData: the server asks to wait %d s for wave page %d", wait, wavePage_);
+    if (!retryTimer_) {
+        retryTimer_ = engine::createAutoreleased<RetryTimer>();
+    }
+    const int generation = waveGeneration_;
+    engine::Director::getInstance().getScheduler().schedule(
+        [this, generation](float) {
+            if (waveRunning_ && generation == waveGeneration_) {
+                sendWavePage();
+            }
+        },
+        retryTimer_.get(), 0, 0, static_cast<float>(wait), false, kRetryKey);
+    return true;
 }
 
 void HttpClientData::jsonDataParse(const std::string& tag, const std::string& body) {
@@ -278,6 +319,7 @@ void HttpClientData::tflevelmonsterDataParse(const std::string& json) {
         endWaveDownload(WaveDownloadOutcome::Failed);
         return;
     }
+    waveRetries_ = 0;
     if (page->listed) {
         // The next page is asked for with this page's stamp, which says where it starts, and
         // travels while this one is staged; should staging fail, its answer finds the download
@@ -326,6 +368,10 @@ void HttpClientData::endWaveDownload(WaveDownloadOutcome outcome) {
     DBDataAccess::getInstance()->cancelBatchLevelMonsterData();
     waveRunning_ = false;
     waveCursor_.clear();
+    waveRetries_ = 0;
+    if (retryTimer_) {
+        engine::Director::getInstance().getScheduler().unschedule(kRetryKey, retryTimer_.get());
+    }
     // After a whole download the stored stamp is where the next one starts.
     if (outcome == WaveDownloadOutcome::Finished || outcome == WaveDownloadOutcome::NothingNew) {
         waveStart_.clear();

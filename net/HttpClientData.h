@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
 #include "net/ApiEndpoints.h"
 #include "storage/LevelMonster.h"
 #include "util/Singleton.h"
@@ -35,6 +37,10 @@ public:
     // Wave pages asked for in one download, whatever the server's count says.
     static constexpr int kMaxWavePages = 400;
     static constexpr int kWavePageRows = 500;
+    // A wave page the server refuses for now (429) is asked for again after the wait it names
+    // (at least a second, at most kMaxWaveRetryWait), a few times before the download fails.
+    static constexpr int kMaxWavePageRetries = 4;
+    static constexpr int kMaxWaveRetryWait = 10;
 
     // How the last wave download ended.
     enum class WaveDownloadOutcome {
@@ -95,6 +101,7 @@ private:
     WaveDownloadOutcome finishWaveDownload(const std::optional<std::string>& requestTime);
     void endWaveDownload(WaveDownloadOutcome outcome);
     void tellDelegate(const std::string& tag);
+    bool retryWavePageLater(const engine::HttpResponse& response);
     int wavePageCap() const;
 
     HttpClientDataDelegate* delegate_ = nullptr;
@@ -108,6 +115,9 @@ private:
     // starts again from the count's stamp. Empty: the stored stamp, on every page.
     std::string waveStart_;
     std::string waveCursor_;
+    // Refusals of the page being asked for; the target of its retry on the game's clock.
+    int waveRetries_ = 0;
+    engine::RefPtr<engine::Ref> retryTimer_;
     bool waveRunning_ = false;
     // Tells a wave page answer of the running download from one of a download that ended.
     int waveGeneration_ = 0;
