@@ -301,7 +301,9 @@ bool DBDataAccess::addItemData(const AppItemList& list) {
 
 void DBDataAccess::initItemData() {
     if (isInitItem()) {
-        DBUtil::getInstance()->insertData(
+        // A failed insert is logged by DBUtil, and tried again at the next launch: the table is
+        // still empty then.
+        [[maybe_unused]] const bool added = DBUtil::getInstance()->insertData(
             appItemColumns().insertStatement("app_items", defaultAppItem()));
     }
 }
