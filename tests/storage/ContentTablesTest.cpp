@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,19 +17,25 @@ namespace {
 using SchemaColumn = std::pair<std::string, std::string>;  // name, SQL type
 using Schema = std::map<std::string, std::vector<SchemaColumn>>;
 
-// Every CREATE TABLE of the schema, its columns in statement order.
+// Every CREATE TABLE of the schema, its columns in statement order: each line of a statement
+// that starts with a name and a type.
 Schema parse(const std::string& sql) {
     Schema schema;
-    static const std::regex table(R"(CREATE TABLE (\w+) \(([^;]*)\);)");
-    static const std::regex column(R"(\s*(\w+) (\w+)\b.*)");
-    for (std::sregex_iterator found(sql.begin(), sql.end(), table), end; found != end; ++found) {
-        std::vector<SchemaColumn>& columns = schema[(*found)[1]];
-        std::istringstream body((*found)[2]);
-        std::smatch parts;
-        for (std::string line; std::getline(body, line);) {
-            if (std::regex_match(line, parts, column)) {
-                columns.emplace_back(parts[1], parts[2]);
-            }
+    std::istringstream lines(sql);
+    std::vector<SchemaColumn>* columns = nullptr;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first;
+        std::string second;
+        words >> first >> second;
+        if (first == "CREATE" && second == "TABLE") {
+            std::string name;
+            words >> name;
+            columns = &schema[name];
+        } else if (first.starts_with(")")) {
+            columns = nullptr;
+        } else if (columns && !second.empty()) {
+            columns->emplace_back(first, second.substr(0, second.find(',')));
         }
     }
     return schema;
