@@ -87,6 +87,7 @@ std::vector<Record> listOf(const rapidjson::Value& object, const char* key,
 template <typename Record>
 std::vector<Record> listOf(const rapidjson::Value& object, const RecordTable<Record>& table,
                            const Record& start) {
+    // Made once per record: each record has the one table.
     static const JsonFields<Record> fields(table);
     return listOf(object, table.listMember(), fields, start);
 }
