@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every #include points down the layers: the executable's side (tools/) over the game
-# core over the host over the engine, the server beside them sharing only the content records, and
+# core over the host over the engine, the server beside them sharing a few header-only pieces, and
 # within the game core one total order of its folders, lowest first:
 #   util     constants, text, numbers, the singleton template: the ground floor
 #   storage  the content records, the database and the player's settings and progress
@@ -44,7 +44,7 @@ forbid() {
 
 forbid engine "host|tools|$game" "the engine includes a header from above it (host, game or shell)"
 forbid host "tools|$game" "the host includes a header from above it (game or shell)"
-forbid server "engine|host|tools|$game" "the server includes game code beyond the content records" \
+forbid server "engine|host|tools|$game" "the server includes game or engine code beyond its shared headers" \
     "$server_allowed"
 for folder in ${game//|/ }; do
     forbid "$folder" tools "the game core includes the executable's side"
