@@ -1,9 +1,12 @@
 #include "app/ReplayCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "engine/core/PercentCodec.h"
 
 namespace {
 
@@ -73,19 +76,6 @@ bool isVersionText(std::string_view text) {
 
 bool needsEscape(unsigned char c) {
     return c <= 0x20 || c >= 0x7f || c == '%' || c == '"';
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 // Reads the lines one by one, in the order the format fixes, keeping the first fault.
@@ -352,47 +342,20 @@ std::string ReplayCodec::escape(std::string_view text) {
     if (text.empty()) {
         return "\"\"";
     }
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (needsEscape(byte)) {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    return engine::PercentCodec::encode(text, needsEscape);
 }
 
 std::optional<std::string> ReplayCodec::unescape(std::string_view text) {
     if (text == "\"\"") {
         return std::string();
     }
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (text[i] != '%') {
-            if (needsEscape(byte)) {
-                return std::nullopt;
-            }
-            plain += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) {
-            return std::nullopt;
-        }
-        const int high = hexDigit(text[i + 1]);
-        const int low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        plain += static_cast<char>(high * 16 + low);
-        i += 2;
+    const bool raw = std::any_of(text.begin(), text.end(), [](char c) {
+        return c != '%' && needsEscape(static_cast<unsigned char>(c));
+    });
+    if (raw) {
+        return std::nullopt;
     }
-    return plain;
+    return engine::PercentCodec::decode(text, engine::PercentCodec::Malformed::Refused);
 }
 
 std::string ReplayCodec::hashText(std::uint64_t hash) {

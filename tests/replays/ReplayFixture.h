@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameApplication.h"
+#include "app/GameSingletons.h"
 #include "app/LevelStart.h"
 #include "app/ReplayBattle.h"
 #include "app/ReplayCodec.h"
@@ -29,12 +30,7 @@ class ReplayFixture : public ::testing::Test {
 protected:
     // The launch installs the game's own screens and web reports; the tests after this one
     // expect the recording ones.
-    void TearDown() override {
-        BattleScreens::setInstance(nullptr);
-        ScreenNavigation::setInstance(nullptr);
-        PromotionScreens::setInstance(nullptr);
-        ServerReports::setInstance(nullptr);
-    }
+    void TearDown() override { GameSingletons::reset(); }
 
     static void launch() {
         engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
