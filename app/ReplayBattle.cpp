@@ -1,18 +1,18 @@
 #include "app/ReplayBattle.h"
 
-#include "app/Config.h"
 #include "app/LevelStart.h"
 #include "app/ReplayCodec.h"
+#include "battle/BattleContent.h"
 #include "battle/BattleStateHash.h"
 #include "battle/GameManager.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
 #include "scenes/GameHome.h"
-#include "storage/BattleContent.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/HomeControllerLayer.h"
+#include "util/Config.h"
 
 namespace {
 

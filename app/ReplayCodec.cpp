@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "storage/BattleContent.h"
+#include "battle/BattleContent.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/ReplayCodec.h"
-#include "storage/BattleContent.h"
+#include "battle/BattleContent.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 namespace {

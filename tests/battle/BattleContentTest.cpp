@@ -1,4 +1,4 @@
-#include "storage/BattleContent.h"
+#include "battle/BattleContent.h"
 
 #include <gtest/gtest.h>
 
