@@ -76,10 +76,9 @@ bool BattleContent::isPlainName(const std::string& name) {
 std::vector<ContentRow> BattleContent::read(int pageId, int levelNum) {
     DBDataAccess& data = *DBDataAccess::getInstance();
     std::vector<ContentRow> rows;
-    const LevelList level = {data.getLevelInfo(pageId, levelNum)};
-    // A level that does not exist reads as a default record, which no row holds.
-    appendById(kLevelTable, level.front().levelNum == levelNum ? idsOf(level) : std::vector<int>{},
-               rows);
+    // The battle reads its own level's row and the page's level count (the last level's win ends
+    // the page), so every level row of the page in use goes with it.
+    appendById(kLevelTable, idsOf(data.getLevelList(pageId)), rows);
     appendById(kWaveTable, idsOf(data.getLevelMonsterList(pageId, levelNum)), rows);
     for (int kind :
          {TowerKind::kArrow, TowerKind::kTurret, TowerKind::kThunder, TowerKind::kVenom}) {
@@ -93,11 +92,11 @@ bool BattleContent::write(int pageId, int levelNum, const std::vector<ContentRow
     if (!std::all_of(rows.begin(), rows.end(), isWritable)) {
         return false;
     }
-    const std::string level = " where page_id = " + NumberText::fromInt(pageId) +
-                              " and level_num = " + NumberText::fromInt(levelNum);
+    const std::string page = " where page_id = " + NumberText::fromInt(pageId);
+    const std::string level = page + " and level_num = " + NumberText::fromInt(levelNum);
     DBUtil& db = *DBUtil::getInstance();
     db.beginBatch();
-    db.batchData(std::string("delete from ") + kLevelTable + level);
+    db.batchData(std::string("delete from ") + kLevelTable + page);
     db.batchData(std::string("delete from ") + kWaveTable + level);
     db.batchData(std::string("delete from ") + kTowerTable);
     db.batchData(std::string("delete from ") + kMonsterTable);
