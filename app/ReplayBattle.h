@@ -23,8 +23,8 @@ public:
     // Settles the start of `file`'s battle in this installation: the rows it carries written
     // over the content tables, the settings store holding exactly its settings, the battle
     // generator seeded. Empty when the battle can be played; else why not, for the player to
-    // read. A file that names its content and does not carry it plays on
-    // the installation's own content only when that has the same fingerprint.
+    // read. A file that names its content and does not carry it plays on the installation's own
+    // content only when that has the same fingerprint.
     static std::string prepare(const ReplayFile& file);
     // A divergence in the words to show for `file`. A file of the first format names no content,
     // so its divergence may come from other content: it says so, and when the settings it
