@@ -42,6 +42,11 @@ ReplayFile ReplayBattle::startingPoint(int level) {
     file.level = level;
     file.content = BattleContent::read(LevelStart::kFirstPageId, level);
     file.contentFingerprint = ReplayCodec::contentFingerprint(file.content);
+    // Content beyond what a file may hold is named and not carried: the file stays readable and
+    // plays only on the same content.
+    if (!ReplayCodec::canCarry(file.content)) {
+        file.content.clear();
+    }
     file.seed = GameManager::getInstance()->getBattleSeed();
     GameManager::getInstance()->seedBattles(file.seed);
     for (const auto& entry : engine::UserDefault::getInstance().getEntries()) {

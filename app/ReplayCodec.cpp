@@ -1,5 +1,6 @@
 #include "app/ReplayCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -502,6 +503,25 @@ std::uint64_t ReplayCodec::contentFingerprint(const std::vector<ContentRow>& row
         }
     }
     return hash;
+}
+
+bool ReplayCodec::canCarry(const std::vector<ContentRow>& rows) {
+    if (rows.size() > kMaxContentRows) {
+        return false;
+    }
+    for (const ContentRow& row : rows) {
+        const bool namesFit =
+            std::all_of(row.columns.begin(), row.columns.end(), [](const auto& column) {
+                return column.first.size() <= kMaxColumnNameLength &&
+                       column.second.find('\0') == std::string::npos;
+            });
+        // The line's own newline is not counted.
+        if (row.columns.size() > kMaxRowColumns || !namesFit ||
+            rowLine(row).size() > kMaxRowLineLength + 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string ReplayCodec::headerLines(const ReplayFile& file) {

@@ -62,6 +62,8 @@ public:
     static std::string rowLine(const ContentRow& row);
     // The fingerprint a `content` line gives `rows`.
     static std::uint64_t contentFingerprint(const std::vector<ContentRow>& rows);
+    // Whether `rows` fit the bounds of a file's content lines, so that a file carrying them reads.
+    static bool canCarry(const std::vector<ContentRow>& rows);
     static std::string inputLine(const ReplayFile::Input& input);
     static std::string checkpointLine(const ReplayFile::Checkpoint& checkpoint);
     static std::string endLine(unsigned long tick);

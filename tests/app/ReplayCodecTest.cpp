@@ -194,6 +194,55 @@ TEST(ReplayCodecTest, EveryMalformedFileIsRefusedWithItsLineAndReason) {
     }
 }
 
+// The recorder asks whether content fits before it carries it: what fits must read back, and
+// what does not must be what the reader would refuse.
+TEST(ReplayCodecTest, ContentThatCanBeCarriedIsExactlyContentThatReadsBack) {
+    const std::string prefix = "row t_tf_level id=1 a=";
+    auto rowOfLine = [&](std::size_t lineLength) {
+        return ContentRow{"t_tf_level",
+                          {{"id", "1"}, {"a", std::string(lineLength - prefix.size(), 'x')}}};
+    };
+    ContentRow wide{"t_tf_tower", {{"id", "1"}}};
+    for (std::size_t i = 1; i < ReplayCodec::kMaxRowColumns; ++i) {
+        wide.columns.emplace_back("c" + std::to_string(i), "1");
+    }
+    ContentRow wider = wide;
+    wider.columns.emplace_back("c64", "1");
+    const std::vector<ContentRow> many(ReplayCodec::kMaxContentRows,
+                                       {"t_tf_monster", {{"id", "2"}}});
+    std::vector<ContentRow> tooMany = many;
+    tooMany.push_back(many.front());
+    struct Case {
+        const char* name;
+        std::vector<ContentRow> rows;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a line at the bound", {rowOfLine(ReplayCodec::kMaxRowLineLength)}, true},
+        {"a line past it", {rowOfLine(ReplayCodec::kMaxRowLineLength + 1)}, false},
+        {"every column a row may have", {wide}, true},
+        {"one column more", {wider}, false},
+        {"a long column name",
+         {{"t_tf_tower",
+           {{"id", "1"}, {std::string(ReplayCodec::kMaxColumnNameLength + 1, 'n'), ""}}}},
+         false},
+        {"a NUL in a value", {{"t_tf_tower", {{"id", std::string("1\0", 2)}}}}, false},
+        {"every row a file may have", many, true},
+        {"one row more", tooMany, false},
+    };
+    for (const Case& c : cases) {
+        ReplayFile file;
+        file.level = 1;
+        file.gameVersion = file.dataVersion = "1";
+        file.content = c.rows;
+        file.contentFingerprint = ReplayCodec::contentFingerprint(c.rows);
+        ReplayCodec::Error error;
+        EXPECT_EQ(ReplayCodec::canCarry(c.rows), c.fits) << c.name;
+        EXPECT_EQ(ReplayCodec::parse(ReplayCodec::write(file), error).has_value(), c.fits)
+            << c.name << ": " << error.reason;
+    }
+}
+
 TEST(ReplayCodecTest, TheRowsAndTheirColumnsAreBounded) {
     std::string columns = kContent + "row t_tf_tower id=1";
     for (std::size_t i = 1; i <= ReplayCodec::kMaxRowColumns; ++i) {

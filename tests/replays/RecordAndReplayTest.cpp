@@ -107,6 +107,21 @@ TEST_F(RecordAndReplayTest, ABattleRecordedOnChangedContentReplaysToItsLastHashO
     EXPECT_EQ(playback.finalHash, file.checkpoints.back().hash);
 }
 
+// A downloaded row may hold more than a line of the file can: the file then names its content
+// without carrying it, stays readable, and plays only where the content is the same.
+TEST_F(RecordAndReplayTest, ContentTooLongForTheFileIsNamedAndNotCarried) {
+    const std::string longText(ReplayCodec::kMaxRowLineLength, 'x');
+    const ReplayFile file = recordBattle(
+        1, {"update t_tf_level set config_params = '" + longText + "' where level_num = 2"});
+    ASSERT_TRUE(file.contentFingerprint);
+    EXPECT_TRUE(file.content.empty());
+    EXPECT_FALSE(file.checkpoints.empty());
+    const Playback playback = play(file, 1);
+    EXPECT_EQ(playback.status, Status::Playing);
+    EXPECT_EQ(playback.message.rfind("recorded on other content (content ", 0), 0u)
+        << playback.message;
+}
+
 TEST_F(RecordAndReplayTest, ABattleRecordedAtTwoTicksAFrameIsTheSameBattle) {
     const ReplayFile fast = recordBattle(2);
     const Playback playback = play(fast, 1);
