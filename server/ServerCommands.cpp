@@ -108,10 +108,14 @@ std::string ServerCommands::usage() {
            "Options for serve:\n"
            "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
            "  --port N              port, 0 for any free one (default 8787)\n"
-           "  --threads N           request threads and store connections (default 64)\n"
+           "  --threads N           workers running the store's work (default 64)\n"
+           "  --io-threads N        threads reading and writing sockets (default 2)\n"
+           "  --max-connections N   open connections at most; more are refused (default 4096)\n"
+           "  --max-connections-per-address N   the same for one client address (default 256)\n"
            "  --rate-limit N        requests a second per client address, 0 for none (default 20)\n"
            "  --rate-burst N        requests a client may send at once (default 60)\n"
-           "  --read-timeout-ms N   a client that sends nothing for this long is dropped (5000)\n"
+           "  --read-timeout-ms N   a request must arrive whole within this long of its first\n"
+           "                        byte, else it is refused (5000)\n"
            "  --keep-alive-s N      idle keep-alive connections close after N seconds (5)\n"
            "  --quiet               no line per request\n"
            "\n"
@@ -184,6 +188,14 @@ int ServerCommands::serve(const Common& common, const std::vector<std::string>& 
             options.port = static_cast<int>(number(option, valueOf(args, i), 0, 65535));
         } else if (option == "--threads") {
             options.threads = static_cast<std::size_t>(number(option, valueOf(args, i), 1, 1024));
+        } else if (option == "--io-threads") {
+            options.ioThreads = static_cast<std::size_t>(number(option, valueOf(args, i), 1, 64));
+        } else if (option == "--max-connections") {
+            options.maxConnections =
+                static_cast<std::size_t>(number(option, valueOf(args, i), 1, 1000000));
+        } else if (option == "--max-connections-per-address") {
+            options.maxConnectionsPerAddress =
+                static_cast<std::size_t>(number(option, valueOf(args, i), 1, 1000000));
         } else if (option == "--rate-limit") {
             options.ratePerSecond =
                 static_cast<double>(number(option, valueOf(args, i), 0, 1000000));
