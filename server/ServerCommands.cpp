@@ -25,7 +25,9 @@ namespace server {
 
 struct ServerCommands::Common {
     std::string database;
-    std::size_t connections = 64;
+    // A default PostgreSQL cluster takes 100 connections, 3 of them kept for superusers: four
+    // servers of 24 each fit.
+    std::size_t connections = 24;
     bool fullSync = true;
 };
 
@@ -101,6 +103,9 @@ std::string ServerCommands::usage() {
            "  --database URL        postgresql://HOST:PORT/DB (credentials from PGPASSFILE or\n"
            "                        PGPASSWORD), or a SQLite file (sqlite:PATH or PATH); default\n"
            "                        $HEARTHWARD_DATABASE_URL, else hearthward-server.db\n"
+           "  --db-connections N    connections to the database at most, for the whole\n"
+           "                        process (default 24: four servers share a default\n"
+           "                        PostgreSQL cluster)\n"
            "  --sync full|normal    SQLite commits: synced to disk (full, the default) or\n"
            "                        safe against a crashed process only (normal)\n"
            "  --help                this text\n"
@@ -141,6 +146,9 @@ int ServerCommands::run(const std::vector<std::string>& args) {
             }
             if (args[i] == "--database") {
                 common.database = valueOf(args, i);
+            } else if (args[i] == "--db-connections") {
+                common.connections =
+                    static_cast<std::size_t>(number(args[i], valueOf(args, i), 1, 10000));
             } else if (args[i] == "--sync") {
                 const std::string mode = valueOf(args, i);
                 if (mode != "full" && mode != "normal") {
@@ -222,7 +230,7 @@ int ServerCommands::serve(const Common& common, const std::vector<std::string>& 
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const StoreLocation location(common.database);
-    std::unique_ptr<Store> store = location.open(options.threads, common.fullSync);
+    std::unique_ptr<Store> store = location.open(common.connections, common.fullSync);
     const std::string seeded = StoreSeeder::seedIfNew(*store);
     if (!seeded.empty()) {
         out_ << seeded << std::endl;
