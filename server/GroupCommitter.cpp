@@ -39,29 +39,28 @@ void GroupCommitter::commit(const Write& write) {
 }
 
 void GroupCommitter::commitGroup(const std::vector<Pending*>& group) {
+    std::lock_guard<std::mutex> writing(writer_);
     try {
-        std::lock_guard<std::mutex> writing(writer_);
         pool_.with([&](SqlConnection& db) {
             SqlTransaction transaction(db, begin_);
             for (Pending* pending : group) {
-                db.executeScript("SAVEPOINT report");
-                try {
-                    (*pending->write)(db);
-                    db.executeScript("RELEASE report");
-                } catch (...) {
-                    pending->failure = std::current_exception();
-                    db.executeScript("ROLLBACK TO report");
-                    db.executeScript("RELEASE report");
-                }
+                (*pending->write)(db);
             }
             transaction.commit();
         });
+        return;
     } catch (...) {
-        // Nothing of the group is durable: every write in it has failed.
-        for (Pending* pending : group) {
-            if (!pending->failure) {
-                pending->failure = std::current_exception();
-            }
+        // Rolled back whole; each write then goes alone, so only the failing ones fail.
+    }
+    for (Pending* pending : group) {
+        try {
+            pool_.with([&](SqlConnection& db) {
+                SqlTransaction transaction(db, begin_);
+                (*pending->write)(db);
+                transaction.commit();
+            });
+        } catch (...) {
+            pending->failure = std::current_exception();
         }
     }
 }

@@ -411,7 +411,9 @@ ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& entry) {
     ReportOutcome outcome = ReportOutcome::Stored;
     // The check and the write in one transaction: no import commits between them.
     report([&](SqlConnection& db) {
-        currentRevision(db, dialect_.shareRevision);
+        if (!dialect_.shareRevision.empty()) {
+            currentRevision(db, dialect_.shareRevision);
+        }
         // Winning the last level of a page opens one past it, so that is the furthest level a
         // page can report.
         const auto highest =
