@@ -134,6 +134,9 @@ void ApiServer::accept() {
 }
 
 void ApiServer::admit(boost::asio::ip::tcp::socket socket) {
+    if (stopping_) {
+        return;
+    }
     boost::system::error_code error;
     const auto remote = socket.remote_endpoint(error);
     if (error) {
