@@ -75,8 +75,13 @@ int ApiServer::listenBacklog() {
 int ApiServer::bind() {
     using boost::asio::ip::tcp;
     try {
-        const tcp::endpoint endpoint(boost::asio::ip::make_address(options_.host),
-                                     static_cast<unsigned short>(options_.port));
+        // A name as well as an address: the first address it resolves to.
+        tcp::resolver resolver(io_);
+        const auto found = resolver.resolve(options_.host, std::to_string(options_.port));
+        if (found.empty()) {
+            return -1;
+        }
+        const tcp::endpoint endpoint = found.begin()->endpoint();
         acceptor_.open(endpoint.protocol());
         acceptor_.set_option(tcp::acceptor::reuse_address(true));
         acceptor_.bind(endpoint);
