@@ -4,6 +4,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include <sys/socket.h>
+
 #include <utility>
 
 #include "server/HttpResponse.h"
@@ -126,6 +128,56 @@ void HttpConnection::dispatch() {
         });
 }
 
+void HttpConnection::answerFromWorker(ApiServer::Reply reply) {
+    const bool close = closesAfter(reply);
+    std::string bytes =
+        HttpResponse::serialised(reply.status, reply.body, reply.headers, close, reply.headOnly);
+    // While its request is with a worker the socket has no read, write or timer pending, so the
+    // worker may start the answer itself: the client need not wait for an I/O thread too.
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socket_.native_handle(), bytes.data() + sent, bytes.size() - sent,
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n <= 0) {
+            break;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    bytes.erase(0, sent);
+    boost::asio::post(socket_.get_executor(),
+                      [self = shared_from_this(), rest = std::move(bytes), close]() mutable {
+                          self->finishAnswer(std::move(rest), close);
+                      });
+}
+
+bool HttpConnection::closesAfter(const ApiServer::Reply& reply) const {
+    return reply.close || !reader_.head().keepAlive || stopAsked_ || server_.stopping() ||
+           served_ + 1 >= server_.options().keepAliveRequests;
+}
+
+void HttpConnection::finishAnswer(std::string rest, bool close) {
+    if (phase_ == Phase::Closing || !socket_.is_open()) {
+        return;
+    }
+    phase_ = Phase::Writing;
+    ++served_;
+    if (rest.empty()) {
+        onWritten({}, close);
+        return;
+    }
+    outgoing_ = std::move(rest);
+    write(close);
+}
+
+void HttpConnection::write(bool close) {
+    armTimer(server_.options().writeTimeout, Phase::Writing);
+    boost::asio::async_write(
+        socket_, boost::asio::buffer(outgoing_),
+        [self = shared_from_this(), close](const boost::system::error_code& error, std::size_t) {
+            self->onWritten(error, close);
+        });
+}
+
 void HttpConnection::refuse(int status, const std::string& reason) {
     ApiServer::Reply reply;
     reply.status = status;
@@ -140,19 +192,12 @@ void HttpConnection::send(ApiServer::Reply reply) {
     if (phase_ == Phase::Closing || !socket_.is_open()) {
         return;
     }
+    const bool close = closesAfter(reply);
     phase_ = Phase::Writing;
     ++served_;
-    const bool close = reply.close || !reader_.head().keepAlive || stopAsked_ ||
-                       server_.stopping() || served_ >= server_.options().keepAliveRequests;
-    reply.close = close;
-    outgoing_ = HttpResponse::serialised(reply.status, reply.body, reply.headers, reply.close,
-                                         reply.headOnly);
-    armTimer(server_.options().writeTimeout, Phase::Writing);
-    boost::asio::async_write(
-        socket_, boost::asio::buffer(outgoing_),
-        [self = shared_from_this(), close](const boost::system::error_code& error, std::size_t) {
-            self->onWritten(error, close);
-        });
+    outgoing_ =
+        HttpResponse::serialised(reply.status, reply.body, reply.headers, close, reply.headOnly);
+    write(close);
 }
 
 void HttpConnection::onWritten(const boost::system::error_code& error, bool close) {

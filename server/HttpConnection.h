@@ -4,6 +4,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,11 @@ private:
     void takeBuffered();
     void dispatch();
     void send(ApiServer::Reply reply);
+    // Runs on the worker that made the reply.
+    void answerFromWorker(ApiServer::Reply reply);
+    void finishAnswer(std::string rest, bool close);
+    void write(bool close);
+    bool closesAfter(const ApiServer::Reply& reply) const;
     void onWritten(const boost::system::error_code& error, bool close);
     void refuse(int status, const std::string& reason);
     void closeGracefully();
@@ -55,7 +61,8 @@ private:
     Phase phase_ = Phase::Idle;
     bool reading_ = false;
     bool deadlineArmed_ = false;
-    bool stopAsked_ = false;
+    // Also read by the worker holding the request.
+    std::atomic<bool> stopAsked_{false};
     std::uint64_t timerGeneration_ = 0;
     std::size_t served_ = 0;
     std::size_t drained_ = 0;
