@@ -48,7 +48,8 @@ QueryParams QueryParams::parse(std::string_view query) {
         std::string name = decoded(pair.substr(0, equals));
         std::string value =
             equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1));
-        if (name.empty() || name.size() > kMaxNameBytes || hasControlCharacter(name)) {
+        if (name.empty() || name.size() > kMaxNameBytes || hasControlCharacter(name) ||
+            !isValidUtf8(name)) {
             throw RequestError(400, "bad parameter name");
         }
         if (value.size() > kMaxValueBytes) {

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <random>
+#include <set>
 
 #include "server/ContentDiff.h"
+#include "server/QueryParams.h"
 #include "server/SqlTransaction.h"
 #include "server/StoreError.h"
 
@@ -88,23 +90,116 @@ std::int64_t nowMicros() {
 
 const char* const kRevision = "SELECT revision FROM sync_state WHERE singleton = 1";
 
+struct TableColumns {
+    std::string table;
+    std::vector<std::string> columns;
+};
+
+// Every table the schema below makes, with its columns.
+std::vector<TableColumns> ourTables() {
+    std::vector<TableColumns> tables = {
+        {"sync_state", {"singleton", "store_id", "revision"}},
+        {"wave_changes", {"revision", "id"}},
+        {"server_settings", {"name", "value"}},
+        {"players", {"install_id", "nickname", "gems", "app_version", "updated_at"}},
+        {"leaderboard",
+         {"install_id", "page_id", "furthest_level", "nickname", "gems", "score", "reached_at"}},
+    };
+    for (const ContentTable& table : ContentTable::all()) {
+        TableColumns content{table.name(), {"revision"}};
+        for (const auto& column : table.columns()) {
+            content.columns.push_back(column.name);
+        }
+        tables.push_back(std::move(content));
+    }
+    return tables;
+}
+
+void checkUtf8(const ContentSet& content) {
+    for (const ContentTable& table : ContentTable::all()) {
+        for (const auto& [id, row] : content.rows(table)) {
+            for (std::size_t i = 0; i < row.size() && i < table.columns().size(); ++i) {
+                const auto* value = std::get_if<std::string>(&row[i]);
+                if (value && !QueryParams::isValidUtf8(*value)) {
+                    throw ContentError(table.name() + " row " + std::to_string(id) + ": " +
+                                       table.columns()[i].name + " is not valid UTF-8");
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
-SqlStore::SqlStore(SqlDialect dialect, ConnectionPool::Factory connect, std::size_t readers)
-    : dialect_(std::move(dialect)),
-      readers_(connect, readers),
-      writers_(connect, dialect_.singleWriter ? 1 : readers) {
+SqlStore::SqlStore(SqlDialect dialect, ConnectionPool::Factory connect, std::size_t connections)
+    : dialect_(std::move(dialect)), pool_(std::move(connect), connections) {
+    if (dialect_.singleWriter) {
+        reports_ = std::make_unique<GroupCommitter>(pool_, writer_, dialect_.beginWrite);
+    }
     createSchema();
 }
 
 template <typename Work>
 auto SqlStore::write(Work&& work) {
-    return writers_.with(std::forward<Work>(work));
+    std::unique_lock<std::mutex> writing(writer_, std::defer_lock);
+    if (dialect_.singleWriter) {
+        writing.lock();
+    }
+    return pool_.with(std::forward<Work>(work));
+}
+
+void SqlStore::report(const GroupCommitter::Write& work) {
+    if (reports_) {
+        reports_->commit(work);
+        return;
+    }
+    pool_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginWrite);
+        work(db);
+        transaction.commit();
+    });
+}
+
+void SqlStore::verifySchema(SqlConnection& connection, const SqlDialect& dialect) {
+    std::vector<std::string> present;
+    std::vector<std::string> missing;
+    for (const TableColumns& expected : ourTables()) {
+        std::set<std::string> columns;
+        for (const SqlRow& row : connection.query(dialect.columnsOf, {expected.table})) {
+            columns.insert(text(row.at(0)));
+        }
+        if (columns.empty()) {
+            missing.push_back(expected.table);
+            continue;
+        }
+        for (const std::string& column : expected.columns) {
+            if (columns.count(column) == 0) {
+                throw StoreError("the database is not a store of this server: its table " +
+                                 expected.table + " has no column " + column);
+            }
+        }
+        present.push_back(expected.table);
+    }
+    if (!present.empty() && !missing.empty()) {
+        throw StoreError("the database is not a store of this server: it has the table " +
+                         present.front() + " but not " + missing.front());
+    }
+    if (present.empty() && !dialect.anyTable.empty()) {
+        auto other = connection.query(dialect.anyTable, {});
+        if (!other.empty()) {
+            throw StoreError("the database holds the tables of another program, such as " +
+                             text(other[0][0]));
+        }
+    }
 }
 
 void SqlStore::createSchema() {
     write([this](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginWrite);
+        if (!dialect_.exclusiveLock.empty()) {
+            db.executeScript(dialect_.exclusiveLock);
+        }
+        verifySchema(db, dialect_);
         db.executeScript(
             "CREATE TABLE IF NOT EXISTS sync_state (singleton INTEGER PRIMARY KEY, "
             "store_id TEXT NOT NULL, revision BIGINT NOT NULL)");
@@ -142,7 +237,7 @@ void SqlStore::createSchema() {
 std::string SqlStore::storeId() {
     std::lock_guard<std::mutex> lock(storeIdMutex_);
     if (storeId_.empty()) {
-        storeId_ = readers_.with([](SqlConnection& db) {
+        storeId_ = pool_.with([](SqlConnection& db) {
             auto rows = db.query("SELECT store_id FROM sync_state WHERE singleton = 1", {});
             if (rows.empty()) {
                 throw StoreError("the store has no sync state");
@@ -167,12 +262,16 @@ std::int64_t SqlStore::visibleSince(std::int64_t since, std::int64_t revision) {
 }
 
 std::int64_t SqlStore::revision() {
-    return readers_.with([](SqlConnection& db) { return currentRevision(db, ""); });
+    return pool_.with([](SqlConnection& db) { return currentRevision(db, ""); });
 }
 
 ImportResult SqlStore::importContent(const ContentSet& content, const ImportProgress& progress) {
+    checkUtf8(content);
     return write([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginWrite);
+        if (!dialect_.exclusiveLock.empty()) {
+            db.executeScript(dialect_.exclusiveLock);
+        }
         ImportResult result;
         result.revision = currentRevision(db, dialect_.lockRevision);
         const std::int64_t next = result.revision + 1;
@@ -217,7 +316,7 @@ ImportResult SqlStore::importContent(const ContentSet& content, const ImportProg
 }
 
 BaseDataDelta SqlStore::baseDataSince(std::int64_t since) {
-    return readers_.with([&](SqlConnection& db) {
+    return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         BaseDataDelta delta;
         delta.revision = currentRevision(db, "");
@@ -241,7 +340,7 @@ WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int6
                                    " ORDER BY revision, id LIMIT ? OFFSET ?) c JOIN " +
                                    ContentTable::waves().name() +
                                    " w ON w.id = c.id ORDER BY c.revision, c.id";
-    return readers_.with([&](SqlConnection& db) {
+    return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         WavePage page;
         page.revision = currentRevision(db, "");
@@ -252,7 +351,7 @@ WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int6
 }
 
 WaveCount SqlStore::waveCountSince(std::int64_t since) {
-    return readers_.with([&](SqlConnection& db) {
+    return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         WaveCount count;
         count.revision = currentRevision(db, "");
@@ -265,7 +364,7 @@ WaveCount SqlStore::waveCountSince(std::int64_t since) {
 }
 
 std::optional<std::string> SqlStore::setting(const std::string& name) {
-    return readers_.with([&](SqlConnection& db) -> std::optional<std::string> {
+    return pool_.with([&](SqlConnection& db) -> std::optional<std::string> {
         auto rows = db.query("SELECT value FROM server_settings WHERE name = ?", {name});
         if (rows.empty()) {
             return std::nullopt;
@@ -275,6 +374,9 @@ std::optional<std::string> SqlStore::setting(const std::string& name) {
 }
 
 void SqlStore::setSetting(const std::string& name, const std::string& value) {
+    if (!QueryParams::isValidUtf8(value)) {
+        throw ContentError("the setting " + name + " is not valid UTF-8");
+    }
     write([&](SqlConnection& db) {
         db.execute(
             "INSERT INTO server_settings (name, value) VALUES (?, ?) "
@@ -283,19 +385,19 @@ void SqlStore::setSetting(const std::string& name, const std::string& value) {
     });
 }
 
-void SqlStore::savePlayer(const PlayerReport& report) {
-    write([&](SqlConnection& db) {
+void SqlStore::savePlayer(const PlayerReport& player) {
+    report([&](SqlConnection& db) {
         db.execute(
             "INSERT INTO players (install_id, nickname, gems, app_version, updated_at) "
             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (install_id) DO UPDATE SET "
             "nickname = excluded.nickname, gems = excluded.gems, "
             "app_version = excluded.app_version, updated_at = excluded.updated_at",
-            {report.installId, report.nickname, report.gems, report.appVersion, nowMicros()});
+            {player.installId, player.nickname, player.gems, player.appVersion, nowMicros()});
     });
 }
 
 std::optional<PlayerRecord> SqlStore::player(const std::string& installId) {
-    return readers_.with([&](SqlConnection& db) -> std::optional<PlayerRecord> {
+    return pool_.with([&](SqlConnection& db) -> std::optional<PlayerRecord> {
         auto rows = db.query("SELECT nickname, app_version, gems FROM players WHERE install_id = ?",
                              {installId});
         if (rows.empty()) {
@@ -305,20 +407,26 @@ std::optional<PlayerRecord> SqlStore::player(const std::string& installId) {
     });
 }
 
-ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& report) {
-    // Winning the last level of a page opens one past it, so that is the furthest level a
-    // page can report.
-    const auto highest = readers_.with([&](SqlConnection& db) {
-        return db.query("SELECT MAX(level_num) FROM t_tf_level WHERE page_id = ? AND status = 1",
-                        {report.pageId});
-    });
-    if (highest.empty() || std::holds_alternative<std::monostate>(highest[0][0])) {
-        return ReportOutcome::UnknownPage;
-    }
-    if (report.level > integer(highest[0][0]) + 1) {
-        return ReportOutcome::LevelBeyondPage;
-    }
-    write([&](SqlConnection& db) {
+ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& entry) {
+    ReportOutcome outcome = ReportOutcome::Stored;
+    // The check and the write in one transaction: no import commits between them.
+    report([&](SqlConnection& db) {
+        if (!dialect_.shareRevision.empty()) {
+            currentRevision(db, dialect_.shareRevision);
+        }
+        // Winning the last level of a page opens one past it, so that is the furthest level a
+        // page can report.
+        const auto highest =
+            db.query("SELECT MAX(level_num) FROM t_tf_level WHERE page_id = ? AND status = 1",
+                     {entry.pageId});
+        if (highest.empty() || std::holds_alternative<std::monostate>(highest[0][0])) {
+            outcome = ReportOutcome::UnknownPage;
+            return;
+        }
+        if (entry.level > integer(highest[0][0]) + 1) {
+            outcome = ReportOutcome::LevelBeyondPage;
+            return;
+        }
         db.execute(
             "INSERT INTO leaderboard (install_id, page_id, furthest_level, nickname, gems, score, "
             "reached_at) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (install_id, page_id) DO UPDATE "
@@ -327,15 +435,15 @@ ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& report) {
             "THEN excluded.reached_at ELSE leaderboard.reached_at END, "
             "furthest_level = CASE WHEN excluded.furthest_level > leaderboard.furthest_level "
             "THEN excluded.furthest_level ELSE leaderboard.furthest_level END",
-            {report.installId, report.pageId, report.level, report.nickname, report.gems,
-             report.score, nowMicros()});
+            {entry.installId, entry.pageId, entry.level, entry.nickname, entry.gems, entry.score,
+             nowMicros()});
     });
-    return ReportOutcome::Stored;
+    return outcome;
 }
 
 LeaderboardPage SqlStore::leaderboard(std::int64_t pageId, const std::string& installId,
                                       std::int64_t offset, std::int64_t limit) {
-    return readers_.with([&](SqlConnection& db) {
+    return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         LeaderboardPage page;
         page.revision = currentRevision(db, "");
