@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
 #include "server/ClientSettings.h"
 #include "server/ContentTable.h"
 #include "server/RequestError.h"
@@ -135,7 +136,7 @@ std::string validUtf8(const std::string& reason) {
         const auto lead = static_cast<unsigned char>(reason[i]);
         const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
         const std::string_view candidate(reason.data() + i, std::min(length, reason.size() - i));
-        if (candidate.size() == length && QueryParams::isValidUtf8(candidate)) {
+        if (candidate.size() == length && engine::Utf8::isValid(candidate)) {
             out += candidate;
             i += length;
         } else {

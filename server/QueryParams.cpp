@@ -49,7 +49,7 @@ QueryParams QueryParams::parse(std::string_view query) {
         std::string value =
             equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1));
         if (name.empty() || name.size() > kMaxNameBytes || hasControlCharacter(name) ||
-            !isValidUtf8(name)) {
+            !engine::Utf8::isValid(name)) {
             throw RequestError(400, "bad parameter name");
         }
         if (value.size() > kMaxValueBytes) {

@@ -4,8 +4,8 @@
 #include <random>
 #include <set>
 
+#include "engine/core/Utf8.h"
 #include "server/ContentDiff.h"
-#include "server/QueryParams.h"
 #include "server/SqlTransaction.h"
 #include "server/StoreError.h"
 
@@ -120,7 +120,7 @@ void checkUtf8(const ContentSet& content) {
         for (const auto& [id, row] : content.rows(table)) {
             for (std::size_t i = 0; i < row.size() && i < table.columns().size(); ++i) {
                 const auto* value = std::get_if<std::string>(&row[i]);
-                if (value && !QueryParams::isValidUtf8(*value)) {
+                if (value && !engine::Utf8::isValid(*value)) {
                     throw ContentError(table.name() + " row " + std::to_string(id) + ": " +
                                        table.columns()[i].name + " is not valid UTF-8");
                 }
@@ -374,7 +374,7 @@ std::optional<std::string> SqlStore::setting(const std::string& name) {
 }
 
 void SqlStore::setSetting(const std::string& name, const std::string& value) {
-    if (!QueryParams::isValidUtf8(value)) {
+    if (!engine::Utf8::isValid(value)) {
         throw ContentError("the setting " + name + " is not valid UTF-8");
     }
     write([&](SqlConnection& db) {
