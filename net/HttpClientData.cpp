@@ -187,16 +187,16 @@ bool HttpClientData::retryWavePageLater(const engine::HttpResponse& response) {
 
 void HttpClientData::jsonDataParse(const std::string& tag, const std::string& body) {
     if (tag == kTagAdList) {
-        adDataParse(body);
+        noteStored(tag, adDataParse(body));
     } else if (tag == kTagAppItem) {
-        appItemDataParse(body);
+        noteStored(tag, appItemDataParse(body));
     } else if (tag == kTagVersion) {
-        versionDataParse(body);
+        noteStored(tag, versionDataParse(body));
         tellDelegate(tag);
     } else if (tag == kTagGetMobileUserTop) {
         userTopDataParse(body);
     } else if (tag == kTagTFBaseData) {
-        tfbasedataDataParse(body);
+        noteStored(tag, tfbasedataDataParse(body));
     } else if (tag == kTagTFLevelMonster) {
         tflevelmonsterDataParse(body);
     } else if (tag == kTagTFLevelMonsterCount) {
@@ -204,6 +204,12 @@ void HttpClientData::jsonDataParse(const std::string& tag, const std::string& bo
         if (delegate_ != nullptr) {
             delegate_->dataRequestCompleted(tag, count);
         }
+    }
+}
+
+void HttpClientData::noteStored(const std::string& tag, bool stored) {
+    if (!stored) {
+        engine::log("HttpClientData: the answer to \"%s\" stored nothing", tag.c_str());
     }
 }
 

@@ -81,11 +81,11 @@ public:
     void jsonDataParse(const std::string& tag, const std::string& body);
 
     // Each stores what its answer holds and returns whether something was stored.
-    bool adDataParse(const std::string& json);
-    bool appItemDataParse(const std::string& json);
-    bool versionDataParse(const std::string& json);
+    [[nodiscard]] bool adDataParse(const std::string& json);
+    [[nodiscard]] bool appItemDataParse(const std::string& json);
+    [[nodiscard]] bool versionDataParse(const std::string& json);
     void userTopDataParse(const std::string& json);
-    bool tfbasedataDataParse(const std::string& json);
+    [[nodiscard]] bool tfbasedataDataParse(const std::string& json);
     // The pending wave-row count of a count answer, 0 when it has none.
     int getTflevelmonsterCount(const std::string& json);
     void tflevelmonsterDataParse(const std::string& json);
@@ -97,11 +97,13 @@ private:
     std::string composeUrl(const std::string& tag, const std::string& extra) const;
     void send(const std::string& tag, const std::string& url, bool immediate);
     void sendWavePage();
-    bool stageWavePage(const LevelMonsterList& rows, bool firstPage);
+    [[nodiscard]] bool stageWavePage(const LevelMonsterList& rows, bool firstPage);
     WaveDownloadOutcome finishWaveDownload(const std::optional<std::string>& requestTime);
     void endWaveDownload(WaveDownloadOutcome outcome);
     void tellDelegate(const std::string& tag);
     bool retryWavePageLater(const engine::HttpResponse& response);
+    // Logs an answer that stored nothing (unreadable, empty, or refused by the store).
+    void noteStored(const std::string& tag, bool stored);
     int wavePageCap() const;
 
     HttpClientDataDelegate* delegate_ = nullptr;

@@ -4,8 +4,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
+#include "engine/core/Utf8.h"
 #include "server/ClientSettings.h"
 #include "server/ContentTable.h"
 #include "server/RequestError.h"
@@ -127,6 +130,25 @@ void checkCommon(const QueryParams& params) {
     params.textOr("language", 16, "");
 }
 
+// A reason may carry a client's bytes (a parameter's name); the body stays JSON only if every
+// byte sequence that is not UTF-8 is replaced.
+std::string validUtf8(const std::string& reason) {
+    std::string out;
+    for (std::size_t i = 0; i < reason.size();) {
+        const auto lead = static_cast<unsigned char>(reason[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        const std::string_view candidate(reason.data() + i, std::min(length, reason.size() - i));
+        if (candidate.size() == length && engine::Utf8::isValid(candidate)) {
+            out += candidate;
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::string normalisedPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
@@ -143,7 +165,7 @@ std::string ApiService::errorBody(const std::string& reason) {
     Writer writer(buffer);
     writer.StartObject();
     writer.Key("error");
-    text(writer, reason);
+    text(writer, validUtf8(reason));
     writer.EndObject();
     return finished(buffer);
 }
@@ -152,40 +174,40 @@ ApiService::Answer ApiService::handle(const std::string& path, const std::string
     try {
         return route(normalisedPath(path), QueryParams::parse(query));
     } catch (const RequestError& refused) {
-        return {refused.status(), errorBody(refused.what())};
+        return {refused.status(), errorBody(refused.what()), {}};
     }
 }
 
 ApiService::Answer ApiService::route(const std::string& path, const QueryParams& params) {
     if (path == "/health") {
-        return {200, health()};
+        return {200, health(), {}};
     }
     checkCommon(params);
     if (path == "/ad/list") {
-        return {200, adverts(params)};
+        return {200, adverts(params), {}};
     }
     if (path == "/appitem/list") {
-        return {200, appItems(params)};
+        return {200, appItems(params), {}};
     }
     if (path == "/version/check") {
-        return {200, versionCheck(params)};
+        return {200, versionCheck(params), {}};
     }
     if (path == "/saveMobileuser") {
-        return {200, savePlayer(params)};
+        return {200, savePlayer(params), {}};
     }
     if (path == "/saveMobileuserTop") {
-        return {200, saveLeaderboard(params)};
+        return {200, saveLeaderboard(params), {}};
     }
     if (path == "/mobileuser/categorytop") {
-        return {200, leaderboard(params)};
+        return {200, leaderboard(params), {}};
     }
     if (path == "/tfbasedata") {
-        return {200, baseData(params)};
+        return {200, baseData(params), {}};
     }
     if (path == "/tflevelmonster") {
-        return {200, waves(params)};
+        return {200, waves(params), {}};
     }
-    return {404, errorBody("no such endpoint")};
+    return {404, errorBody("no such endpoint"), {}};
 }
 
 std::string ApiService::requestTime(std::int64_t revision) {

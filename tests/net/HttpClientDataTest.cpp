@@ -8,6 +8,7 @@
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
 #include "storage/VersionConfig.h"
+#include "tests/engine/assets/LogCapture.h"
 #include "tests/net/NetFixture.h"
 
 namespace net_test {
@@ -420,6 +421,30 @@ TEST_F(HttpClientDataTest, AppItemsAreReplacedOnlyByAListAndAdvertsByAnyAdList) 
     EXPECT_TRUE(web.adDataParse(R"({"adlist":"gone"})"));
     EXPECT_EQ(scalar("select count(*) from adv"), "0");
     EXPECT_FALSE(web.adDataParse(R"({"other":1})"));
+}
+
+TEST_F(HttpClientDataTest, AnAnswerThatStoresNothingSaysSoInTheLog) {
+    HttpClientData& web = client(kBase);
+    struct Case {
+        const char* tag;
+        const char* body;
+        bool stored;
+    };
+    const Case cases[] = {
+        {HttpClientData::kTagAdList, R"({"other":1})", false},
+        {HttpClientData::kTagAdList, R"({"adlist":[{"id":1,"name":"a"}]})", true},
+        {HttpClientData::kTagAppItem, "nope", false},
+        {HttpClientData::kTagVersion, R"({"versions":[]})", false},
+        {HttpClientData::kTagVersion, R"({"versionconfig":{"openScreen":0}})", true},
+        {HttpClientData::kTagTFBaseData, R"({"tfpagelist":[]})", false},
+    };
+    for (const Case& c : cases) {
+        assets_test::LogCapture log;
+        web.requestData(c.tag);
+        answer(c.tag, 200, c.body);
+        const std::string line = std::string("answer to \"") + c.tag + "\" stored nothing";
+        EXPECT_EQ(log.contains(line), !c.stored) << c.tag << " " << c.body;
+    }
 }
 
 TEST(ApiEndpointsTest, TheBaseAddressComesFromTheCommandLineTheEnvironmentOrTheBuild) {
