@@ -271,13 +271,20 @@ std::optional<PayloadDecoder::BaseData> PayloadDecoder::baseData(const std::stri
 }
 
 int PayloadDecoder::waveCount(const std::string& body) {
+    return waveCountAnswer(body).total;
+}
+
+PayloadDecoder::WaveCount PayloadDecoder::waveCountAnswer(const std::string& body) {
     rapidjson::Document document;
+    WaveCount answer;
     int count = 0;
     if (!JsonPayload::parseObject(body, document) ||
         !JsonPayload::readInt(document, "totalcount", count)) {
-        return 0;
+        return answer;
     }
-    return std::max(count, 0);
+    answer.total = std::max(count, 0);
+    answer.requestTime = requestTimeOf(document);
+    return answer;
 }
 
 std::optional<PayloadDecoder::WavePage> PayloadDecoder::wavePage(const std::string& body) {

@@ -34,6 +34,24 @@ std::string contentTableSql(const ContentTable& table) {
     return sql;
 }
 
+// The wave rows' change log: each change of a row as it was made (its revision and its values),
+// and the revision of the change that superseded it. A download reads the entries current as of
+// its pinned revision; entries superseded before the newest import are compacted away.
+std::string waveLogSql() {
+    const ContentTable& waves = ContentTable::waves();
+    std::string sql = "CREATE TABLE IF NOT EXISTS wave_log (revision BIGINT NOT NULL";
+    for (const auto& column : waves.columns()) {
+        sql += ", " + column.name + " " + sqlType(column.kind) + " NOT NULL";
+    }
+    sql += ", superseded BIGINT, PRIMARY KEY (revision, id))";
+    return sql;
+}
+
+// Entries of the change log a download pinned at the third parameter delivers, after the first.
+constexpr const char* kWaveLogAsOf =
+    " FROM wave_log l WHERE l.revision > ? AND l.revision <= ? AND "
+    "(l.superseded IS NULL OR l.superseded > ?)";
+
 std::string upsertSql(const ContentTable& table) {
     std::string sql =
         "INSERT INTO " + table.name() + " (" + table.columnList() + ",revision) VALUES (";
@@ -95,11 +113,11 @@ struct TableColumns {
     std::vector<std::string> columns;
 };
 
-// Every table the schema below makes, with its columns.
+// Every table the schema below makes, with its columns; but the wave change log, which a store
+// made before it kept the rows' values has in an older shape that the schema then replaces.
 std::vector<TableColumns> ourTables() {
     std::vector<TableColumns> tables = {
         {"sync_state", {"singleton", "store_id", "revision"}},
-        {"wave_changes", {"revision", "id"}},
         {"server_settings", {"name", "value"}},
         {"players", {"install_id", "nickname", "gems", "app_version", "updated_at"}},
         {"leaderboard",
@@ -208,9 +226,7 @@ void SqlStore::createSchema() {
             db.executeScript("CREATE INDEX IF NOT EXISTS " + table.name() + "_revision ON " +
                              table.name() + " (revision)");
         }
-        db.executeScript(
-            "CREATE TABLE IF NOT EXISTS wave_changes (revision BIGINT NOT NULL, "
-            "id BIGINT NOT NULL, PRIMARY KEY (revision, id))");
+        createWaveLog(db);
         db.executeScript(
             "CREATE TABLE IF NOT EXISTS server_settings (name TEXT PRIMARY KEY, "
             "value TEXT NOT NULL)");
@@ -232,6 +248,35 @@ void SqlStore::createSchema() {
             {newStoreId()});
         transaction.commit();
     });
+}
+
+void SqlStore::createWaveLog(SqlConnection& db) {
+    const ContentTable& waves = ContentTable::waves();
+    db.executeScript(waveLogSql());
+    db.executeScript(
+        "CREATE INDEX IF NOT EXISTS wave_log_current ON wave_log (id) WHERE superseded IS NULL");
+    // A store from before the log kept values holds each row's last change in the wave table:
+    // that is its log, compacted. The older log of ids alone goes.
+    db.executeScript(
+        "INSERT INTO wave_log (revision," + waves.columnList() + ") SELECT revision," +
+        waves.columnList() + " FROM " + waves.name() +
+        " WHERE NOT EXISTS (SELECT 1 FROM wave_log) ON CONFLICT (revision, id) DO NOTHING");
+    db.executeScript("DROP TABLE IF EXISTS wave_changes");
+}
+
+void SqlStore::logWaveChanges(SqlConnection& db, const std::vector<std::int64_t>& ids,
+                              std::int64_t revision) {
+    const ContentTable& waves = ContentTable::waves();
+    // Entries superseded by an earlier import go; those this import supersedes stay until the
+    // next one, so a download pinned at the revision before this one still finds its rows.
+    db.execute("DELETE FROM wave_log WHERE superseded IS NOT NULL AND superseded < ?", {revision});
+    const std::string log = "INSERT INTO wave_log (revision," + waves.columnList() + ") SELECT ?," +
+                            waves.columnList() + " FROM " + waves.name() + " WHERE id = ?";
+    for (std::int64_t id : ids) {
+        db.execute("UPDATE wave_log SET superseded = ? WHERE id = ? AND superseded IS NULL",
+                   {revision, id});
+        db.execute(log, {revision, id});
+    }
 }
 
 std::string SqlStore::storeId() {
@@ -294,9 +339,7 @@ ImportResult SqlStore::importContent(const ContentSet& content, const ImportProg
                            {next, id});
             }
             if (&table == &ContentTable::waves()) {
-                for (std::int64_t id : diff.changedIds()) {
-                    db.execute("INSERT INTO wave_changes (revision, id) VALUES (?, ?)", {next, id});
-                }
+                logWaveChanges(db, diff.changedIds(), next);
             }
             result.changedRows += diff.upserts().size();
             result.removedRows += diff.removals().size();
@@ -332,35 +375,70 @@ BaseDataDelta SqlStore::baseDataSince(std::int64_t since) {
     });
 }
 
-WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) {
-    // The page is cut from the change log's own index before the join, so a page deep into a
-    // download skips index entries rather than joined rows.
-    static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "w") +
-                                   " FROM (SELECT revision, id FROM wave_changes WHERE revision > ?"
-                                   " ORDER BY revision, id LIMIT ? OFFSET ?) c JOIN " +
-                                   ContentTable::waves().name() +
-                                   " w ON w.id = c.id ORDER BY c.revision, c.id";
+WaveCount SqlStore::waveCountSince(std::int64_t since) {
+    static const std::string sql = std::string("SELECT COUNT(*)") + kWaveLogAsOf;
     return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
-        WavePage page;
-        page.revision = currentRevision(db, "");
-        page.rows = db.query(sql, {visibleSince(since, page.revision), limit, offset});
+        WaveCount count;
+        count.revision = currentRevision(db, "");
+        const std::int64_t from = visibleSince(since, count.revision);
+        auto rows = db.query(sql, {from, count.revision, count.revision});
+        count.total = integer(rows.at(0).at(0));
+        transaction.commit();
+        return count;
+    });
+}
+
+WavePage SqlStore::wavesAfter(const SyncToken::WaveCursor& cursor, std::int64_t limit) {
+    static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "l") +
+                                   ",l.revision" + kWaveLogAsOf +
+                                   " AND (l.revision, l.id) > (?, ?) ORDER BY l.revision, l.id"
+                                   " LIMIT ?";
+    return pool_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        WaveCursor from = cursor;
+        // A pinned revision the store never reached means it was restored from an older copy:
+        // the download starts over from everything.
+        const std::int64_t current = currentRevision(db, "");
+        if (from.pinned > current) {
+            from = {0, current, 0, 0};
+        }
+        WavePage page = pageOf(db.query(
+            sql, {from.since, from.pinned, from.pinned, from.afterRevision, from.afterId, limit}));
+        page.revision = from.pinned;
         transaction.commit();
         return page;
     });
 }
 
-WaveCount SqlStore::waveCountSince(std::int64_t since) {
+WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) {
+    static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "l") +
+                                   ",l.revision" + kWaveLogAsOf +
+                                   " ORDER BY l.revision, l.id LIMIT ? OFFSET ?";
     return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
-        WaveCount count;
-        count.revision = currentRevision(db, "");
-        auto rows = db.query("SELECT COUNT(*) FROM wave_changes WHERE revision > ?",
-                             {visibleSince(since, count.revision)});
-        count.total = integer(rows.at(0).at(0));
+        const std::int64_t current = currentRevision(db, "");
+        WavePage page =
+            pageOf(db.query(sql, {visibleSince(since, current), current, current, limit, offset}));
+        page.revision = current;
         transaction.commit();
-        return count;
+        return page;
     });
+}
+
+// The rows of a page read with their change's revision last; that column goes, noted as where
+// the next page starts.
+WavePage SqlStore::pageOf(std::vector<SqlRow> rows) {
+    WavePage page;
+    if (!rows.empty()) {
+        page.lastRevision = integer(rows.back().back());
+        page.lastId = integer(rows.back().front());
+    }
+    for (SqlRow& row : rows) {
+        row.pop_back();
+    }
+    page.rows = std::move(rows);
+    return page;
 }
 
 std::optional<std::string> SqlStore::setting(const std::string& name) {

@@ -28,8 +28,9 @@ public:
     std::int64_t revision() override;
     ImportResult importContent(const ContentSet& content, const ImportProgress& progress) override;
     BaseDataDelta baseDataSince(std::int64_t revision) override;
-    WavePage wavesSince(std::int64_t revision, std::int64_t offset, std::int64_t limit) override;
-    WaveCount waveCountSince(std::int64_t revision) override;
+    WaveCount waveCountSince(std::int64_t since) override;
+    WavePage wavesAfter(const SyncToken::WaveCursor& cursor, std::int64_t limit) override;
+    WavePage wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) override;
     std::optional<std::string> setting(const std::string& name) override;
     void setSetting(const std::string& name, const std::string& value) override;
     void savePlayer(const PlayerReport& player) override;
@@ -39,7 +40,13 @@ public:
                                 std::int64_t offset, std::int64_t limit) override;
 
 private:
+    using WaveCursor = SyncToken::WaveCursor;
+
     void createSchema();
+    static void createWaveLog(SqlConnection& db);
+    static void logWaveChanges(SqlConnection& db, const std::vector<std::int64_t>& ids,
+                               std::int64_t revision);
+    static WavePage pageOf(std::vector<SqlRow> rows);
     template <typename Work>
     auto write(Work&& work);
     // A player's report: on a single-writer engine it joins a group commit.
