@@ -242,7 +242,7 @@ std::optional<ApiServer::Reply> ApiServer::screen(const Request& request) {
     if (head.chunked || head.contentLength.value_or(0) != 0) {
         return refusal(413, "requests carry no body");
     }
-    if (!limiter_.allow(request.peer)) {
+    if (!limiter_.allow(request.client)) {
         auto reply = refusal(429, "too many requests");
         reply.headers.emplace_back("Retry-After", "1");
         return reply;
@@ -279,8 +279,8 @@ void ApiServer::logRequest(const Request& request, const Reply& reply) {
     }
     const std::string method = request.head.method.empty() ? "-" : request.head.method;
     const std::string path = request.head.target.empty() ? "-" : pathOf(request.head.target);
-    log_(utcNow() + " " + request.peer + " " + method + " " + path + " " +
-         std::to_string(reply.status) + " " + std::to_string(reply.body.size()));
+    log_(utcNow() + " " + (request.client.empty() ? request.peer : request.client) + " " + method +
+         " " + path + " " + std::to_string(reply.status) + " " + std::to_string(reply.body.size()));
 }
 
 }  // namespace server

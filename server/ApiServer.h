@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -53,6 +54,8 @@ public:
         double ratePerSecond = 20;  // per client address; 0 turns the limit off
         double rateBurst = 60;
         RateLimiter::Clock clock;
+        // Proxies whose X-Forwarded-For names the client (canonical address texts).
+        std::set<std::string> trustedProxies;
     };
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -76,6 +79,8 @@ public:
     struct Request {
         HttpHeadReader::Head head;
         std::string peer;
+        // The peer, or the client a trusted proxy passes the request on for.
+        std::string client;
     };
     struct Reply {
         int status = 200;

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "server/ClientAddress.h"
 #include "server/HttpResponse.h"
 
 namespace server {
@@ -112,7 +113,9 @@ void HttpConnection::dispatch() {
     phase_ = Phase::Working;
     ++timerGeneration_;
     timer_.cancel();
-    ApiServer::Request request{reader_.head(), peer_};
+    ApiServer::Request request{
+        reader_.head(), peer_,
+        ClientAddress::of(peer_, reader_.head().fields, server_.options().trustedProxies)};
     if (auto refused = server_.screen(request)) {
         send(std::move(*refused));
         return;
@@ -183,7 +186,7 @@ void HttpConnection::refuse(int status, const std::string& reason) {
     reply.status = status;
     reply.body = ApiService::errorBody(reason);
     reply.close = true;
-    ApiServer::Request request{reader_.head(), peer_};
+    ApiServer::Request request{reader_.head(), peer_, {}};
     server_.logRequest(request, reply);
     send(std::move(reply));
 }

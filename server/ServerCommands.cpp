@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "server/ApiServer.h"
+#include "server/ClientAddress.h"
 #include "server/ClientSettings.h"
 #include "server/ContentLoader.h"
 #include "server/StoreError.h"
@@ -119,6 +120,8 @@ std::string ServerCommands::usage() {
            "  --max-connections-per-address N   the same for one client address (default 256)\n"
            "  --rate-limit N        requests a second per client address, 0 for none (default 20)\n"
            "  --rate-burst N        requests a client may send at once (default 60)\n"
+           "  --trusted-proxy ADDRESS   a load balancer whose X-Forwarded-For names the client\n"
+           "                        (the limits then apply to that client); repeatable\n"
            "  --read-timeout-ms N   a request must arrive whole within this long of its first\n"
            "                        byte, else it is refused (5000)\n"
            "  --keep-alive-s N      idle keep-alive connections close after N seconds (5)\n"
@@ -215,6 +218,13 @@ int ServerCommands::serve(const Common& common, const std::vector<std::string>& 
         } else if (option == "--keep-alive-s") {
             options.keepAliveTimeout =
                 std::chrono::seconds(number(option, valueOf(args, i), 1, 600));
+        } else if (option == "--trusted-proxy") {
+            const std::string address = valueOf(args, i);
+            const std::optional<std::string> canonical = ClientAddress::canonical(address);
+            if (!canonical) {
+                throw UsageError("--trusted-proxy needs an IP address, not " + address);
+            }
+            options.trustedProxies.insert(*canonical);
         } else if (option == "--quiet") {
             quiet = true;
         } else {

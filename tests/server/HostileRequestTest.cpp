@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -315,6 +316,43 @@ TEST_P(HostileRequestTest, EachAddressIsHeldToItsRate) {
         EXPECT_EQ(status(), 200) << i;
     }
     EXPECT_EQ(status(), 429);
+}
+
+// Behind a load balancer every connection comes from the balancer: the limit keys on the client
+// a trusted proxy names in X-Forwarded-For, and a peer nobody trusts cannot name one.
+TEST_P(HostileRequestTest, TheLimitKeysOnTheClientATrustedProxyNamesAndNoOneElseCanName) {
+    server::ApiServer::Options options = LoopbackServer::testOptions();
+    options.ratePerSecond = 1;
+    options.rateBurst = 1;
+    const auto frozen = std::chrono::steady_clock::now();
+    options.clock = [frozen] { return frozen; };
+    options.trustedProxies = {"127.0.0.2"};
+    restartServer(options);
+    struct Case {
+        const char* from;
+        const char* forwardedFor;  // null: no such header
+        int status;
+    };
+    const Case cases[] = {
+        {"127.0.0.2", "198.51.100.1", 200},
+        {"127.0.0.2", "198.51.100.1", 429},                // the same client, through the proxy
+        {"127.0.0.2", "198.51.100.2", 200},                // another client of the proxy
+        {"127.0.0.2", "198.51.100.9, 198.51.100.1", 429},  // the hop nearest the proxy counts
+        {"127.0.0.2", nullptr, 200},                       // the proxy's own request
+        {"127.0.0.2", "not an address", 429},              // a chain it cannot read: the proxy
+        {"127.0.0.3", "203.0.113.5", 200},
+        {"127.0.0.3", "203.0.113.6", 429},  // an untrusted peer's header is ignored
+    };
+    for (const Case& c : cases) {
+        RawConnection connection(server_->port(), c.from);
+        std::string request = "GET /health HTTP/1.1\r\nHost: test\r\nConnection: close\r\n";
+        if (c.forwardedFor) {
+            request += std::string("X-Forwarded-For: ") + c.forwardedFor + "\r\n";
+        }
+        connection.send(request + "\r\n");
+        EXPECT_EQ(RawConnection::statusOf(connection.readAnswer()), c.status)
+            << c.from << " for " << (c.forwardedFor ? c.forwardedFor : "-");
+    }
 }
 
 HEARTHWARD_BOTH_STORES(HostileRequestTest);
