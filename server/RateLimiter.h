@@ -15,6 +15,9 @@ class RateLimiter {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
+    // Bounds the table however many addresses come by.
+    static constexpr std::size_t kMaxTrackedAddresses = 100000;
+
     RateLimiter(double perSecond, double burst, Clock clock = {});
 
     bool allow(const std::string& address);
