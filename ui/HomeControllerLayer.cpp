@@ -16,6 +16,8 @@
 #include "net/ServerReports.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/BattleScreens.h"
+#include "ui/EarlyCallButton.h"
+#include "ui/NextWavePanel.h"
 #include "ui/PromotionScreens.h"
 #include "util/TolvaCommentUtil.h"
 
@@ -71,8 +73,40 @@ bool HomeControllerLayer::init() {
     setIsHaveUseRelive(false);
     createBgSprite();
     createMenu();
+    createPlanningAids();
+    tally_.startClock(engine::Director::getInstance().getElapsedTime());
     registerNotifyEvent();
     return true;
+}
+
+void HomeControllerLayer::createPlanningAids() {
+    // Under the wave count, clear of the speed, pause and settings buttons.
+    const engine::Vec2 waveCount = batchLabel_->getPosition();
+    earlyCallButton_ = EarlyCallButton::create();
+    earlyCallButton_->setPosition(waveCount.x - 10, visibleSize_.height - 100);
+    addChild(earlyCallButton_);
+    nextWavePanel_ = NextWavePanel::create();
+    nextWavePanel_->setPosition(visibleSize_.width - 6, visibleSize_.height - 70);
+    addChild(nextWavePanel_);
+}
+
+BattleTally HomeControllerLayer::getBattleTally() const {
+    BattleTally tally = tally_;
+    if (!tallyStopped_) {
+        tally.stopClock(engine::Director::getInstance().getElapsedTime());
+    }
+    return tally;
+}
+
+void HomeControllerLayer::stopTallyClock() {
+    if (!tallyStopped_) {
+        tally_.stopClock(engine::Director::getInstance().getElapsedTime());
+        tallyStopped_ = true;
+    }
+}
+
+void HomeControllerLayer::monsterDeadEvent(const GameEvents::MonsterDead& /*event*/) {
+    tally_.countKill();
 }
 
 void HomeControllerLayer::createBgSprite() {
@@ -182,6 +216,7 @@ void HomeControllerLayer::registerNotifyEvent() {
     listeners_.on(this, &HomeControllerLayer::lifeChangeEvent);
     listeners_.on(this, &HomeControllerLayer::skillNumChangeEvent);
     listeners_.on(this, &HomeControllerLayer::gameStatusChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::monsterDeadEvent);
 }
 
 void HomeControllerLayer::unRegisterNotifyEvent() {
@@ -200,6 +235,7 @@ void HomeControllerLayer::unlinkFromGame() {
 }
 
 void HomeControllerLayer::moneyChangeEvent(const GameEvents::MoneyChange& event) {
+    tally_.countGold(event.money);
     setMoneyNum(event.money);
 }
 
@@ -224,6 +260,8 @@ void HomeControllerLayer::lifeChangeEvent(const GameEvents::LifeChange& event) {
 void HomeControllerLayer::setLifeNum(int lost) {
     // A monster's data may claim a negative loss; no monster gives the base life back.
     lost = std::max(lost, 0);
+    // Only what the base still had is lost.
+    tally_.countLifeLost(std::min(lost, getCurrLife()));
     const int lifeLeft = getCurrLife() - lost;
     setCurrLife(lifeLeft < 1 ? 0 : lifeLeft);
     if (lifeLeft < 1) {
@@ -241,6 +279,7 @@ void HomeControllerLayer::showLifeOut(BattleOutcome::LifeOut lifeOut) {
     if (lifeOut == BattleOutcome::LifeOut::OfferRelive) {
         BattleScreens::getInstance().showRelive(*this);
     } else if (lifeOut == BattleOutcome::LifeOut::Lose) {
+        stopTallyClock();
         BattleScreens::getInstance().showFail(*this);
     }
 }
@@ -375,6 +414,7 @@ void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChan
                 return;
             }
             backToNormalSpeed();
+            stopTallyClock();
             winLevel();
             break;
         case GameEvents::GameStatus::GaveUp:
@@ -382,6 +422,7 @@ void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChan
                 return;
             }
             backToNormalSpeed();
+            stopTallyClock();
             BattleScreens::getInstance().showFail(*this);
             break;
         case GameEvents::GameStatus::PageFinished:
