@@ -78,7 +78,7 @@ TEST(TowerCardTest, EachKindListsTheLevelsMonstersItCannotHit) {
 TEST(TowerCardTest, TheBuildCardNamesWhatItCannotHitOrSaysItHitsEverything) {
     TowerInfo arrow;
     arrow.attackValue = 12;
-    arrow.fireSpaceTimer = 800;
+    arrow.fireSpaceTimer = 750;
     arrow.fireRange = 150;
     arrow.buildSpend = 100;
     const std::string card =
