@@ -15,9 +15,9 @@
 namespace {
 
 constexpr float kFontSize = 15;
-constexpr engine::Color3B kMarkColour{170, 210, 255};
+constexpr engine::Color3B kMarkColour{120, 190, 255};
 // Over the monster's head, clear of its health bar.
-constexpr float kRaise = 0.75f;
+constexpr float kRaise = 0.4f;
 
 }  // namespace
 

@@ -82,9 +82,13 @@ TowerCard::Upgrade TowerCard::upgradeOf(const TowerInfo& current, const TowerInf
     return upgrade;
 }
 
+double TowerCard::shownRate(double shotsPerSecond) {
+    return std::round(shotsPerSecond * 10) / 10;
+}
+
 std::string TowerCard::rateText(double shotsPerSecond) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", shotsPerSecond);
+    std::snprintf(text, sizeof text, "%.1f", shownRate(shotsPerSecond));
     return text;
 }
 
@@ -127,8 +131,11 @@ std::string TowerCard::upgradeCardText(const Upgrade& upgrade, const std::string
         const Figures& next = *upgrade.next;
         const std::string damage[] = {std::to_string(now.damage), std::to_string(next.damage),
                                       differenceText(next.damage - now.damage, false)};
+        // The difference of the figures as shown, so that the three always agree.
+        const double shownRateChange =
+            shownRate(next.shotsPerSecond) - shownRate(now.shotsPerSecond);
         const std::string rate[] = {rateText(now.shotsPerSecond), rateText(next.shotsPerSecond),
-                                    differenceText(next.shotsPerSecond - now.shotsPerSecond, true)};
+                                    differenceText(shownRateChange, true)};
         const std::string range[] = {std::to_string(now.range), std::to_string(next.range),
                                      differenceText(next.range - now.range, false)};
         text += LanguageText::pickFor(language, PlanningTexts::kUpgradeDamage,

@@ -42,7 +42,8 @@ public:
     static Upgrade upgradeOf(const TowerInfo& current, const TowerInfo& nextGrade,
                              int levelTopGrade);
 
-    // Shots a second with one decimal, as the cards show it.
+    // Shots a second rounded to one decimal, half away from zero, as the cards show it.
+    static double shownRate(double shotsPerSecond);
     static std::string rateText(double shotsPerSecond);
     // A signed difference: "+3", "-0.5", "0".
     static std::string differenceText(double difference, bool withDecimal);

@@ -12,7 +12,7 @@ class Node;
 // time) and how stars are earned, on a card under the screen's panel.
 class BattleSummaryCard {
 public:
-    static constexpr float kWidth = 440;
+    static constexpr float kWidth = 520;
 
     static std::string textFor(const BattleTally& tally, const std::string& language);
     // A card for the battle being played, centred under `panel` on `screen`.

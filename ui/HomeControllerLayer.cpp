@@ -30,6 +30,7 @@ constexpr float kCountFontSize = 30;
 // Two-digit counts need the smaller size to fit on the badge.
 constexpr float kLongCountFontSize = 24;
 constexpr float kBadgeScale = 0.8f;
+constexpr float kCallButtonGap = 36;
 
 float scaled(double base, double factor, double size) {
     return static_cast<float>(base + factor * size);
@@ -80,10 +81,10 @@ bool HomeControllerLayer::init() {
 }
 
 void HomeControllerLayer::createPlanningAids() {
-    // Under the wave count, clear of the speed, pause and settings buttons.
-    const engine::Vec2 waveCount = batchLabel_->getPosition();
+    // Just left of the wave count's bar, where no other button stands.
     earlyCallButton_ = EarlyCallButton::create();
-    earlyCallButton_->setPosition(waveCount.x - 10, visibleSize_.height - 100);
+    earlyCallButton_->setPosition(batchBar_->getBoundingBox().getMinX() - kCallButtonGap,
+                                  batchBar_->getPositionY());
     addChild(earlyCallButton_);
     nextWavePanel_ = NextWavePanel::create();
     nextWavePanel_->setPosition(visibleSize_.width - 6, visibleSize_.height - 70);
@@ -114,6 +115,7 @@ void HomeControllerLayer::createBgSprite() {
     lifeLabel_ = addBarValue("home_life.png", leftTop, -0.6, kValueFontSize, 0.05);
     moneyLabel_ = addBarValue("home_gold.png", leftTop, 0.5, kValueFontSize, 0.05);
     engine::Sprite* rightTop = addBar("home_bar_righttop.png", true, true);
+    batchBar_ = rightTop;
     batchLabel_ = addBarValue("home_batch.png", rightTop, -0.6, kBatchFontSize, 0);
     addBar("home_bar_leftbottom.png", false, false);
     updateValueUI();

@@ -163,6 +163,7 @@ private:
     engine::Label* lifeLabel_ = nullptr;
     engine::Label* moneyLabel_ = nullptr;
     engine::Label* batchLabel_ = nullptr;
+    engine::Sprite* batchBar_ = nullptr;
     engine::Sprite* iceBadge_ = nullptr;
     engine::Sprite* bombBadge_ = nullptr;
     engine::Sprite* bigBombBadge_ = nullptr;

@@ -6,8 +6,10 @@
 #include "battle/FrameNaming.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
+#include "battle/TowerKind.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerOptionWidgets.h"
+#include "battle/TowerRoles.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -33,6 +35,21 @@ std::vector<int> builtTowerTypes() {
         types.push_back(tower->getCurrTowerInfo().towerType);
     }
     return types;
+}
+
+// The kinds of tower built that cannot hit `monster`, each once, by name.
+std::string missingTowers(const MonsterInfo& monster) {
+    std::vector<int> kinds = builtTowerTypes();
+    std::sort(kinds.begin(), kinds.end());
+    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+    std::string names;
+    for (int towerType : kinds) {
+        if (!TowerKind::mayAttack(towerType, monster)) {
+            names += (names.empty() ? "" : LanguageText::pick(PlanningTexts::kNameSeparator)) +
+                     LanguageText::pick(TowerRoles::nameOf(towerType));
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -94,7 +111,7 @@ std::string NextWavePanel::headerText() const {
     if (preview_.hasBoss()) {
         text += " " + LanguageText::pick(PlanningTexts::kBossWarning);
     } else if (!open_ && someKindEscapes()) {
-        text += " ×";
+        text += "  ×";
     }
     return text;
 }
@@ -130,7 +147,7 @@ void NextWavePanel::addRow(const WavePreview::Kind& kind, float top) {
     rows_->addChild(icon);
     std::string text = monster.monsterName + " ×" + std::to_string(kind.count);
     if (kind.escapesSomeTower) {
-        text += "  " + LanguageText::pick(PlanningTexts::kPartlyImmune);
+        text += "  " + LanguageText::pick(PlanningTexts::kPartlyImmune, {missingTowers(monster)});
     }
     auto* label = engine::OutlinedLabel::create(text, GameFont::kBattleNumbers, kFontSize);
     label->setAnchorPoint({0, 0.5f});

@@ -18,7 +18,7 @@ class MenuItemSprite;
 // twice a second, so towers built or sold and a new wave show without being told.
 class NextWavePanel : public engine::Node {
 public:
-    static constexpr float kWidth = 250;
+    static constexpr float kWidth = 290;
     static constexpr float kLineHeight = 30;
     static constexpr float kRowHeight = 40;
     static constexpr float kRefreshSeconds = 0.5f;

@@ -42,8 +42,9 @@ struct PlanningTexts {
     static constexpr Translation kNoNextWave{.zh = "最后一波", .tw = "最後一波", .en = "Last wave"};
     static constexpr Translation kBossWarning{
         .zh = "首领来袭！", .tw = "首領來襲！", .en = "Boss coming!"};
+    // The built tower kinds that cannot hit a kind, joined.
     static constexpr Translation kPartlyImmune{
-        .zh = "× 有塔打不到", .tw = "× 有塔打不到", .en = "× some towers cannot hit"};
+        .zh = "{}打不到", .tw = "{}打不到", .en = "{} can't hit"};
 
     // The gold paid now.
     static constexpr Translation kCallEarly{.zh = "提前 +{}", .tw = "提前 +{}", .en = "Call +{}"};

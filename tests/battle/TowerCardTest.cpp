@@ -89,6 +89,23 @@ TEST(TowerCardTest, TheBuildCardNamesWhatItCannotHitOrSaysItHitsEverything) {
               std::string::npos);
 }
 
+TEST(TowerCardTest, TheCardsSpeakTheBuildsLanguage) {
+    TowerInfo turret;
+    turret.attackValue = 40;
+    const struct {
+        const char* language;
+        const char* damage;
+        const char* name;
+    } cases[] = {
+        {"en", "Damage 40", "Turret"}, {"zh", "伤害 40", "炮塔"}, {"tw", "傷害 40", "炮塔"}};
+    for (const auto& c : cases) {
+        const std::string card =
+            TowerCard::buildCardText(TowerKind::kTurret, turret, {}, c.language);
+        EXPECT_NE(card.find(c.damage), std::string::npos) << card;
+        EXPECT_EQ(card.rfind(c.name, 0), 0u) << card;
+    }
+}
+
 TEST(TowerCardTest, DifferencesAreSignedAndRounded) {
     EXPECT_EQ(TowerCard::differenceText(3, false), "+3");
     EXPECT_EQ(TowerCard::differenceText(-4, false), "-4");
