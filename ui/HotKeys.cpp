@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerOptionBuild.h"
@@ -136,9 +137,13 @@ bool HotKeys::press(char key) {
         observer(key);
     }
     if (key == kEscape) {
-        return EscapeKey::closeTopmostPopup() || tapBattleButton(kEscape);
+        return EscapeKey::closeTopmostPopup() || cancelAiming() || tapBattleButton(kEscape);
     }
     return tapBattleButton(key);
+}
+
+bool HotKeys::cancelAiming() {
+    return GameManager::getInstance()->getIsBombBeingAimed() && tapBattleButton('W');
 }
 
 void HotKeys::setPressObserver(std::function<void(char)> observer) {

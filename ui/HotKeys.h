@@ -12,7 +12,8 @@
 //   'Q' 'W' 'E'      ice, bomb (again: call it off), big bomb: the HUD's skills, left to right
 //   ' ' 'P'          pause; on the pause screen, go on
 //   'F'              the next speed
-//   kEscape          closes the popup or pause screen on top; with none, pauses (EscapeKey)
+//   kEscape          closes the popup or pause screen on top; else calls off an armed bomb;
+//                    else pauses (EscapeKey)
 class HotKeys {
 public:
     static constexpr char kEscape = '\x1b';
@@ -22,6 +23,10 @@ public:
     // Letters count in either case. True when there was a button to tap (Escape: a screen was
     // closed or the pause button tapped); false for a key with nothing to do.
     static bool press(char key);
+    // Calls off an armed bomb by tapping the bomb button, as a second press of W does, so a
+    // recording holds it. Any other way to call aiming off (a right click) comes through here.
+    // False when no bomb was being aimed.
+    static bool cancelAiming();
     // Hears every key, in upper case, before it acts; empty for none.
     static void setPressObserver(std::function<void(char)> observer);
 };

@@ -16,11 +16,13 @@
 #include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/BattleSummaryCard.h"
 #include "ui/ShareLayer.h"
 #include "util/Config.h"
 #include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/NumberText.h"
+#include "util/PlanningTexts.h"
 #include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
 
@@ -86,6 +88,18 @@ SuccessLayer::Reward SuccessLayer::rewardFor(int life, int maxLife) {
     return {};
 }
 
+std::string SuccessLayer::starRuleText(const std::string& language) {
+    const std::string separator = LanguageText::pickFor(language, PlanningTexts::kNameSeparator);
+    std::string steps;
+    for (const RewardStep& step : kRewardSteps) {
+        const std::string stars = std::to_string(step.reward.stars);
+        const std::string percent = std::to_string(static_cast<int>(step.fromPercent));
+        steps += (steps.empty() ? "" : separator) +
+                 LanguageText::pickFor(language, PlanningTexts::kStarStep, {stars, percent});
+    }
+    return LanguageText::pickFor(language, PlanningTexts::kStarRule, {steps});
+}
+
 std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum, int maxLevelNum) {
     const float share =
         maxLevelNum == 0 ? 0.0f : static_cast<float>(levelNum) / static_cast<float>(maxLevelNum);
@@ -112,6 +126,7 @@ void SuccessLayer::menuCreate() {
     panel_ = addPicture("success_bg.png", {visibleSize_.width / 2, visibleSize_.height / 2}, 0);
     createButtons();
     createLabels();
+    summaryCard_ = BattleSummaryCard::addUnder(*this, *panel_);
     awardStars();
     payGems();
 }

@@ -147,6 +147,7 @@ void Director::visitRunningScene(Renderer& renderer) {
 
 void Director::reset() {
     nextScene_ = nullptr;
+    hoverLocation_.reset();
     if (runningScene_) {
         RefPtr<Scene> outgoing = std::move(runningScene_);
         outgoing->onExitTransitionDidStart();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/EventDispatcher.h"
@@ -86,6 +87,12 @@ public:
     // Virtual time advanced by the scheduler so far, in seconds.
     double getElapsedTime() const { return elapsedTime_; }
 
+    // Where a mouse pointer rests over the view, in design points; empty on a touch screen or
+    // once the pointer has left. It is shown, never acted on: it is not a touch, and nothing a
+    // replay must repeat may depend on it.
+    void setHoverLocation(std::optional<Vec2> location) { hoverLocation_ = location; }
+    const std::optional<Vec2>& getHoverLocation() const { return hoverLocation_; }
+
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actionManager_; }
     EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
@@ -121,6 +128,7 @@ private:
     ActionManager actionManager_;
     EventDispatcher eventDispatcher_;
     MainThreadQueue mainThreadQueue_;
+    std::optional<Vec2> hoverLocation_;
 };
 
 }  // namespace engine

@@ -232,6 +232,13 @@ std::vector<HotKeysTest::KeyCase> HotKeysTest::keyCases() {
         {"EscapePauses", HotKeys::kEscape, nothing, true, [] { expectPausedOnThePauseScreen(); }},
         {"EscapeClosesThePauseScreen", HotKeys::kEscape, [this] { tapPause(); }, true,
          [] { expectPlaying(); }},
+        {"EscapeCallsOffAnAimedBombAndDoesNotPause", HotKeys::kEscape,
+         [this] { tapButton(harness_, hud()->getBombButton()); }, true,
+         [] {
+             EXPECT_FALSE(GameManager::getInstance()->getIsBombBeingAimed());
+             expectCharges(kCharges, kCharges, kCharges);
+             expectPlaying();
+         }},
 
         {"FDoublesTheSpeed", 'F', nothing, true, [] { expectSpeed(2); }},
         {"FThenTriplesIt", 'F', [this] { tapSpeed(); }, true, [] { expectSpeed(3); }},

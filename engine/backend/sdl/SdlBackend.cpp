@@ -188,12 +188,14 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             handleMouseButton(event.button, false);
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
+            const Vec2 point = windowPointToDesign(event.motion.x, event.motion.y);
+            Director::getInstance().setHoverLocation(point);
             if (mouseDown_) {
-                dispatcher.dispatchTouchMoved(kMouseTouchId,
-                                              windowPointToDesign(event.motion.x, event.motion.y));
+                dispatcher.dispatchTouchMoved(kMouseTouchId, point);
             }
             break;
+        }
         default:
             break;
     }
@@ -219,6 +221,9 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keepAspect(event.data1, event.data2);
             updateViewport();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            Director::getInstance().setHoverLocation(std::nullopt);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button released outside the window never arrives.
