@@ -6,7 +6,8 @@
 #include "tools/bot/BotMove.h"
 
 // A way of playing a battle: from what is on the screen, the next move. Strategies hold no
-// state of their own, so the same view always gets the same move.
+// state of their own beyond how they were made (a seed, a pair of kinds), so the same view
+// always gets the same move.
 class Strategy {
 public:
     virtual ~Strategy() = default;
@@ -14,4 +15,7 @@ public:
     virtual std::string name() const = 0;
     virtual std::string description() const = 0;
     virtual BotMove decide(const BattleView& view) const = 0;
+    // The charges of each skill the player holds on entering a level, bought beforehand as any
+    // player buys them; none for a player who never uses a skill.
+    virtual int skillStock() const { return 0; }
 };
