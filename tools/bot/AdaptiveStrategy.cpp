@@ -7,8 +7,8 @@
 namespace {
 
 // A monster this close to the base with this much health left would get through.
-constexpr float kNearTheBase = 0.22f;
-constexpr float kHealthToGetThrough = 0.35f;
+constexpr float kNearTheBase = 0.18f;
+constexpr float kHealthToGetThrough = 0.12f;
 // Each kind is tried on its few best free spots.
 constexpr std::size_t kSpotsTried = 3;
 // A move the gold allows now is taken over saving for a better one when it is worth this share

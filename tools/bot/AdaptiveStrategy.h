@@ -23,7 +23,7 @@ public:
 
     static constexpr int kSkillStock = 2;
     // Every coming monster taken this many times over is enough.
-    static constexpr double kEnough = 1.3;
+    static constexpr double kEnough = 1.5;
 
 private:
     BotMove skillMove(const BattleView& view) const;
