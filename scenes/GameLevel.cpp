@@ -19,6 +19,7 @@
 #include "storage/UserDefaultUtil.h"
 #include "ui/MessageBoxUtil.h"
 #include "ui/SettingLayer.h"
+#include "ui/SuccessLayer.h"
 #include "util/LanguageText.h"
 #include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
@@ -104,6 +105,13 @@ std::string GameLevel::levelTitle(int levelNum) {
 
 std::string GameLevel::waveCountText(int waves) {
     return LanguageText::pick(ScreenTexts::kLevelWaves, {std::to_string(waves)});
+}
+
+std::string GameLevel::starRuleText() {
+    return LanguageText::pick(ScreenTexts::kStarRule,
+                              {std::to_string(SuccessLayer::lifePercentFor(3)),
+                               std::to_string(SuccessLayer::lifePercentFor(2)),
+                               std::to_string(SuccessLayer::lifePercentFor(1))});
 }
 
 void GameLevel::initParmas() {
@@ -203,6 +211,11 @@ engine::Node* GameLevel::createLevelCard(int index, float& pageScale) {
     card->addChild(waves);
 
     addCardStars(card, buttonAt, buttonSize.height, shownStars(level.pageId, level.levelNum));
+
+    auto* starRule = centredLabel(starRuleText(), kWaveFontSize);
+    starRule->setColor(kWaveTextColor);
+    starRule->setPosition(buttonAt.x, buttonAt.y - 0.47f * buttonSize.height);
+    card->addChild(starRule);
 
     if (checkIsLock(level)) {
         auto* lock = frameSprite(kLockFrame);

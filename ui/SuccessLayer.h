@@ -49,6 +49,9 @@ public:
     // The stars and gems of the life left out of the level's life; a level without life earns
     // nothing.
     static Reward rewardFor(int life, int maxLife);
+    // The least share of the level's life, in percent, left at the end that earns `stars`
+    // stars; 0 for none or more than the most.
+    static int lifePercentFor(int stars);
     // The share text of level `levelNum` of a page of `maxLevelNum` levels, in `language`.
     static std::string shareTextFor(const std::string& language, int levelNum, int maxLevelNum);
 
