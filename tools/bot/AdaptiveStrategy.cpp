@@ -86,13 +86,10 @@ std::string AdaptiveStrategy::description() const {
         "them per gold (a kind counts only against what it can hurt), keeps its gold once every "
         "coming monster would be taken " +
         std::to_string(kEnough).substr(0, 3) + " times over";
-    return useSkills_ ? text + "; holds " + std::to_string(kSkillStock) +
-                            " charges of each skill for monsters about to break through"
+    return useSkills_ ? text +
+                            "; spends a new player's skill charges on monsters about to "
+                            "break through"
                       : text + "; no skill";
-}
-
-int AdaptiveStrategy::skillStock() const {
-    return useSkills_ ? kSkillStock : 0;
 }
 
 BotMove AdaptiveStrategy::decide(const BattleView& view) const {

@@ -10,8 +10,8 @@
 // allows, the one that adds most to the defence against them per gold (a kind only counts
 // against the monsters it can hurt, on the spots reaching most of their path); once the towers
 // would take every coming monster well over, it keeps its gold for the waves after. With skills,
-// it holds a few charges of each and uses them on monsters about to break through: the bomb on
-// one, the ice on a few, the big bomb on many.
+// it spends the charges a new player holds on monsters about to break through: the bomb on one,
+// the ice on a few, the big bomb on many.
 class AdaptiveStrategy : public Strategy {
 public:
     explicit AdaptiveStrategy(bool useSkills) : useSkills_(useSkills) {}
@@ -19,9 +19,6 @@ public:
     std::string name() const override;
     std::string description() const override;
     BotMove decide(const BattleView& view) const override;
-    int skillStock() const override;
-
-    static constexpr int kSkillStock = 2;
     // Every coming monster taken this many times over is enough.
     static constexpr double kEnough = 1.5;
 

@@ -80,9 +80,6 @@ BattleRecord BattlePlayer::play(int levelNum) {
         return failed(session_.error());
     }
     UserDefaultUtil::setHavaShowGuide(true);
-    UserDefaultUtil::setIceSkillNum(strategy_.skillStock());
-    UserDefaultUtil::setBombSkillNum(strategy_.skillStock());
-    UserDefaultUtil::setBigBombSkillNum(strategy_.skillStock());
     if (!LevelStart::startOnFirstPage(levelNum)) {
         return failed("page 1 has no level " + std::to_string(levelNum) + " (it has " +
                       std::to_string(LevelStart::firstPageLevelCount()) + ")");

@@ -15,7 +15,4 @@ public:
     virtual std::string name() const = 0;
     virtual std::string description() const = 0;
     virtual BotMove decide(const BattleView& view) const = 0;
-    // The charges of each skill the player holds on entering a level, bought beforehand as any
-    // player buys them; none for a player who never uses a skill.
-    virtual int skillStock() const { return 0; }
 };

@@ -194,7 +194,6 @@ TEST(StrategyTest, NovicesDrawKindsAndSpotsFromTheirSeeds) {
         const std::unique_ptr<Strategy> novice =
             StrategyCatalog::named("novice-" + std::to_string(seed));
         ASSERT_NE(novice, nullptr) << seed;
-        EXPECT_EQ(novice->skillStock(), 0);
         const BotMove first = novice->decide(empty);
         EXPECT_EQ(first.kind, BotMove::Kind::Build) << seed;
         EXPECT_EQ(first.towerType, kArrow) << seed;
