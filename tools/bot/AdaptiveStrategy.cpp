@@ -11,6 +11,8 @@ constexpr float kNearTheBase = 0.18f;
 constexpr float kHealthToGetThrough = 0.12f;
 // Each kind is tried on its few best free spots.
 constexpr std::size_t kSpotsTried = 3;
+// The waves read beyond the one on the plate.
+constexpr int kWavesAhead = 1;
 // A move the gold allows now is taken over saving for a better one when it is worth this share
 // of it per gold.
 constexpr double kGoodEnoughNow = 0.6;
@@ -126,7 +128,9 @@ BotMove AdaptiveStrategy::skillMove(const BattleView& view) const {
     if (lifeAtStake >= 2 && charges[BattleView::kIce] > 0) {
         return BotMove::ice();
     }
-    if (nearest && charges[BattleView::kBomb] > 0) {
+    // A single monster early in the level is let through: the charges are few.
+    const bool lateInTheLevel = 3 * view.wave >= 2 * static_cast<int>(view.waves.size());
+    if (nearest && charges[BattleView::kBomb] > 0 && (lifeAtStake >= 2 || lateInTheLevel)) {
         return BotMove::bomb(nearest->position);
     }
     return BotMove::none();
@@ -134,7 +138,7 @@ BotMove AdaptiveStrategy::skillMove(const BattleView& view) const {
 
 BotMove AdaptiveStrategy::towerMove(const BattleView& view) const {
     const int wave = std::max(1, view.wave);
-    const DefenceEstimate estimate(view, wave, wave + 1);
+    const DefenceEstimate estimate(view, wave, wave + kWavesAhead);
     if (estimate.empty() || estimate.weakestRatio(DefenceEstimate::standing(view)) >= kEnough) {
         return BotMove::none();
     }
