@@ -19,7 +19,9 @@ INSERT INTO t_tf_page (id, page_code, page_name, page_type, page_image, page_ima
 -- turret shells, ghosts let arrows and turret shells pass through, golems shrug off venom.
 -- Ghost thunder_attack 1 -> 0: the turret hurt ghosts too, so the thunder tower, which hurts
 -- every kind, had no monster only it could meet and was bought only where it was cheapest per
--- hit; now ghosts fall only to thunder and venom. Dragon eat_life stays 8.
+-- hit; now ghosts fall only to thunder and venom. Dragon eat_life 8 -> 6: a dragon that got
+-- through cost most strategies that reached it on level 12 all but one or two lives, a win
+-- without a star; with 6 several of them keep a star.
 INSERT INTO t_tf_monster (id, monster_code, monster_name, monster_image, monster_image_num,
     monster_voice, monster_speed, monster_hp, die_reward_money, eat_life, is_boss, version_num,
     config_params, status, arrow_attack, thunder_attack, turret_attack, venom_attack,
@@ -33,7 +35,7 @@ INSERT INTO t_tf_monster (id, monster_code, monster_name, monster_image, monster
     (7, 'knight', 'Knight', 'monster_knight', 4, '', 45, 260, 25, 2, 0, '1', '', 1, 1, 1, 1, 1, 0.0, 0.55),
     (8, 'golem', 'Golem', 'monster_golem', 4, '', 30, 400, 35, 3, 0, '1', '', 1, 1, 1, 1, 0, 0.0, 0.6),
     (9, 'ogre', 'Ogre Chief', 'monster_ogre', 6, '', 30, 1600, 200, 5, 1, '1', '', 1, 1, 1, 1, 1, 0.0, 0.6),
-    (10, 'dragon', 'Dragon', 'monster_dragon', 6, '', 40, 2700, 400, 8, 1, '1', '', 1, 1, 0, 1, 1, 16.0, 0.55);
+    (10, 'dragon', 'Dragon', 'monster_dragon', 6, '', 40, 2700, 400, 6, 1, '1', '', 1, 1, 0, 1, 1, 16.0, 0.55);
 
 -- build_spend is what a tower of the grade has cost in all, update_spend the price of the next
 -- grade and cancel_giveback about 60 percent of build_spend. Venom hits slow a monster to
@@ -256,26 +258,27 @@ INSERT INTO t_tf_level_monster (id, page_id, level_num, batch_num, seq_id, monst
     (132, 1, 11, 14, 1, 1, 7, 6, 262, 25, 2, 7, 6, 262, 25, '1', '', 1, 1.1, 1.1),
     (133, 1, 11, 15, 1, 1, 9, 2, 1665, 200, 2, 8, 2, 416, 35, '1', '', 1, 1.5, 1.3),
     (134, 1, 11, 15, 2, 1, 4, 6, 83, 14, 2, 5, 6, 52, 12, '1', '', 1, 1.0, 0.9),
-    -- level 12: hit points x1.02 (x0.85: the median 0.800, below level 11's; x1.04: two other
-    --   strategies won; x1.10: the dragon cost the adaptive player 8 lives).
-    (135, 1, 12, 1, 1, 1, 1, 8, 59, 10, 2, 2, 8, 35, 8, '1', '', 1, 1.0, 0.9),
-    (136, 1, 12, 2, 1, 1, 4, 7, 83, 14, 2, 4, 7, 83, 14, '1', '', 1, 1.0, 1.0),
-    (137, 1, 12, 3, 1, 1, 5, 10, 54, 12, 2, 6, 10, 97, 15, '1', '', 1, 0.9, 1.0),
-    (138, 1, 12, 4, 1, 1, 7, 4, 294, 25, 2, 3, 5, 203, 20, '1', '', 1, 1.1, 1.1),
-    (139, 1, 12, 5, 1, 1, 8, 3, 471, 35, 2, 8, 3, 471, 35, '1', '', 1, 1.3, 1.3),
-    (140, 1, 12, 6, 1, 1, 6, 8, 110, 15, 2, 5, 8, 61, 12, '1', '', 1, 1.0, 0.9),
-    (141, 1, 12, 7, 1, 1, 4, 9, 102, 14, 2, 7, 4, 333, 25, '1', '', 1, 1.0, 1.1),
-    (142, 1, 12, 8, 1, 1, 3, 6, 239, 20, 2, 8, 3, 530, 35, '1', '', 1, 1.1, 1.3),
-    (143, 1, 12, 9, 1, 1, 5, 9, 68, 12, 2, 5, 8, 68, 12, '1', '', 1, 0.9, 0.9),
-    (144, 1, 12, 10, 1, 1, 7, 5, 370, 25, 2, 6, 7, 128, 15, '1', '', 1, 1.1, 1.0),
-    (145, 1, 12, 11, 1, 1, 8, 3, 590, 35, 2, 4, 8, 118, 14, '1', '', 1, 1.3, 1.0),
-    (146, 1, 12, 12, 1, 1, 6, 8, 137, 15, 2, 7, 5, 396, 25, '1', '', 1, 1.0, 1.1),
-    (147, 1, 12, 12, 2, 1, 5, 8, 76, 12, 2, 5, 8, 76, 12, '1', '', 1, 0.9, 0.9),
-    (148, 1, 12, 13, 1, 1, 8, 4, 628, 35, 2, 8, 4, 628, 35, '1', '', 1, 1.3, 1.3),
-    (149, 1, 12, 14, 1, 1, 7, 6, 421, 25, 2, 4, 9, 130, 14, '1', '', 1, 1.1, 1.0),
-    (150, 1, 12, 15, 1, 1, 9, 1, 2670, 200, 2, 9, 1, 2670, 200, '1', '', 1, 1.5, 1.5),
-    (151, 1, 12, 15, 2, 1, 8, 3, 667, 35, 2, 7, 4, 435, 25, '1', '', 1, 1.3, 1.1),
-    (152, 1, 12, 16, 1, 1, 10, 1, 4639, 400, 2, 7, 4, 447, 25, '1', '', 1, 1.6, 1.1),
-    (153, 1, 12, 16, 2, 2, 9, 1, 2749, 200, 0, 0, 0, 0, 0, '1', '', 1, 1.5, 1.0);
+    -- level 12: hit points x1.04 (x0.85: the median 0.800, below level 11's; with the dragon's
+    --   eat_life 8, x1.02 put the median at 0.900 and x1.04 left two other strategies winning;
+    --   x1.10: the dragon cost the adaptive player 8 lives).
+    (135, 1, 12, 1, 1, 1, 1, 8, 60, 10, 2, 2, 8, 35, 8, '1', '', 1, 1.0, 0.9),
+    (136, 1, 12, 2, 1, 1, 4, 7, 84, 14, 2, 4, 7, 84, 14, '1', '', 1, 1.0, 1.0),
+    (137, 1, 12, 3, 1, 1, 5, 10, 55, 12, 2, 6, 10, 99, 15, '1', '', 1, 0.9, 1.0),
+    (138, 1, 12, 4, 1, 1, 7, 4, 300, 25, 2, 3, 5, 207, 20, '1', '', 1, 1.1, 1.1),
+    (139, 1, 12, 5, 1, 1, 8, 3, 480, 35, 2, 8, 3, 480, 35, '1', '', 1, 1.3, 1.3),
+    (140, 1, 12, 6, 1, 1, 6, 8, 112, 15, 2, 5, 8, 62, 12, '1', '', 1, 1.0, 0.9),
+    (141, 1, 12, 7, 1, 1, 4, 9, 104, 14, 2, 7, 4, 339, 25, '1', '', 1, 1.0, 1.1),
+    (142, 1, 12, 8, 1, 1, 3, 6, 243, 20, 2, 8, 3, 541, 35, '1', '', 1, 1.1, 1.3),
+    (143, 1, 12, 9, 1, 1, 5, 9, 70, 12, 2, 5, 8, 70, 12, '1', '', 1, 0.9, 0.9),
+    (144, 1, 12, 10, 1, 1, 7, 5, 378, 25, 2, 6, 7, 130, 15, '1', '', 1, 1.1, 1.0),
+    (145, 1, 12, 11, 1, 1, 8, 3, 601, 35, 2, 4, 8, 121, 14, '1', '', 1, 1.3, 1.0),
+    (146, 1, 12, 12, 1, 1, 6, 8, 139, 15, 2, 7, 5, 404, 25, '1', '', 1, 1.0, 1.1),
+    (147, 1, 12, 12, 2, 1, 5, 8, 78, 12, 2, 5, 8, 78, 12, '1', '', 1, 0.9, 0.9),
+    (148, 1, 12, 13, 1, 1, 8, 4, 641, 35, 2, 8, 4, 641, 35, '1', '', 1, 1.3, 1.3),
+    (149, 1, 12, 14, 1, 1, 7, 6, 430, 25, 2, 4, 9, 132, 14, '1', '', 1, 1.1, 1.0),
+    (150, 1, 12, 15, 1, 1, 9, 1, 2723, 200, 2, 9, 1, 2723, 200, '1', '', 1, 1.5, 1.5),
+    (151, 1, 12, 15, 2, 1, 8, 3, 680, 35, 2, 7, 4, 443, 25, '1', '', 1, 1.3, 1.1),
+    (152, 1, 12, 16, 1, 1, 10, 1, 4730, 400, 2, 7, 4, 456, 25, '1', '', 1, 1.6, 1.1),
+    (153, 1, 12, 16, 2, 2, 9, 1, 2803, 200, 0, 0, 0, 0, 0, '1', '', 1, 1.5, 1.0);
 
 COMMIT;
