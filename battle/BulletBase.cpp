@@ -66,6 +66,7 @@ void BulletBase::setBeHurtInfoValue() {
     currBeHurtInfo_.slowSpeedPre =
         slowDuration > 0 ? static_cast<float>(currTowerInfo_.delaySpeedPer) / 100.0f : 0.0f;
     currBeHurtInfo_.stopDuration = 0;
+    currBeHurtInfo_.source = currTowerInfo_.towerType;
 }
 
 void BulletBase::updateBulletInfo(const TowerInfo& info, MonsterBase* target) {

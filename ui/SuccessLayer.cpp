@@ -75,6 +75,15 @@ void SuccessLayer::unLoadSource() {
     unloadSheet();
 }
 
+int SuccessLayer::lifePercentFor(int stars) {
+    for (const RewardStep& step : kRewardSteps) {
+        if (step.reward.stars == stars) {
+            return static_cast<int>(step.fromPercent);
+        }
+    }
+    return 0;
+}
+
 SuccessLayer::Reward SuccessLayer::rewardFor(int life, int maxLife) {
     if (maxLife <= 0) {
         return {};

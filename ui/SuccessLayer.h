@@ -52,6 +52,9 @@ public:
     static Reward rewardFor(int life, int maxLife);
     // How rewardFor's steps give stars, in `language`.
     static std::string starRuleText(const std::string& language);
+    // The least share of the level's life, in percent, left at the end that earns `stars`
+    // stars; 0 for none or more than the most.
+    static int lifePercentFor(int stars);
     // The share text of level `levelNum` of a page of `maxLevelNum` levels, in `language`.
     static std::string shareTextFor(const std::string& language, int levelNum, int maxLevelNum);
 

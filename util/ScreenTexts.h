@@ -47,6 +47,12 @@ struct ScreenTexts {
         .en = "Please unlock the previous level first!"};
     static constexpr Translation kLevelTitle{.zh = "第{}关", .tw = "第{}關", .en = "Level {}"};
     static constexpr Translation kLevelWaves{.zh = "{}波怪物", .tw = "{}波怪物", .en = "{} waves"};
+    // The life left, in percent, that earns three, two and one star.
+    static constexpr Translation kStarRule{.zh = "星星看剩余生命：{}%得3星，{}%得2星，{}%得1星",
+                                           .tw = "星星看剩餘生命：{}%得3星，{}%得2星，{}%得1星",
+                                           .en =
+                                               "Stars by life left: {}% for 3, {}% for 2, "
+                                               "{}% for 1"};
     static constexpr Translation kTowerLocked{.zh = "锁定", .tw = "鎖定", .en = "Lock"};
 
     static constexpr Translation kWaveUpdatePrompt{

@@ -56,6 +56,17 @@ TEST(SuccessLayerRewardTest, TheLifeLeftEarnsStarsAndGems) {
     }
 }
 
+// The level card tells the rule from these steps, so each must be where its stars begin.
+TEST(SuccessLayerRewardTest, EachStarCountBeginsAtTheLifeItsStepNames) {
+    for (int stars = 1; stars <= SuccessLayer::kMaxStars; ++stars) {
+        const int percent = SuccessLayer::lifePercentFor(stars);
+        EXPECT_EQ(SuccessLayer::rewardFor(percent, 100).stars, stars) << stars;
+        EXPECT_EQ(SuccessLayer::rewardFor(percent - 1, 100).stars, stars - 1) << stars;
+    }
+    EXPECT_EQ(SuccessLayer::lifePercentFor(0), 0);
+    EXPECT_EQ(SuccessLayer::lifePercentFor(SuccessLayer::kMaxStars + 1), 0);
+}
+
 TEST(SuccessLayerShareTextTest, TheTextBoastsOnlyFromSixtyPercentOfThePage) {
     struct Case {
         const char* language;
