@@ -125,7 +125,9 @@ TEST_F(DBUtilLaunchTest, AFailedInstallLeavesTheOldWorkingCopyAndNoTemporaryFile
 
     EXPECT_EQ(pageCodeInWorkingCopy(), "working");
     EXPECT_FALSE(stampsCleared());
-    EXPECT_FALSE(fs::exists(writable_.file("game.db.new.tmp")));
+    for (const auto& entry : fs::directory_iterator(writable_.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("game.db.new.")) << entry.path();
+    }
 }
 
 TEST_F(DBUtilLaunchTest, StaleJournalsOfTheOldCopyAreRemovedBeforeTheNewOneIsUsed) {
