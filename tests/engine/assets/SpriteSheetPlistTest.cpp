@@ -153,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NonFiniteCase{"offsetX", "{{0,0},{4,4}}", "{NaN,0}", "{4,4}"},
                       NonFiniteCase{"offsetY", "{{0,0},{4,4}}", "{0,INF}", "{4,4}"},
                       NonFiniteCase{"sourceWidth", "{{0,0},{4,4}}", "{0,0}", "{nan,4}"},
-                      NonFiniteCase{"sourceHeight", "{{0,0},{4,4}}", "{0,0}", "{4,inf}"}),
+                      NonFiniteCase{"sourceHeight", "{{0,0},{4,4}}", "{0,0}", "{4,inf}"},
+                      NonFiniteCase{"rectXAboveFloat", "{{1e39,0},{4,4}}", "{0,0}", "{4,4}"},
+                      NonFiniteCase{"offsetYBelowFloat", "{{0,0},{4,4}}", "{0,-1e39}", "{4,4}"},
+                      NonFiniteCase{"sourceWidthTooSmall", "{{0,0},{4,4}}", "{0,0}", "{1e-50,4}"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SpriteSheetPlistTest, FiniteExtremeNumbersAreKept) {
