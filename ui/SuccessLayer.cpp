@@ -109,6 +109,12 @@ std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum
             "% players,you also try!");
 }
 
+std::string SuccessLayer::rewardTextFor(const std::string& language, int gems) {
+    const std::string number = std::to_string(gems);
+    return LanguageText::pickFor(language, "奖励：" + number + "宝石", "獎勵：" + number + "寶石",
+                                 "Reward: " + number + (gems == 1 ? " gem" : " gems"));
+}
+
 void SuccessLayer::setShareTextInfo() {
     GameManager* game = GameManager::getInstance();
     setShareText(shareTextFor(TolvaCommentUtil::getLanguageType(), game->getCurrLevelNum(),
@@ -198,8 +204,9 @@ void SuccessLayer::addStar(int place, int count) {
 
 void SuccessLayer::payGems() {
     UserDefaultUtil::addUserGemStone(reward_.gems);
-    rewardLabel_ = engine::OutlinedLabel::create("奖励：" + std::to_string(reward_.gems) + "宝石",
-                                                 GameFont::kBattleNumbers, kRewardFontSize);
+    rewardLabel_ = engine::OutlinedLabel::create(
+        rewardTextFor(TolvaCommentUtil::getLanguageType(), reward_.gems), GameFont::kBattleNumbers,
+        kRewardFontSize);
     rewardLabel_->setHorizontalAlignment(engine::TextAlignment::Left);
     rewardLabel_->setPosition(visibleSize_.width / 2, panel_->getPositionY());
     addChild(rewardLabel_, 2);
