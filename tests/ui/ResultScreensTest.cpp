@@ -154,6 +154,19 @@ TEST_F(ResultScreensTest, AWinShowsItsStarsStoresThemPaysItsGemsAndPausesWhenThe
     }
 }
 
+TEST_F(ResultScreensTest, ALevelWithoutLifeIsWonWhenItsMapIsClearedForNoStarsAndNoGems) {
+    LevelInfo level = GameManager::getInstance()->getCurrLevelInfo();
+    level.totalLife = 0;
+    GameManager::getInstance()->setCurrLevelInfo(level);
+    showHud();
+    UserDefaultUtil::setUserGemStone(5);
+    winWithLife(0);
+    SuccessLayer* success = screen<SuccessLayer>();
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(success->getReward(), (Reward{0, 0}));
+    EXPECT_EQ(UserDefaultUtil::getUserGemStone(), 5);
+}
+
 TEST_F(ResultScreensTest, AWinWithoutAStarPaysNothingYetStillPaysAndLeavesTheBattleRunning) {
     UserDefaultUtil::setUserGemStone(5);
     winWithLife(3);
