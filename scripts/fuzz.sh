@@ -62,7 +62,7 @@ main() {
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export HEARTHWARD_FUZZ_SCRATCH=$scratch
-  mkdir -p "$findings"
+  mkdir -p "$findings" "$build/logs"
 
   run_target() {
     local name=$1
