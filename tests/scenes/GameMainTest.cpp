@@ -15,6 +15,7 @@
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/MainMenuFixture.h"
+#include "ui/EscapeKey.h"
 #include "ui/ShareLayer.h"
 #include "util/VideoUtil.h"
 
@@ -135,6 +136,17 @@ TEST_F(GameMainTest, TheWavePromptShowsTheCountWithOneButtonAndOnlyForNewerRows)
                                     " configuration data need to be updated, please update!");
         EXPECT_FALSE(prompt->getCancelButton()->isVisible());
     }
+}
+
+TEST_F(GameMainTest, EscapeLeavesTheOneButtonWavePromptToItsButton) {
+    openMenu();
+    PopWinLayer* prompt = promptFor(3);
+    ASSERT_NE(prompt, nullptr);
+
+    EXPECT_FALSE(EscapeKey::closeTopmostPopup());
+    harness_.step(2);
+    EXPECT_EQ(menuPopups(), std::vector<PopWinLayer*>{prompt});
+    EXPECT_TRUE(sentUrls(HttpClientData::kTagTFLevelMonster).empty());
 }
 
 TEST_F(GameMainTest, TheMenusTextsComeInEachLanguage) {
