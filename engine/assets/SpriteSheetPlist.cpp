@@ -167,7 +167,11 @@ std::optional<SheetDescription> SpriteSheetPlist::parse(const std::string& xml, 
         return std::nullopt;
     }
     if (pugi::xml_node size = valueFor(metadata, "size")) {
-        sheet.size = sizeIn(size).value_or(Size());
+        // Only a hint about the texture: one that is not finite is no hint at all.
+        const Size hint = sizeIn(size).value_or(Size());
+        if (std::isfinite(hint.width) && std::isfinite(hint.height)) {
+            sheet.size = hint;
+        }
     }
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         SheetFrameDescription frame;

@@ -168,6 +168,19 @@ TEST(SpriteSheetPlistTest, FiniteExtremeNumbersAreKept) {
     EXPECT_EQ(log.count(), 0u);
 }
 
+TEST(SpriteSheetPlistTest, ASheetSizeThatIsNotFiniteCountsAsNoSizeAndWritesBackTheSame) {
+    for (const char* size : {"{1e39,442}", "{16,-1e39}", "{nan,8}", "{16,inf}"}) {
+        const std::string xml =
+            "<plist><dict><key>frames</key><dict></dict><key>metadata</key><dict>"
+            "<key>textureFileName</key><string>t.png</string><key>size</key><string>" +
+            std::string(size) + "</string></dict></dict></plist>";
+        auto sheet = SpriteSheetPlist::parse(xml);
+        ASSERT_TRUE(sheet) << size;
+        EXPECT_EQ(sheet->size, Size()) << size;
+        EXPECT_EQ(SpriteSheetPlist::parse(SpriteSheetPlist::write(*sheet)), sheet) << size;
+    }
+}
+
 class BadSheetTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadSheetTest, IsRefusedWithAReason) {
