@@ -32,7 +32,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Config.h"
 #include "battle/BulletBase.h"
 #include "battle/BulletManager.h"
 #include "battle/FrameNaming.h"
@@ -52,6 +51,7 @@
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "tools/bench/HeavyBattleStage.h"
+#include "util/Config.h"
 
 namespace {
 
