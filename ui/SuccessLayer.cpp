@@ -100,9 +100,7 @@ std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum
 }
 
 std::string SuccessLayer::rewardTextFor(const std::string& language, int gems) {
-    const std::string number = std::to_string(gems);
-    return LanguageText::pickFor(language, "奖励：" + number + "宝石", "獎勵：" + number + "寶石",
-                                 "Reward: " + number + (gems == 1 ? " gem" : " gems"));
+    return LanguageText::pickFor(language, ScreenTexts::kRewardGems, {NumberText::fromInt(gems)});
 }
 
 void SuccessLayer::setShareTextInfo() {

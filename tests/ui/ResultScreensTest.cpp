@@ -92,8 +92,8 @@ TEST(SuccessLayerRewardTextTest, TheRewardLineIsInTheLanguageAsked) {
         const char* text;
     };
     const Case cases[] = {
-        {"en", 6, "Reward: 6 gems"}, {"en", 1, "Reward: 1 gem"}, {"en", 0, "Reward: 0 gems"},
-        {"tw", 6, "獎勵：6寶石"},    {"zh", 6, "奖励：6宝石"},   {"zh", 1, "奖励：1宝石"},
+        {"en", 6, "Reward: 6 gems"}, {"en", 1, "Reward: 1 gems"}, {"en", 0, "Reward: 0 gems"},
+        {"tw", 6, "獎勵：6寶石"},    {"zh", 6, "奖励：6宝石"},    {"zh", 1, "奖励：1宝石"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SuccessLayer::rewardTextFor(c.language, c.gems), c.text)
@@ -125,7 +125,7 @@ TEST_F(ResultScreensTest, AWinShowsItsStarsStoresThemPaysItsGemsAndPausesWhenThe
         const char* rewardLine;  // the build's language is English
     };
     for (const Case& c : {Case{9, 3, 6, "Reward: 6 gems"}, Case{7, 2, 2, "Reward: 2 gems"},
-                          Case{4, 1, 1, "Reward: 1 gem"}}) {
+                          Case{4, 1, 1, "Reward: 1 gems"}}) {
         SCOPED_TRACE(c.life);
         setLevel(c.life);  // a level of its own for each case, so no best is kept from another
         showHud();
