@@ -4,7 +4,8 @@
 
 inline constexpr const char* APP_NAME = "fendlyn";
 inline constexpr const char* APP_NUMBER = "1310";
-inline constexpr const char* APP_VERSION = "1.0.0";
+// The project version, set once in the build.
+inline constexpr const char* APP_VERSION = HEARTHWARD_VERSION;
 
 // Build settings.
 inline constexpr const char* GAME_WEB_URL = HEARTHWARD_WEB_URL;
