@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -243,6 +246,36 @@ std::vector<fs::path> setAsideCopies(const std::string& directory) {
         }
     }
     return found;
+}
+
+// A writer that died in the middle of a transaction, after part of it reached the file: its hot
+// journal is SQLite's to play back, and the copy it restores is as good as before.
+TEST_F(DBUtilLaunchTest, AHotJournalOfAWriterThatDiedIsPlayedBackAndTheCopyKept) {
+    createDatabase(workingCopy(), DB_VERSION, kWorkingMarker);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(workingCopy().c_str(), &db);
+        sqlite3_exec(db,
+                     "pragma cache_size = 1; begin; create table filler (x);"
+                     "insert into filler with recursive n(i) as (select 1 union all select i + 1 "
+                     "from n where i < 2000) select randomblob(500) from n;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);  // no commit, no rollback, no close
+    }
+    ::waitpid(writer, nullptr, 0);
+    ASSERT_TRUE(fs::exists(workingCopy() + "-journal"));
+
+    DBUtil::getInstance()->initDB();
+
+    EXPECT_FALSE(fs::exists(workingCopy() + "-journal"));
+    EXPECT_EQ(pageCodeInWorkingCopy(), "working");
+    EXPECT_EQ(SqliteFile(workingCopy())
+                  .scalar("select count(*) from sqlite_master where "
+                          "name = 'filler'"),
+              "0");
+    EXPECT_TRUE(setAsideCopies(writable_.path()).empty());
+    EXPECT_FALSE(stampsCleared());
 }
 
 TEST_F(DBUtilLaunchTest, ADamagedWorkingCopyWithAReadableVersionIsSetAsideAndReplaced) {
