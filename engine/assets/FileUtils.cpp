@@ -211,4 +211,33 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     return true;
 }
 
+bool FileUtils::createFileExclusively(const std::string& path, const std::string& contents,
+                                      bool* existed) const {
+    if (existed != nullptr) {
+        *existed = false;
+    }
+    const std::string temporary = createSyncedTemporary(path, contents);
+    if (temporary.empty()) {
+        log("FileUtils: cannot write a temporary beside %s: %s", path.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    // A link, unlike a rename, never replaces what another writer put there first.
+    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    if (linked) {
+        syncDirectoryOf(path);
+        return true;
+    }
+    if (error == EEXIST) {
+        if (existed != nullptr) {
+            *existed = true;
+        }
+    } else {
+        log("FileUtils: cannot create %s: %s", path.c_str(), std::strerror(error));
+    }
+    return false;
+}
+
 }  // namespace engine

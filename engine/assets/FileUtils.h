@@ -37,6 +37,11 @@ public:
     // the caller can decide how often to say it.
     bool writeFileAtomically(const std::string& path, const std::string& contents,
                              std::string* why = nullptr) const;
+    // Creates `path` with `contents` only when nothing is there yet, whole or not at all: of
+    // several writers racing for one path exactly one succeeds. False when the path exists
+    // (`existed` is then set) or cannot be written (logged).
+    bool createFileExclusively(const std::string& path, const std::string& contents,
+                               bool* existed = nullptr) const;
 
 private:
     FileUtils() = default;

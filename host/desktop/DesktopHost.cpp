@@ -1,9 +1,7 @@
 #include "host/desktop/DesktopHost.h"
 
 #include <sys/utsname.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,41 +91,6 @@ std::string storedInstallationId(const std::filesystem::path& file) {
     return isInstallationId(id) ? id : std::string();
 }
 
-// A fresh id in a file of its own beside `file`; empty when it cannot be written.
-std::filesystem::path writtenAside(const std::filesystem::path& file) {
-    std::ostringstream suffix;
-    suffix << ".partial" << ::getpid() << "-" << std::random_device()();
-    std::filesystem::path partial = file;
-    partial += suffix.str();
-    std::ofstream out(partial, std::ios::trunc);
-    out << randomInstallationId() << "\n";
-    if (!out.flush()) {
-        std::error_code error;
-        std::filesystem::remove(partial, error);
-        return {};
-    }
-    return partial;
-}
-
-// Links the id written aside into place, so a reader never sees half an id and, when several
-// launches race, exactly one link lands and every other launch takes the id it put there. Only a
-// damaged id file is replaced. The id kept, or empty when none can be.
-std::string placedInstallationId(const std::filesystem::path& partial,
-                                 const std::filesystem::path& file) {
-    if (::link(partial.c_str(), file.c_str()) == 0) {
-        return storedInstallationId(file);
-    }
-    if (errno != EEXIST) {
-        return {};
-    }
-    if (std::string kept = storedInstallationId(file); !kept.empty()) {
-        return kept;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    return error ? std::string() : storedInstallationId(file);
-}
-
 DesktopHost::Environment completed(DesktopHost::Environment environment) {
     if (!environment.getVariable) {
         environment.getVariable = [](const char* name) {
@@ -192,11 +155,20 @@ std::string DesktopHost::installationId(const std::string& directory) {
     if (!id.empty()) {
         return id;
     }
-    std::error_code error;
-    const std::filesystem::path partial = writtenAside(file);
-    if (!partial.empty()) {
-        id = placedInstallationId(partial, file);
-        std::filesystem::remove(partial, error);
+    // Created whole or not at all, and never over another launch's: when several first
+    // launches race, exactly one id lands and every launch reads that one.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string fresh = randomInstallationId() + "\n";
+    bool existed = false;
+    if (!files.createFileExclusively(file.string(), fresh, &existed) && existed) {
+        id = storedInstallationId(file);
+        if (id.empty()) {
+            // A damaged id file: a whole new one takes its place.
+            files.writeFileAtomically(file.string(), fresh);
+        }
+    }
+    if (id.empty()) {
+        id = storedInstallationId(file);
     }
     if (id.empty()) {
         engine::log("host: cannot keep an installation id in %s", directory.c_str());

@@ -178,6 +178,17 @@ TEST_F(FileUtilsTest, ConcurrentAtomicWritersNeverPublishAHalfWrittenFile) {
     EXPECT_FALSE(torn);
 }
 
+TEST_F(FileUtilsTest, ExclusiveCreationNeverReplacesWhatIsThereAndLeavesNoTemporary) {
+    const std::string target = root_.file("id");
+    bool existed = true;
+    EXPECT_TRUE(files().createFileExclusively(target, "first", &existed));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(files().createFileExclusively(target, "second", &existed));
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(root_.read("id"), "first");
+    EXPECT_EQ(entriesOf(root_.path()), std::vector<std::string>{"id"});
+}
+
 TEST_F(FileUtilsTest, RemoveFileReportsWhetherSomethingWasRemoved) {
     std::string target = root_.write("gone.txt", "x");
     EXPECT_TRUE(files().removeFile(target));
