@@ -146,7 +146,8 @@ void DBUtil::initDB() {
         return;
     }
     if (state != WorkingCopy::Usable) {
-        copyDBFile();
+        // A failed copy has logged why; the game goes on with the working copy it has.
+        [[maybe_unused]] const bool copied = copyDBFile();
     }
     DBDataAccess::getInstance()->initItemData();
 }
