@@ -412,7 +412,7 @@ void HomeControllerLayer::backToNormalSpeed() {
 void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChange& event) {
     switch (event.status) {
         case GameEvents::GameStatus::AllWavesCleared:
-            if (!outcome_.win(getCurrLife())) {
+            if (!outcome_.win()) {
                 return;
             }
             backToNormalSpeed();

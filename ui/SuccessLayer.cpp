@@ -122,6 +122,10 @@ std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum
     return LanguageText::pickFor(language, ScreenTexts::kShareLevelBeaten, {title, level, beaten});
 }
 
+std::string SuccessLayer::rewardTextFor(const std::string& language, int gems) {
+    return LanguageText::pickFor(language, ScreenTexts::kRewardGems, {NumberText::fromInt(gems)});
+}
+
 void SuccessLayer::setShareTextInfo() {
     GameManager* game = GameManager::getInstance();
     setShareText(shareTextFor(TolvaCommentUtil::getLanguageType(), game->getCurrLevelNum(),
@@ -212,8 +216,9 @@ void SuccessLayer::addStar(int place, int count) {
 
 void SuccessLayer::payGems() {
     UserDefaultUtil::addUserGemStone(reward_.gems);
-    rewardLabel_ = engine::OutlinedLabel::create("奖励：" + std::to_string(reward_.gems) + "宝石",
-                                                 GameFont::kBattleNumbers, kRewardFontSize);
+    rewardLabel_ = engine::OutlinedLabel::create(
+        rewardTextFor(TolvaCommentUtil::getLanguageType(), reward_.gems), GameFont::kBattleNumbers,
+        kRewardFontSize);
     rewardLabel_->setHorizontalAlignment(engine::TextAlignment::Left);
     rewardLabel_->setPosition(visibleSize_.width / 2, panel_->getPositionY());
     addChild(rewardLabel_, 2);

@@ -57,6 +57,8 @@ public:
     static int lifePercentFor(int stars);
     // The share text of level `levelNum` of a page of `maxLevelNum` levels, in `language`.
     static std::string shareTextFor(const std::string& language, int levelNum, int maxLevelNum);
+    // The reward line of `gems` paid, in `language`.
+    static std::string rewardTextFor(const std::string& language, int gems);
 
     engine::Sprite* getPanel() const { return panel_; }
     const Reward& getReward() const { return reward_; }

@@ -25,6 +25,9 @@ struct ScreenTexts {
     static constexpr Translation kLackOfGems{.zh = "宝石不足，请观看视频免费得宝石！",
                                              .tw = "寶石不足，請觀看視頻免費得寶石！",
                                              .en = "Lack of gems,please watch video free gem！"};
+    // The gems a won level paid.
+    static constexpr Translation kRewardGems{
+        .zh = "奖励：{}宝石", .tw = "獎勵：{}寶石", .en = "Reward: {} gems"};
     static constexpr Translation kGemsGranted{
         .zh = "您已获得{}宝石!", .tw = "您已獲得{}寶石!", .en = "You've got {} gems!"};
     static constexpr Translation kGemsVideoFailed{.zh = "获得宝石失败，视频没有观看完!",

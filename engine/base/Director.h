@@ -61,6 +61,11 @@ public:
     // The new scene replaces the running one at the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
+    // Counts the changes of the running scene; with wasRunningSceneDrawn a window can tell when
+    // the player first saw the scene that now takes the touches.
+    unsigned getSceneChangeCount() const { return sceneChanges_; }
+    // True once a frame showing the running scene has been drawn.
+    bool wasRunningSceneDrawn() const { return drawnSceneChange_ == sceneChanges_; }
     // Visits the running scene for drawing as a frame does, culled to the visible area; the
     // caller begins and ends the renderer's frame.
     void visitRunningScene(Renderer& renderer);
@@ -119,6 +124,8 @@ private:
     bool animating_ = true;
     bool nextDeltaIsZero_ = false;
     unsigned totalFrames_ = 0;
+    unsigned sceneChanges_ = 0;
+    unsigned drawnSceneChange_ = 0;
     int ticksPerFrame_ = 1;
     unsigned long totalTicks_ = 0;
     TickObserver* tickObserver_ = nullptr;

@@ -147,6 +147,7 @@ void SdlBackend::toggleFullscreen() {
 }
 
 void SdlBackend::pumpEvents() {
+    followShownScene();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
@@ -244,12 +245,32 @@ void SdlBackend::handleMouseButton(const SDL_MouseButtonEvent& event, bool down)
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
     Vec2 point = windowPointToDesign(event.x, event.y);
     if (down) {
+        if (precedesTheRunningScene(event.timestamp)) {
+            return;
+        }
         mouseDown_ = true;
         dispatcher.dispatchTouchBegan(kMouseTouchId, point);
     } else if (mouseDown_) {
         mouseDown_ = false;
         dispatcher.dispatchTouchEnded(kMouseTouchId, point);
     }
+}
+
+// Events are pumped once per frame, before it runs: the frame presented last is the first one
+// that showed a scene changed since the previous pump.
+void SdlBackend::followShownScene() {
+    const Director& director = Director::getInstance();
+    if (sceneShown_ && shownSceneChange_ == director.getSceneChangeCount()) {
+        return;
+    }
+    sceneShown_ = director.wasRunningSceneDrawn();
+    shownSceneChange_ = director.getSceneChangeCount();
+    sceneShownAt_ = renderer_->getLastPresentTicks();
+}
+
+bool SdlBackend::precedesTheRunningScene(Uint32 madeAt) {
+    followShownScene();
+    return !sceneShown_ || madeAt < sceneShownAt_;
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ struct SdlWindowSettings {
 // window that has the window's first aspect ratio; a resized window is brought back to that ratio,
 // and a fullscreen one shows bars. The mouse acts as one touch (down, move, up) in design points;
 // F11 toggles fullscreen, and the other keys the game may use are handed to the key handler as
-// characters.
+// characters. A press made before the running scene was first on screen reaches nothing: the
+// player made it on what was shown before.
 class SdlBackend : public Backend {
 public:
     // Escape, the desktop's back key.
@@ -63,6 +64,10 @@ private:
     void keepAspect(int width, int height);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleMouseButton(const SDL_MouseButtonEvent& event, bool down);
+    // Notes when the running scene was first on screen; called before events are handled.
+    void followShownScene();
+    // A press made before the player could see the scene now running was meant for another.
+    bool precedesTheRunningScene(Uint32 madeAt);
     void handleKey(const SDL_KeyboardEvent& event);
 
     SDL_Window* window_;
@@ -72,6 +77,10 @@ private:
     int lastWidth_ = 0;
     int lastHeight_ = 0;
     bool mouseDown_ = false;
+    // The scene change last seen on screen, and when it was first presented.
+    unsigned shownSceneChange_ = 0;
+    bool sceneShown_ = false;
+    Uint32 sceneShownAt_ = 0;
     bool quitRequested_ = false;
     std::function<void(char)> keyHandler_;
 };

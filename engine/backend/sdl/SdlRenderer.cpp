@@ -84,6 +84,7 @@ void SdlRenderer::finishFrame() {
 void SdlRenderer::endFrame() {
     finishFrame();
     SDL_RenderPresent(renderer_);
+    lastPresentTicks_ = SDL_GetTicks();
     text_.endFrame();
 }
 
