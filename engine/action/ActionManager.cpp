@@ -32,7 +32,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::dropAction(ActionEntry& entry, std::size_t index) {
     RefPtr<Action> keep = std::exchange(entry.actions[index], nullptr);
     markUntidy(entry);
+    // A stop() may remove actions again, of this node or another; until it returns, the entries
+    // it empties stay, since a removal further out still walks one of them.
+    ++stopping_;
     keep->stop();
+    --stopping_;
 }
 
 void ActionManager::markUntidy(ActionEntry& entry) {
@@ -56,7 +60,7 @@ void ActionManager::removeAction(Action* action) {
         return;
     }
     dropAction(*entry, static_cast<std::size_t>(it - actions.begin()));
-    tidy(*entry);
+    tidyAfterRemoval();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -70,7 +74,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    tidy(*entry);
+    tidyAfterRemoval();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -86,7 +90,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             dropAction(*entry, i);
         }
     }
-    tidy(*entry);
+    tidyAfterRemoval();
 }
 
 void ActionManager::removeAllActions() {
@@ -195,16 +199,13 @@ void ActionManager::stepAction(ActionEntry& entry, std::size_t index, double dt)
     }
 }
 
-void ActionManager::tidy(ActionEntry& entry) {
-    if (updating_ > 0 || !entry.untidy) {
+void ActionManager::tidyAfterRemoval() {
+    if (stopping_ > 0) {
         return;
     }
-    // Outside a frame's walk an entry is tidied as soon as it has a gap, so this list is short.
-    std::erase(untidy_, &entry);
-    closeGaps(entry);
-    if (emptyEntrySlots_ * 2 > entries_.size()) {
-        closeEmptyEntrySlots();
-    }
+    // Outside a frame's walk and a stop() the entries are tidied as soon as they have a gap, so
+    // the list is short.
+    tidyAfterFrame();
 }
 
 void ActionManager::closeGaps(ActionEntry& entry) {

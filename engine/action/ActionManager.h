@@ -42,8 +42,9 @@ private:
     // Steps one action of the entry and hands the rest of the frame on to what it started.
     void stepAction(ActionEntry& entry, std::size_t index, double dt);
     void markUntidy(ActionEntry& entry);
-    // Outside a frame's walk: closes the entry's empty slots and lets an entry without actions go.
-    void tidy(ActionEntry& entry);
+    // Outside a frame's walk and the stop() of a removal: closes the empty slots of the entries
+    // and lets those without actions go.
+    void tidyAfterRemoval();
     void closeGaps(ActionEntry& entry);
     void tidyAfterFrame();
     void closeEmptyEntrySlots();
@@ -60,6 +61,8 @@ private:
     // Counts the frames' walks; entries note their counts by it.
     uint64_t walk_ = 0;
     int updating_ = 0;
+    // How many removals are inside the stop() of the action they removed.
+    int stopping_ = 0;
 };
 
 }  // namespace engine
