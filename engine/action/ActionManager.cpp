@@ -32,6 +32,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::dropAction(ActionEntry& entry, std::size_t index) {
     RefPtr<Action> keep = std::exchange(entry.actions[index], nullptr);
     markUntidy(entry);
+    if (updating_ > 0) {
+        // Let go once the walk ends: the walk steps actions without holding them.
+        droppedInWalk_.push_back(keep);
+    }
     // A stop() may remove actions again, of this node or another; until it returns, the entries
     // it empties stay, since a removal further out still walks one of them.
     ++stopping_;
@@ -97,6 +101,9 @@ void ActionManager::removeAllActions() {
     for (const auto& entry : entries_) {
         if (entry) {
             for (auto& action : entry->actions) {
+                if (updating_ > 0 && action) {
+                    droppedInWalk_.push_back(std::move(action));
+                }
                 action = nullptr;
             }
             markUntidy(*entry);
@@ -163,20 +170,36 @@ void ActionManager::update(float dt) {
         if (!entry || entry->paused) {
             continue;
         }
-        // Read again for each action: a step may add actions to this entry, which then notes
-        // how many it had.
-        for (std::size_t a = 0; a < actionsToWalk(*entry); ++a) {
+        // Read once: an action added to this entry from now on notes the count it had, this one.
+        const std::size_t count = actionsToWalk(*entry);
+        for (std::size_t a = 0; a < count; ++a) {
             if (entry->actions[a] && !entry->paused) {
                 stepAction(*entry, a, dt);
             }
         }
     }
     --updating_;
+    letGoOfDroppedActions();
     tidyAfterFrame();
 }
 
+void ActionManager::letGoOfDroppedActions() {
+    if (updating_ > 0) {
+        return;
+    }
+    // Swapped out first: letting go may call back into this manager. Swapped back, when nothing
+    // came meanwhile, to keep the room for the next frame.
+    std::vector<RefPtr<Action>> dropped;
+    dropped.swap(droppedInWalk_);
+    dropped.clear();
+    if (droppedInWalk_.empty()) {
+        droppedInWalk_.swap(dropped);
+    }
+}
+
 void ActionManager::stepAction(ActionEntry& entry, std::size_t index, double dt) {
-    RefPtr<Action> action = entry.actions[index];
+    // Not held: an action dropped during the walk is kept until it ends.
+    Action* const action = entry.actions[index].get();
     const std::size_t countBefore = entry.actions.size();
     const double rest = action->advance(dt);
     const std::size_t countAfter = entry.actions.size();

@@ -47,6 +47,7 @@ private:
     void tidyAfterRemoval();
     void closeGaps(ActionEntry& entry);
     void tidyAfterFrame();
+    void letGoOfDroppedActions();
     void closeEmptyEntrySlots();
     // How many of the entry's actions the frame's walk steps: those it had as the walk began.
     std::size_t actionsToWalk(const ActionEntry& entry) const {
@@ -58,6 +59,8 @@ private:
     std::size_t emptyEntrySlots_ = 0;
     // Entries with empty action slots, tidied when the frame's walk ends.
     std::vector<ActionEntry*> untidy_;
+    // The actions dropped during the frame's walk, held until it ends.
+    std::vector<RefPtr<Action>> droppedInWalk_;
     // Counts the frames' walks; entries note their counts by it.
     uint64_t walk_ = 0;
     int updating_ = 0;
