@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Config.h"
 #include "app/LaunchOptions.h"
@@ -12,7 +13,9 @@
 #include "engine/backend/sdl/SdlMainLoop.h"
 #include "engine/backend/sdl/SdlScreenCapture.h"
 #include "engine/base/Director.h"
+#include "engine/base/EngineCounts.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/UrlOpener.h"
@@ -91,9 +94,16 @@ int WindowRunner::run(const LaunchOptions& options) {
     const engine::Director& director = engine::Director::getInstance();
     const unsigned long firstTick = director.getTotalTicks();
     bool captured = false;
+    // A soak reads what each scene left behind from the log, once the next scene runs.
+    const bool countScenes = std::getenv("HEARTHWARD_ENGINE_COUNTS") != nullptr;
+    const engine::Scene* countedScene = nullptr;
     engine::SdlMainLoop::Settings settings;
     settings.paced = !screenshot;
     settings.afterFrame = [&] {
+        if (countScenes && director.getRunningScene() != countedScene) {
+            countedScene = director.getRunningScene();
+            engine::log("engine counts: %s", engine::EngineCounts::take().describe().c_str());
+        }
         const unsigned long ticks = director.getTotalTicks() - firstTick;
         if (screenshot && ticks >= screenshotTick) {
             captured = engine::ScreenCapture::getInstance().capture(options.screenshot);
