@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Config.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureArchive.h"
 #include "engine/base/Director.h"
@@ -13,12 +13,16 @@
 #include "net/ServerReports.h"
 #include "net/WebServerReports.h"
 #include "scenes/GameMain.h"
+#include "scenes/SceneNavigation.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/BattleScreensOnHud.h"
 #include "ui/SaveFailureNotice.h"
+#include "ui/ScreenNavigation.h"
 #include "ui/ScreenUtilPromotionScreens.h"
-#include "util/TolvaSoundUtil.h"
+#include "util/Config.h"
+#include "util/LanguageText.h"
+#include "util/ScreenTexts.h"
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -35,7 +39,7 @@ void GameApplication::initGLContextAttrs() {
 void GameApplication::setUpView() {
     engine::Director& director = engine::Director::getInstance();
     if (!director.hasOpenGLView()) {
-        director.setBackend(createView(APP_NAME));
+        director.setBackend(createView(windowTitle()));
     }
     director.setDisplayStats(false);
     director.setAnimationInterval(FRAME_INTERVAL);
@@ -60,8 +64,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
+std::string GameApplication::windowTitle() {
+    return LanguageText::pick(ScreenTexts::kGameTitle);
+}
+
 void GameApplication::installScreens() {
     BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
+    ScreenNavigation::setInstance(std::make_unique<SceneNavigation>());
 }
 
 void GameApplication::initApp() {

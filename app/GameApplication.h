@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Application.h"
 
 // The application delegate: the launch sequence and the background and foreground handlers.
@@ -19,8 +21,10 @@ public:
     void preLoadSource();
     // Asks the host to take down its launch image.
     void removeWelcomeBg();
-    // The battle's screens are the game's own from here on.
+    // The battle's screens, and the scenes they lead to, are the game's own from here on.
     void installScreens();
+    // The game's name in the player's language, as the window shows it.
+    static std::string windowTitle();
 
 private:
     void setUpView();

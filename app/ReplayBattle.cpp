@@ -1,6 +1,5 @@
 #include "app/ReplayBattle.h"
 
-#include "app/Config.h"
 #include "battle/BattleStateHash.h"
 #include "battle/GameManager.h"
 #include "engine/base/Director.h"
@@ -9,6 +8,7 @@
 #include "scenes/GameHome.h"
 #include "storage/DBUtil.h"
 #include "ui/HomeControllerLayer.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "battle/BeHurtInfo.h"
 #include "battle/MonsterBase.h"
-#include "battle/TowerInfo.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "storage/TowerInfo.h"
 
 namespace engine {
 class Sprite;

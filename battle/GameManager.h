@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "battle/LevelInfo.h"
-#include "battle/LevelMonster.h"
-#include "battle/MonsterInfo.h"
-#include "battle/TowerInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/ObservedLink.h"
+#include "storage/LevelInfo.h"
+#include "storage/LevelMonster.h"
+#include "storage/MonsterInfo.h"
+#include "storage/TowerInfo.h"
 #include "util/SeededRandom.h"
 #include "util/Singleton.h"
 

@@ -9,13 +9,13 @@
 #include "battle/GameManager.h"
 #include "battle/MonsterHP.h"
 #include "battle/MonsterManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

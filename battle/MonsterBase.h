@@ -1,8 +1,8 @@
 #pragma once
 
 #include "battle/BeHurtInfo.h"
-#include "battle/MonsterInfo.h"
 #include "engine/scene/Node.h"
+#include "storage/MonsterInfo.h"
 
 namespace engine {
 class Sprite;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "battle/LevelMonster.h"
-#include "battle/MonsterInfo.h"
 #include "battle/MonsterMove.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "storage/LevelMonster.h"
+#include "storage/MonsterInfo.h"
 
 // Turns the level's wave entries into monsters on a fixed clock: a tick every 1.5 s (the first
 // 4 s after it enters), one monster of each of an entry's two kinds per tick, one empty tick

@@ -10,6 +10,7 @@
 #include "battle/MonsterBase.h"
 #include "battle/MonsterBuilder.h"
 #include "battle/MonsterManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -28,7 +29,6 @@
 #include "storage/UserDefaultUtil.h"
 #include "util/GameFont.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

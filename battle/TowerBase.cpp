@@ -9,6 +9,7 @@
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerManager.h"
 #include "engine/action/Animate.h"
@@ -16,7 +17,6 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/scene/Sprite.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/TowerInfo.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "storage/TowerInfo.h"
 
 namespace engine {
 class Sprite;

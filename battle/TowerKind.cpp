@@ -1,6 +1,6 @@
 #include "battle/TowerKind.h"
 
-#include "battle/MonsterInfo.h"
+#include "storage/MonsterInfo.h"
 
 int TowerKind::fireSoundId(int towerType) {
     switch (towerType) {

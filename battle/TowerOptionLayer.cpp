@@ -2,6 +2,7 @@
 
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerManager.h"
 #include "battle/TowerOptionBuild.h"
@@ -13,7 +14,6 @@
 #include "engine/base/EventListener.h"
 #include "engine/base/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

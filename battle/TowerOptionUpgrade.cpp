@@ -3,8 +3,8 @@
 #include "battle/FrameNaming.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "battle/TowerBase.h"
-#include "battle/TowerInfo.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerLayer.h"
 #include "battle/TowerManager.h"
@@ -18,8 +18,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "storage/TowerInfo.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
 #include "util/GameFont.h"
+#include "util/LanguageText.h"
+#include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
 
 engine::Label* TowerOptionWidgets::createPriceLabel(const std::string& text) {
@@ -12,14 +14,7 @@ engine::Label* TowerOptionWidgets::createPriceLabel(const std::string& text) {
 }
 
 std::string TowerOptionWidgets::lockText() {
-    const std::string language = TolvaCommentUtil::getLanguageType();
-    if (language == "en") {
-        return "Lock";
-    }
-    if (language == "tw") {
-        return "鎖定";
-    }
-    return "锁定";
+    return LanguageText::pick(ScreenTexts::kTowerLocked);
 }
 
 engine::MenuItemSprite* TowerOptionWidgets::createClearButton(const engine::Size& size,

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/Config.h"
 #include "engine/core/Log.h"
 #include "net/ServerStrings.h"
+#include "util/Config.h"
 
 ApiEndpoints ApiEndpoints::compose(const std::string& baseUrl) {
     std::string base = baseUrl;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "battle/LevelMonster.h"
 #include "net/ApiEndpoints.h"
+#include "storage/LevelMonster.h"
 #include "util/Singleton.h"
 
 namespace engine {

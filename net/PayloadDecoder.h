@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "battle/LevelInfo.h"
-#include "battle/LevelMonster.h"
-#include "battle/MonsterInfo.h"
-#include "battle/PageInfo.h"
-#include "battle/TowerInfo.h"
 #include "net/UserTopInfo.h"
-#include "net/VersionConfig.h"
 #include "storage/AdInfo.h"
 #include "storage/AppItemInfo.h"
+#include "storage/LevelInfo.h"
+#include "storage/LevelMonster.h"
+#include "storage/MonsterInfo.h"
+#include "storage/PageInfo.h"
+#include "storage/TowerInfo.h"
+#include "storage/VersionConfig.h"
 
 // Turns the web API's answers into records, storing nothing. Every decoder takes the body as
 // it arrived: a body that is not one JSON object (or nests too deeply) yields nothing, and a

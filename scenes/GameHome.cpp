@@ -10,6 +10,7 @@
 #include "battle/MonsterBuilder.h"
 #include "battle/MonsterLayer.h"
 #include "battle/MonsterManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerLayer.h"
 #include "battle/TowerManager.h"
@@ -26,7 +27,6 @@
 #include "ui/GuideLayer.h"
 #include "ui/HomeControllerLayer.h"
 #include "ui/PromptLayer.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/base/EventListenerGroup.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "ui/BattleControls.h"
 
 namespace engine {
 class Scene;
@@ -31,7 +32,7 @@ class TowerOptionLayer;
 // the scene-level events: start spawning, count down, restart, next level and revive. Every
 // battle it starts, and the scenes after it, run at the speed it was entered at, whatever the
 // HUD's speed button was set to.
-class GameHome : public engine::Layer {
+class GameHome : public engine::Layer, public BattleControls {
 public:
     static constexpr int kMusicBattle = 12;
     static constexpr int kMusicMenu = 0;
@@ -66,10 +67,10 @@ public:
 
     MapLayer* getMapLayer() const { return mapLayer_; }
     MonsterLayer* getMonsterLayer() const { return monsterLayer_; }
-    TowerOptionLayer* getTowerOptionLayer() const { return towerOptionLayer_; }
+    TowerOptionLayer* getTowerOptionLayer() const override { return towerOptionLayer_; }
     TowerLayer* getTowerLayer() const { return towerLayer_; }
     BulletLayer* getBulletLayer() const { return bulletLayer_; }
-    HomeControllerLayer* getHomeControllerLayer() const { return homeControllerLayer_; }
+    HomeControllerLayer* getHomeControllerLayer() const override { return homeControllerLayer_; }
     // Null once the count-down has ended.
     CountDownLayer* getCountDownLayer() const { return countDownLayer_; }
     // Null until spawning starts, and again after a restart.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
@@ -19,8 +20,8 @@
 #include "ui/MessageBoxUtil.h"
 #include "ui/SettingLayer.h"
 #include "util/LanguageText.h"
+#include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 
@@ -94,18 +95,15 @@ int GameLevel::shownStars(int pageId, int levelNum) {
 }
 
 std::string GameLevel::unlockMessage() {
-    return LanguageText::pick("请先完成前面的关卡解锁！", "請先完成前面的關卡解鎖！",
-                              "Please unlock the previous level first!");
+    return LanguageText::pick(ScreenTexts::kUnlockPreviousLevel);
 }
 
 std::string GameLevel::levelTitle(int levelNum) {
-    const std::string number = std::to_string(levelNum);
-    return LanguageText::pick("第" + number + "关", "第" + number + "關", "Level " + number);
+    return LanguageText::pick(ScreenTexts::kLevelTitle, {std::to_string(levelNum)});
 }
 
 std::string GameLevel::waveCountText(int waves) {
-    const std::string number = std::to_string(waves);
-    return LanguageText::pick(number + "波怪物", number + "波怪物", number + " waves");
+    return LanguageText::pick(ScreenTexts::kLevelWaves, {std::to_string(waves)});
 }
 
 void GameLevel::initParmas() {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "battle/LevelInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "storage/LevelInfo.h"
 
 namespace engine {
 class Label;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Config.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/action/Animate.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
@@ -20,9 +20,11 @@
 #include "ui/PopWinLayer.h"
 #include "ui/ScreenUtil.h"
 #include "ui/ShareLayer.h"
+#include "util/Config.h"
+#include "util/LanguageText.h"
 #include "util/NumberText.h"
+#include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 
@@ -31,14 +33,6 @@ constexpr int kMenuMusic = 0;
 constexpr int kFirstPageId = 1;
 constexpr const char* kFirstPageCode = "grass";
 constexpr const char* kLoadingFirstFrame = "main_bigprogress_1.png";
-
-std::string byLanguage(const std::string& language, const std::string& en, const std::string& tw,
-                       const std::string& zh) {
-    if (language == TolvaCommentUtil::LANGUAGE_EN) {
-        return en;
-    }
-    return language == TolvaCommentUtil::LANGUAGE_TW ? tw : zh;
-}
 
 engine::MenuItemSprite* createButton(const std::string& normal, const std::string& pressed,
                                      engine::MenuItem::Callback callback) {
@@ -192,7 +186,7 @@ void GameMain::touchStartGame(engine::Ref* /*sender*/) {
 }
 
 std::string GameMain::shareText(const std::string& language) {
-    return byLanguage(language, SHARE_TEXT_EN, SHARE_TEXT_TW, SHARE_TEXT_ZH);
+    return LanguageText::pickFor(language, ScreenTexts::kShareInvite);
 }
 
 void GameMain::touchShare(engine::Ref* /*sender*/) {
@@ -226,14 +220,11 @@ void GameMain::videoFinished(bool watched) {
 }
 
 std::string GameMain::videoGemsMessage(int gems, const std::string& language) {
-    const std::string number = NumberText::fromInt(gems);
-    return byLanguage(language, "You've got " + number + " gems!", "您已獲得" + number + "寶石!",
-                      "您已获得" + number + "宝石!");
+    return LanguageText::pickFor(language, ScreenTexts::kGemsGranted, {NumberText::fromInt(gems)});
 }
 
 std::string GameMain::videoFailedMessage(const std::string& language) {
-    return byLanguage(language, "Gems failed,video was not finished！",
-                      "獲得寶石失敗，視頻沒有觀看完!", "获得宝石失败，视频没有观看完!");
+    return LanguageText::pickFor(language, ScreenTexts::kGemsVideoFailed);
 }
 
 void GameMain::showGiveGemsTimer(float /*dt*/) {
@@ -272,10 +263,8 @@ void GameMain::dataRequestCompleted(std::string tag, int count) {
 }
 
 std::string GameMain::waveUpdatePrompt(int count, const std::string& language) {
-    const std::string number = NumberText::fromInt(count);
-    return byLanguage(language, number + " configuration data need to be updated, please update!",
-                      "發現有" + number + "條數據需要更新，請更新!",
-                      "发现有" + number + "条配置数据需要更新，请更新!");
+    return LanguageText::pickFor(language, ScreenTexts::kWaveUpdatePrompt,
+                                 {NumberText::fromInt(count)});
 }
 
 void GameMain::showScreenTimer(float /*dt*/) {
@@ -303,12 +292,11 @@ void GameMain::popWinLayerOK(std::string tag) {
 void GameMain::popWinLayerCancel(std::string /*tag*/) {}
 
 std::string GameMain::updateCompletedMessage(const std::string& language) {
-    return byLanguage(language, "Update completed!", "更新完成!", "更新完成!");
+    return LanguageText::pickFor(language, ScreenTexts::kUpdateCompleted);
 }
 
 std::string GameMain::updateFailedMessage(const std::string& language) {
-    return byLanguage(language, "Update failed, please try again later!", "更新失敗，請稍後再試!",
-                      "更新失败，请稍后再试!");
+    return LanguageText::pickFor(language, ScreenTexts::kUpdateFailed);
 }
 
 void GameMain::showDownloadEnd() {

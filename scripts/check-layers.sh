@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Checks that every #include points down the layers: the executable's side (tools/) over the game
-# core over the host over the engine, and within the game, the battle below the screens and the
-# HUD. Prints each offending include as file:line and fails when there is one.
+# core over the host over the engine, and within the game core one total order of its folders,
+# lowest first:
+#   util     constants, text, numbers, the singleton template: the ground floor
+#   storage  the content records, the database and the player's settings and progress
+#   net      the web API client, which stores what it fetches
+#   battle   the battle's rules, its layers and its sounds
+#   ui       the HUD and the screens over the battle, which reach the scenes through seams
+#   scenes   the game's scenes
+#   app      the application that starts them, the replays and the launch
+# A folder may include its own headers and those of the folders below it. Prints each offending
+# include as file:line and fails when there is one.
 # Usage: scripts/check-layers.sh [source root]   (default: this repository)
 set -euo pipefail
 
 root=${1:-"$(dirname "$0")/.."}
 cd "$root"
 
-game='app|util|scenes|battle|ui|storage|net'
+# The game core's folders in their order, lowest first.
+game='util|storage|net|battle|ui|scenes|app'
 violations=0
 
 # forbid FOLDER INCLUDED_FOLDERS REASON: FOLDER's sources may not include headers from any of
@@ -30,7 +40,12 @@ forbid host "tools|$game" "the host includes a header from above it (game or she
 for folder in ${game//|/ }; do
     forbid "$folder" tools "the game core includes the executable's side"
 done
-forbid battle 'ui|scenes' "the battle includes a screen or HUD header"
+# Each game folder against every folder above it in the order.
+read -ra order <<<"${game//|/ }"
+for ((low = 0; low < ${#order[@]} - 1; ++low)); do
+    above=$(IFS='|'; echo "${order[*]:low+1}")
+    forbid "${order[low]}" "$above" "${order[low]} includes a header from above it ($above)"
+done
 
 if ((violations > 0)); then
     echo "layer check: $violations include(s) point up the layers" >&2

@@ -1,10 +1,10 @@
 #include "storage/DBDataAccess.h"
 
-#include "app/Config.h"
 #include "engine/assets/FileUtils.h"
 #include "storage/DBUtil.h"
 #include "storage/RecordColumns.h"
 #include "storage/WaveBatch.h"
+#include "util/Config.h"
 #include "util/NumberText.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "battle/LevelInfo.h"
-#include "battle/LevelMonster.h"
-#include "battle/MonsterInfo.h"
-#include "battle/PageInfo.h"
-#include "battle/TowerInfo.h"
 #include "storage/AdInfo.h"
 #include "storage/AppItemInfo.h"
 #include "storage/DBRowSet.h"
+#include "storage/LevelInfo.h"
+#include "storage/LevelMonster.h"
+#include "storage/MonsterInfo.h"
+#include "storage/PageInfo.h"
+#include "storage/TowerInfo.h"
 #include "util/Singleton.h"
 
 class WaveBatch;

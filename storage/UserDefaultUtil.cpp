@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/Config.h"
 #include "engine/services/UserDefault.h"
 #include "host/HostBridge.h"
-#include "net/VersionConfig.h"
 #include "storage/DBDataAccess.h"
+#include "storage/VersionConfig.h"
+#include "util/Config.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {

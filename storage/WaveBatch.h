@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/LevelMonster.h"
+#include "storage/LevelMonster.h"
 #include "storage/RecordColumns.h"
 
 struct sqlite3;

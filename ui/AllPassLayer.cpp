@@ -1,11 +1,11 @@
 #include "ui/AllPassLayer.h"
 
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 AllPassLayer* AllPassLayer::create() {
     return engine::createAutoreleased<AllPassLayer>();

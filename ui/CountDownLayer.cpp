@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/GameEvents.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/action/RotateBy.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
@@ -11,7 +12,6 @@
 #include "engine/base/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/GameEvents.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/base/Director.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Label.h"
@@ -10,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/LanguageText.h"
-#include "util/TolvaSoundUtil.h"
+#include "util/ScreenTexts.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ void ExchangeLayer::grantBundle() {
 }
 
 void ExchangeLayer::showExchangedMessage() {
-    showMessage(LanguageText::pick("兑换成功！", "兌換成功！", "Successful exchange！"));
+    showMessage(LanguageText::pick(ScreenTexts::kExchanged));
 }
 
 void ExchangeLayer::toExchangeWithFree(engine::Ref* /*sender*/) {
@@ -248,8 +249,5 @@ void ExchangeLayer::showFailVideoViewTimer(float /*dt*/) {
         showMessage(gemsVideoFailedText());
         return;
     }
-    showMessage(LanguageText::pick("免费兑换失败，视频没有观看完，请再试一次！",
-                                   "免費兌換失敗，視頻沒有觀看完，請再試一次！",
-                                   "Free exchange failed,video was not finished,Please try "
-                                   "again！"));
+    showMessage(LanguageText::pick(ScreenTexts::kExchangeVideoFailed));
 }

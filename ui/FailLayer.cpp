@@ -5,13 +5,13 @@
 
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/base/Director.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

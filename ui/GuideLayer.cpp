@@ -7,6 +7,7 @@
 #include "battle/FrameNaming.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/action/Animate.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/RepeatForever.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

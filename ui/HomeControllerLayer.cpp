@@ -7,6 +7,7 @@
 
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -17,7 +18,6 @@
 #include "ui/BattleScreens.h"
 #include "ui/PromotionScreens.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
-#include "scenes/GameHome.h"
+#include "ui/BattleControls.h"
 #include "ui/EscapeKey.h"
 #include "ui/HomeControllerLayer.h"
 #include "ui/PauseLayer.h"
@@ -24,13 +24,13 @@ std::function<void(char)>& pressObserver() {
     return observer;
 }
 
-GameHome* runningBattle() {
+BattleControls* runningBattle() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (!scene) {
         return nullptr;
     }
     for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
-        if (auto* battle = dynamic_cast<GameHome*>(child.get())) {
+        if (auto* battle = dynamic_cast<BattleControls*>(child.get())) {
             return battle;
         }
     }
@@ -46,13 +46,13 @@ PauseLayer* openPauseScreen(HomeControllerLayer& hud) {
     return nullptr;
 }
 
-engine::MenuItemSprite* buildButton(const GameHome& battle, int towerType) {
+engine::MenuItemSprite* buildButton(const BattleControls& battle, int towerType) {
     TowerOptionLayer* options = battle.getTowerOptionLayer();
     TowerOptionBuild* menu = options ? options->getBuildMenu() : nullptr;
     return menu && menu->isMenuOpen() ? menu->getTowerButton(towerType) : nullptr;
 }
 
-TowerOptionUpgrade* openUpgradeMenu(const GameHome& battle) {
+TowerOptionUpgrade* openUpgradeMenu(const BattleControls& battle) {
     TowerOptionLayer* options = battle.getTowerOptionLayer();
     TowerOptionUpgrade* menu = options ? options->getUpgradeMenu() : nullptr;
     return menu && menu->isMenuOpen() ? menu : nullptr;
@@ -63,7 +63,7 @@ engine::MenuItemSprite* pauseOrGoOnButton(HomeControllerLayer& hud) {
     return pause ? pause->getContinueButton() : hud.getPauseButton();
 }
 
-engine::MenuItemSprite* buttonFor(char key, const GameHome& battle) {
+engine::MenuItemSprite* buttonFor(char key, const BattleControls& battle) {
     HomeControllerLayer* hud = battle.getHomeControllerLayer();
     if (!hud) {
         return nullptr;
@@ -124,7 +124,7 @@ bool tapCentre(engine::MenuItemSprite* button) {
 }
 
 bool tapBattleButton(char key) {
-    GameHome* battle = runningBattle();
+    BattleControls* battle = runningBattle();
     return battle && tapCentre(buttonFor(key, *battle));
 }
 

@@ -8,12 +8,13 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameLevel.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/MessageBoxUtil.h"
+#include "ui/ScreenNavigation.h"
 #include "ui/SwallowingTouches.h"
 #include "util/GameFont.h"
 #include "util/LanguageText.h"
+#include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {
@@ -156,20 +157,15 @@ engine::Label* ModalScreenLayer::addGemCounter(const engine::MenuItemSprite* pla
 }
 
 std::string ModalScreenLayer::lackOfGemsText() {
-    return LanguageText::pick("宝石不足，请观看视频免费得宝石！",
-                              "寶石不足，請觀看視頻免費得寶石！",
-                              "Lack of gems,please watch video free gem！");
+    return LanguageText::pick(ScreenTexts::kLackOfGems);
 }
 
 std::string ModalScreenLayer::gemsGrantedText(int gems) {
-    const std::string count = std::to_string(gems);
-    return LanguageText::pick("您已获得" + count + "宝石!", "您已獲得" + count + "寶石!",
-                              "You've got " + count + " gems!");
+    return LanguageText::pick(ScreenTexts::kGemsGranted, {std::to_string(gems)});
 }
 
 std::string ModalScreenLayer::gemsVideoFailedText() {
-    return LanguageText::pick("获得宝石失败，视频没有观看完!", "獲得寶石失敗，視頻沒有觀看完!",
-                              "Gems failed,video was not finished！");
+    return LanguageText::pick(ScreenTexts::kGemsVideoFailed);
 }
 
 void ModalScreenLayer::showMessage(const std::string& text) {
@@ -181,5 +177,5 @@ void ModalScreenLayer::close() {
 }
 
 void ModalScreenLayer::goToLevelSelection() {
-    engine::Director::getInstance().replaceScene(GameLevel::createScene());
+    ScreenNavigation::getInstance().goToLevelSelection();
 }

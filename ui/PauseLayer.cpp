@@ -3,12 +3,12 @@
 #include <string>
 
 #include "battle/GameEvents.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/base/Director.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

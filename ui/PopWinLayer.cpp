@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
@@ -19,7 +20,6 @@
 #include "ui/SwallowingTouches.h"
 #include "util/GameFont.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 #include "util/Utf8Text.h"
 
 namespace {

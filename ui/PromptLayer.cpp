@@ -5,6 +5,7 @@
 
 #include "battle/FrameNaming.h"
 #include "battle/GameEvents.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/action/Animate.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/RepeatForever.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/GameEvents.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/base/Director.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Label.h"
@@ -10,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
 #include "util/LanguageText.h"
-#include "util/TolvaSoundUtil.h"
+#include "util/ScreenTexts.h"
 
 ReliveLayer* ReliveLayer::create() {
     return engine::createAutoreleased<ReliveLayer>();
@@ -182,8 +183,5 @@ void ReliveLayer::showFailVideoViewTimer(float /*dt*/) {
         showMessage(gemsVideoFailedText());
         return;
     }
-    showMessage(LanguageText::pick("免费复活失败，视频没有观看完，请再试一次！",
-                                   "免費復活失敗，視頻沒有觀看完，請再試一次！",
-                                   "Free resurrection failed,video was not finished,Please try "
-                                   "again！"));
+    showMessage(LanguageText::pick(ScreenTexts::kReliveVideoFailed));
 }

@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
 #include "util/GameFont.h"
+#include "util/LanguageText.h"
+#include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {
@@ -43,14 +45,7 @@ void SaveFailureNotice::show() {
 }
 
 std::string SaveFailureNotice::getText() {
-    std::string text = "无法保存进度：存储空间已满或数据目录只读。";
-    const std::string language = TolvaCommentUtil::getLanguageType();
-    if (language == TolvaCommentUtil::LANGUAGE_EN) {
-        text = "Progress cannot be saved: the disk is full or the data folder is read-only.";
-    } else if (language == TolvaCommentUtil::LANGUAGE_TW) {
-        text = "無法保存進度：儲存空間已滿或資料目錄唯讀。";
-    }
-    return text;
+    return LanguageText::pick(ScreenTexts::kSaveFailed);
 }
 
 engine::Node* SaveFailureNotice::createNotice() {

@@ -1,5 +1,6 @@
 #include "ui/SettingLayer.h"
 
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
@@ -10,7 +11,6 @@
 #include "storage/UserDefaultUtil.h"
 #include "ui/SwallowingTouches.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/ShareLayer.h"
 
-#include "app/Config.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
@@ -11,8 +11,8 @@
 #include "host/HostBridge.h"
 #include "net/ServerStrings.h"
 #include "storage/UserDefaultUtil.h"
+#include "util/Config.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
@@ -17,11 +17,12 @@
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/ShareLayer.h"
+#include "util/Config.h"
 #include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/NumberText.h"
+#include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 
@@ -90,23 +91,12 @@ std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum
         maxLevelNum == 0 ? 0.0f : static_cast<float>(levelNum) / static_cast<float>(maxLevelNum);
     const float percent = static_cast<float>(static_cast<double>(share) * 99.99);
     const std::string level = std::to_string(levelNum);
-    const std::string title =
-        LanguageText::pickFor(language, GAME_TITLE_ZH, GAME_TITLE_TW, GAME_TITLE_EN);
+    const std::string title = LanguageText::pickFor(language, ScreenTexts::kGameTitle);
     if (percent < kBoastFrom) {
-        return LanguageText::pickFor(
-            language,
-            "我在《" + title + "》中玩到第" + level + "关，超好玩的塔防游戏，您也来试试！",
-            "我在《" + title + "》中玩到第" + level + "關，超好玩的塔防遊戲，您也來試試！",
-            "I play " + level + " levels in  " + title +
-                ",super fun tower defense game,you also try!");
+        return LanguageText::pickFor(language, ScreenTexts::kShareLevelReached, {title, level});
     }
     const std::string beaten = NumberText::fromFixed(percent, 2);
-    return LanguageText::pickFor(
-        language,
-        "我在《" + title + "》中玩到第" + level + "关，击败全球" + beaten + "%玩家，您也来试试！",
-        "我在《" + title + "》中玩到第" + level + "關，擊敗全球" + beaten + "%玩家，您也來試試！",
-        "I play " + level + " levels in  " + title + ",beat the global " + beaten +
-            "% players,you also try!");
+    return LanguageText::pickFor(language, ScreenTexts::kShareLevelBeaten, {title, level, beaten});
 }
 
 void SuccessLayer::setShareTextInfo() {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Config.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/Director.h"
@@ -14,6 +13,7 @@
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
+#include "util/Config.h"
 
 #include <filesystem>
 
@@ -56,10 +56,10 @@ TEST_F(GameApplicationTest, DesignHeightFollowsTheScreenAspect) {
     }
 }
 
-TEST_F(GameApplicationTest, WindowIsNamedAfterTheApplication) {
+TEST_F(GameApplicationTest, WindowIsNamedAfterTheGame) {
     GameApplication application;
-    EXPECT_EQ(launch(application, {2048, 1536}), std::string(APP_NAME));
-    EXPECT_EQ(application.getViewName(), "fendlyn");
+    EXPECT_EQ(launch(application, {2048, 1536}), "Hearthward");
+    EXPECT_EQ(application.getViewName(), "Hearthward");
 }
 
 TEST_F(GameApplicationTest, SearchesIphonehdBeforeRes) {

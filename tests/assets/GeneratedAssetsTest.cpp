@@ -18,6 +18,7 @@
 
 #include "battle/FrameNaming.h"
 #include "battle/LevelPathCodec.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -25,7 +26,6 @@
 #include "engine/assets/TextureArchive.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/testing/Harness.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

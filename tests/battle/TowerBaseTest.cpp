@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/Config.h"
 #include "battle/BulletBase.h"
 #include "battle/BulletManager.h"
 #include "battle/MonsterBase.h"
@@ -13,6 +12,7 @@
 #include "battle/TowerManager.h"
 #include "engine/scene/Sprite.h"
 #include "tests/battle/TowerTestStage.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Config.h"
 #include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerKind.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/MapLayer.h"
 #include "tests/battle/TowerTestStage.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "battle/GameEvents.h"
-#include "battle/LevelInfo.h"
-#include "battle/MonsterInfo.h"
-#include "battle/TowerInfo.h"
 #include "engine/base/EventListenerGroup.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/testing/Harness.h"
+#include "storage/LevelInfo.h"
+#include "storage/MonsterInfo.h"
+#include "storage/TowerInfo.h"
 
 namespace engine {
 class EventListenerCustom;

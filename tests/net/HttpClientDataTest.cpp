@@ -5,9 +5,9 @@
 #include <string>
 
 #include "net/ApiEndpoints.h"
-#include "net/VersionConfig.h"
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
+#include "storage/VersionConfig.h"
 #include "tests/net/NetFixture.h"
 
 namespace net_test {

@@ -21,6 +21,7 @@
 #include "ui/BattleScreens.h"
 #include "ui/HotKeys.h"
 #include "ui/PromotionScreens.h"
+#include "ui/ScreenNavigation.h"
 
 // The game launched on the virtual clock with the shipped data and resources, as the replays of
 // the program start it: a replay begins straight after the launch.
@@ -30,6 +31,7 @@ protected:
     // expect the recording ones.
     void TearDown() override {
         BattleScreens::setInstance(nullptr);
+        ScreenNavigation::setInstance(nullptr);
         PromotionScreens::setInstance(nullptr);
         ServerReports::setInstance(nullptr);
     }

@@ -25,7 +25,6 @@
 #include "storage/UserDefaultUtil.h"
 #include "tests/ui/BattleUiFixture.h"
 #include "tools/bot/MapTouches.h"
-#include "ui/BattleScreensOnHud.h"
 #include "ui/HomeControllerLayer.h"
 #include "util/NumberText.h"
 #include "util/TolvaCommentUtil.h"
@@ -162,7 +161,7 @@ protected:
     static void useTheGamesScreens() {
         engine::FileUtils::getInstance().addSearchPath(HEARTHWARD_RES_DIR);
         GameApplication().preLoadSource();
-        BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
+        GameApplication().installScreens();
     }
 
     // Keeps clear of the HUD's bars and buttons at the top and bottom of the screen.

@@ -13,7 +13,6 @@
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/BattleSceneFixture.h"
 #include "ui/AllPassLayer.h"
-#include "ui/BattleScreensOnHud.h"
 #include "ui/CountDownLayer.h"
 #include "ui/FailLayer.h"
 #include "ui/HomeControllerLayer.h"
@@ -33,7 +32,7 @@ protected:
         BattleSceneFixture::SetUp();
         engine::FileUtils::getInstance().addSearchPath(HEARTHWARD_RES_DIR);
         GameApplication().preLoadSource();
-        BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
+        GameApplication().installScreens();
         UserDefaultUtil::setHavaShowGuide(true);
         for (int level = 1; level <= 12; ++level) {
             updateLevel(level, "open_prompt = 0");

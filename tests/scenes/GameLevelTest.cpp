@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
@@ -18,6 +17,7 @@
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/LevelSelectionFixture.h"
 #include "ui/SettingLayer.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -16,9 +15,13 @@
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/MainMenuFixture.h"
 #include "ui/ShareLayer.h"
+#include "util/Config.h"
 #include "util/VideoUtil.h"
 
 namespace {
+
+const std::string kShareEn =
+    "I am playing Hearthward，challenging strategy tower defense game, you have to try it!";
 
 using Outcome = HttpClientData::WaveDownloadOutcome;
 
@@ -150,11 +153,13 @@ TEST_F(GameMainTest, TheMenusTextsComeInEachLanguage) {
     const Case cases[] = {
         {"en", "3 configuration data need to be updated, please update!", "Update completed!",
          "Update failed, please try again later!", "You've got 20 gems!",
-         "Gems failed,video was not finished！", SHARE_TEXT_EN},
+         "Gems failed,video was not finished！", kShareEn},
         {"tw", "發現有3條數據需要更新，請更新!", "更新完成!", "更新失敗，請稍後再試!",
-         "您已獲得20寶石!", "獲得寶石失敗，視頻沒有觀看完!", SHARE_TEXT_TW},
+         "您已獲得20寶石!", "獲得寶石失敗，視頻沒有觀看完!",
+         "我在玩《守望爐火》，極具挑戰的策略塔防遊戲，你也來試試！"},
         {"zh", "发现有3条配置数据需要更新，请更新!", "更新完成!", "更新失败，请稍后再试!",
-         "您已获得20宝石!", "获得宝石失败，视频没有观看完!", SHARE_TEXT_ZH},
+         "您已获得20宝石!", "获得宝石失败，视频没有观看完!",
+         "我在玩《守望炉火》，极具挑战的策略塔防游戏，你也来试试！"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameMain::waveUpdatePrompt(3, c.language), c.prompt);
@@ -387,7 +392,7 @@ TEST_F(GameMainTest, ShareOpensTheSharePopupWithTheGamesText) {
     }
     ASSERT_NE(share, nullptr);
     EXPECT_EQ(share->getLocalZOrder(), GameMain::kShareZOrder);
-    EXPECT_EQ(share->getShareText(), SHARE_TEXT_EN);
+    EXPECT_EQ(share->getShareText(), kShareEn);
     EXPECT_TRUE(share->getShareXY());
     EXPECT_EQ(share->getDelegate(), menu);
     EXPECT_EQ(clicks(), 1);

@@ -39,6 +39,7 @@
 #include "ui/PromotionScreens.h"
 #include "ui/PromptLayer.h"
 #include "ui/ReliveLayer.h"
+#include "ui/ScreenNavigation.h"
 #include "ui/SuccessLayer.h"
 
 namespace {
@@ -73,6 +74,7 @@ protected:
     // expect the recording ones.
     void TearDown() override {
         BattleScreens::setInstance(nullptr);
+        ScreenNavigation::setInstance(nullptr);
         PromotionScreens::setInstance(nullptr);
         ServerReports::setInstance(nullptr);
     }

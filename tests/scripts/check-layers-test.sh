@@ -22,6 +22,11 @@ write battle/GameManager.cpp '#include "battle/GameManager.h"' '#include "storag
     '#include <scenes/MapLayer.h>'
 write ui/HomeControllerLayer.cpp '#include "battle/GameManager.h"' '#include "scenes/GameEvents.h"'
 write scenes/GameHome.cpp '#include "ui/HomeControllerLayer.h"' '#include "tools/shell/GameRunner.h"'
+write util/TolvaSoundUtil.cpp '#include "util/Config.h"' '#include "battle/GameManager.h"'
+write storage/UserDefaultUtil.cpp '#include "util/NumberText.h"' '#include "net/VersionConfig.h"' \
+    '#include "storage/TowerInfo.h"'
+write net/HttpClientData.cpp '#include "storage/DBDataAccess.h"' '#include "util/Config.h"'
+write app/GameApplication.cpp '#include "scenes/GameMain.h"' '#include "ui/HotKeys.h"'
 write tools/shell/GameRunner.cpp '#include "app/GameApplication.h"' '#include "host/HostBridge.h"'
 
 expected="engine/base/Director.h:2
@@ -29,8 +34,11 @@ engine/scene/Node.cpp:3
 engine/scene/Node.cpp:4
 host/desktop/DesktopHost.cpp:3
 scenes/GameHome.cpp:2
+util/TolvaSoundUtil.cpp:2
+storage/UserDefaultUtil.cpp:2
 battle/GameManager.cpp:4
-battle/GameManager.cpp:5"
+battle/GameManager.cpp:5
+ui/HomeControllerLayer.cpp:2"
 
 status=0
 output=$("$check" "$tree" 2>&1) || status=$?
@@ -48,7 +56,9 @@ fi
 # The same tree with the offending lines taken out passes.
 sed -i '3,4d' "$tree/engine/scene/Node.cpp"
 sed -i '3d' "$tree/host/desktop/DesktopHost.cpp"
-sed -i '2d' "$tree/engine/base/Director.h" "$tree/scenes/GameHome.cpp"
+sed -i '2d' "$tree/engine/base/Director.h" "$tree/scenes/GameHome.cpp" \
+    "$tree/util/TolvaSoundUtil.cpp" "$tree/storage/UserDefaultUtil.cpp" \
+    "$tree/ui/HomeControllerLayer.cpp"
 sed -i '4,5d' "$tree/battle/GameManager.cpp"
 if ! output=$("$check" "$tree" 2>&1); then
     printf 'FAIL: the check refused a tree whose includes all point down:\n%s\n' "$output" >&2

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "storage/DBUtil.h"
 #include "tests/storage/StorageFixture.h"
+#include "util/Config.h"
 
 namespace storage_test {
 namespace {

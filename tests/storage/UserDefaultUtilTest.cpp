@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/HostBridge.h"
-#include "net/VersionConfig.h"
+#include "storage/VersionConfig.h"
 #include "tests/storage/StorageFixture.h"
 
 namespace storage_test {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "host/HostBridge.h"
-#include "net/VersionConfig.h"
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
+#include "storage/VersionConfig.h"
 #include "tests/ui/BattleUiFixture.h"
 #include "ui/PopWinLayer.h"
 #include "ui/ScreenUtil.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/GameApplication.h"
 #include "app/JniTestHelper.h"
 #include "battle/GameEvents.h"
@@ -24,6 +23,7 @@
 #include "ui/HomeControllerLayer.h"
 #include "ui/MessageBoxUtil.h"
 #include "ui/PopWinLayer.h"
+#include "util/Config.h"
 #include "util/VideoUtil.h"
 
 // The HUD of a level in play (level 5 of a 12-level page, 10 lives, 20 waves) with the game's own
@@ -85,7 +85,7 @@ protected:
             hud_->removeFromParent();
         }
         installRecordingServices();
-        BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
+        GameApplication().installScreens();
         engine::Director::getInstance().resume();
         hud_ = HomeControllerLayer::create();
         GameManager::getInstance()->setLevelCounters(hud_);

@@ -22,6 +22,7 @@
 #include "tests/ui/SheetFixture.h"
 #include "ui/RecordingBattleScreens.h"
 #include "ui/RecordingPromotionScreens.h"
+#include "ui/ScreenNavigation.h"
 
 // A running, empty scene on the virtual clock, with the battle's process-wide state reset
 // before and after, recording screens, reports and promotions, and a record of the custom events
@@ -43,6 +44,7 @@ protected:
         engine::Director::getInstance().reset();
         resetBattleState();
         BattleScreens::setInstance(nullptr);
+        ScreenNavigation::setInstance(nullptr);
         ServerReports::setInstance(nullptr);
         PromotionScreens::setInstance(nullptr);
     }

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "tests/ui/BattleUiFixture.h"
+#include "util/Config.h"
 
 namespace {
 

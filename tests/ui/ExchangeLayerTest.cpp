@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/ui/BattleScreensFixture.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "engine/base/Director.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "tests/ui/BattleUiFixture.h"
+#include "util/Config.h"
 
 namespace {
 

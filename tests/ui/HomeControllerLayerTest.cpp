@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterLayer.h"
@@ -17,6 +16,7 @@
 #include "net/ServerReports.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/ui/BattleUiFixture.h"
+#include "util/Config.h"
 
 namespace {
 

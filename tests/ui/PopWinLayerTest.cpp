@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
@@ -15,6 +14,7 @@
 #include "tests/ui/BattleUiFixture.h"
 #include "ui/MessageBoxUtil.h"
 #include "ui/PopWinLayerDelegate.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventListener.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "tests/ui/BattleUiFixture.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
@@ -15,6 +14,7 @@
 #include "tests/ui/BattleScreensFixture.h"
 #include "ui/FailLayer.h"
 #include "ui/SuccessLayer.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -22,7 +22,8 @@
 #include "ui/ReliveLayer.h"
 #include "ui/ShareLayer.h"
 #include "ui/SuccessLayer.h"
-#include "util/TolvaSoundUtil.h"
+#include "util/Config.h"
+#include "util/ScreenTexts.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ TEST(SuccessLayerShareTextTest, TheTextBoastsOnlyFromSixtyPercentOfThePage) {
         int levels;
         std::string text;
     };
-    const std::string en = GAME_TITLE_EN;
-    const std::string zh = GAME_TITLE_ZH;
-    const std::string tw = GAME_TITLE_TW;
+    const std::string en(ScreenTexts::kGameTitle.en);
+    const std::string zh(ScreenTexts::kGameTitle.zh);
+    const std::string tw(ScreenTexts::kGameTitle.tw);
     const Case cases[] = {
         {"en", 7, 10,
          "I play 7 levels in  " + en + ",beat the global 69.99% players,you also try!"},

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Config.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Menu.h"
@@ -15,7 +15,7 @@
 #include "scenes/GameLoad.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/LevelSelectionFixture.h"
-#include "util/TolvaSoundUtil.h"
+#include "util/Config.h"
 
 namespace {
 

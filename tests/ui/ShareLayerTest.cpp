@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostBridge.h"
-#include "net/VersionConfig.h"
 #include "storage/UserDefaultUtil.h"
+#include "storage/VersionConfig.h"
 #include "tests/ui/BattleUiFixture.h"
 #include "ui/ShareLayerDelegate.h"
+#include "util/Config.h"
 
 namespace {
 

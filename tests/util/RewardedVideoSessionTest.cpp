@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/JniTestHelper.h"
+#include "battle/TolvaSoundUtil.h"
 #include "engine/base/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
@@ -18,7 +18,7 @@
 #include "host/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/RewardedVideoOverlay.h"
-#include "util/TolvaSoundUtil.h"
+#include "util/Config.h"
 #include "util/VideoUtil.h"
 
 namespace {

@@ -33,7 +33,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Config.h"
 #include "battle/BulletBase.h"
 #include "battle/BulletManager.h"
 #include "battle/FrameNaming.h"
@@ -54,6 +53,7 @@
 #include "storage/UserDefaultUtil.h"
 #include "tools/bench/AllocationCounter.h"
 #include "tools/bench/HeavyBattleStage.h"
+#include "util/Config.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "battle/MonsterInfo.h"
 #include "engine/core/Geometry.h"
+#include "storage/MonsterInfo.h"
 
 class MapLayer;
 namespace engine {

@@ -18,6 +18,7 @@
 #include "tools/bot/MapTouches.h"
 #include "ui/BattleScreens.h"
 #include "ui/PromotionScreens.h"
+#include "ui/ScreenNavigation.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ BotSession::~BotSession() {
     // The launch installed the game's own screens and web reports; whatever runs next in this
     // process starts from the recording ones.
     BattleScreens::setInstance(nullptr);
+    ScreenNavigation::setInstance(nullptr);
     PromotionScreens::setInstance(nullptr);
     ServerReports::setInstance(nullptr);
     engine::setLogSink({});

@@ -31,6 +31,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "net/ApiEndpoints.h"
 #include "net/HttpClientData.h"
+#include "tools/shell/ResourceRoot.h"
 #include "tools/shell/WindowRunner.h"
 #include "ui/HotKeys.h"
 
@@ -130,11 +131,34 @@ void endWindowLoop() {
     SDL_PushEvent(&quit);
 }
 
-void setUpFiles(const LaunchOptions& options, const GameRunner::Defaults& defaults,
-                const std::string& dataDir) {
+// The resource root this run reads, or empty (said on stderr) when there is none to read: a
+// game started without its pictures and database would only show an empty screen.
+std::string chooseResourceRoot(const LaunchOptions& options, const GameRunner::Defaults& defaults) {
+    if (!options.resDir.empty()) {
+        if (ResourceRoot::holdsResources(options.resDir)) {
+            return withSeparator(options.resDir);
+        }
+        std::fprintf(stderr, "hearthward: --res %s: no %s there, so no game resources\n",
+                     options.resDir.c_str(), ResourceRoot::kMarker);
+        return {};
+    }
+    if (!defaults.resourceRoot.empty()) {
+        return withSeparator(defaults.resourceRoot);
+    }
+    std::string places;
+    for (const std::string& place : defaults.lookedIn) {
+        places += (places.empty() ? "" : ", ") + place;
+    }
+    std::fprintf(stderr,
+                 "hearthward: cannot find the game's resources (looked in %s); name them with "
+                 "--res DIR\n",
+                 places.empty() ? "no folder" : places.c_str());
+    return {};
+}
+
+void setUpFiles(const std::string& resourceRoot, const std::string& dataDir) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(
-        withSeparator(options.resDir.empty() ? defaults.resourceRoot : options.resDir));
+    files.setResourceRoot(resourceRoot);
     files.setWritablePath(withSeparator(dataDir));
     engine::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
 }
@@ -299,6 +323,11 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
         return 0;
     }
 
+    const std::string resourceRoot = chooseResourceRoot(options, defaults);
+    if (resourceRoot.empty()) {
+        return 1;
+    }
+
     std::optional<ReplayFile> replayFile;
     std::optional<ThrowAwayDataDir> replayDir;
     std::string dataDir = options.dataDir.empty() ? GameRunner::defaultDataDir() : options.dataDir;
@@ -319,7 +348,7 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
     // the recording HTTP client (which never answers) stays in place.
     const bool offline = replaying || !options.record.empty();
 
-    setUpFiles(options, defaults, dataDir);
+    setUpFiles(resourceRoot, dataDir);
     HttpClientData::getInstance()->setApiBaseUrl(ApiEndpoints::chooseBaseUrl(options.apiUrl));
     if (!offline) {
         engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>(

@@ -13,12 +13,15 @@ struct LaunchOptions;
 class GameRunner {
 public:
     struct Defaults {
+        // Empty when no resource root was found; `lookedIn` says where it was looked for.
         std::string resourceRoot;
+        std::vector<std::string> lookedIn;
     };
     static constexpr int kFirstPageId = LevelStart::kFirstPageId;
     static constexpr const char* kFirstPageCode = LevelStart::kFirstPageCode;
 
-    // Returns the process exit status: 0, 1 when the run failed, 2 for a bad command line or a
+    // Returns the process exit status: 0, 1 when the run failed (no resources among them), 2 for a
+    // bad command line or a
     // replay file that does not parse, 3 for a replay that diverged or is of another game or
     // data version.
     static int run(const std::vector<std::string>& args, const Defaults& defaults);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Config.h"
+#include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -22,6 +22,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
 #include "ui/HotKeys.h"
+#include "util/Config.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ WindowRunner::~WindowRunner() {
 
 bool WindowRunner::open() {
     engine::SdlWindowSettings settings;
-    settings.title = APP_NAME;
+    settings.title = GameApplication::windowTitle();
     settings.width = static_cast<int>(DESIGN_WIDTH);
     settings.height = static_cast<int>(DESIGN_HEIGHT);
     window_ = engine::SdlBackend::create(settings);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/GameApplication.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
@@ -26,13 +25,15 @@
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
 #include "tests/tools/shell/ScreenshotPixels.h"
 #include "ui/AllPassLayer.h"
-#include "ui/BattleScreensOnHud.h"
+#include "ui/BattleScreens.h"
 #include "ui/ExchangeLayer.h"
 #include "ui/FailLayer.h"
 #include "ui/HomeControllerLayer.h"
 #include "ui/PauseLayer.h"
 #include "ui/ReliveLayer.h"
+#include "ui/ScreenNavigation.h"
 #include "ui/SuccessLayer.h"
+#include "util/Config.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
                                               static_cast<int>(DESIGN_HEIGHT), false, true});
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         director.setBackend(window_.get());
-        BattleScreens::setInstance(std::make_unique<BattleScreensOnHud>());
+        GameApplication().installScreens();
 
         LevelInfo level;
         level.pageId = 1;
@@ -88,6 +89,7 @@ protected:
         director.reset();
         director.setBackend(&harness_.backend());
         BattleScreens::setInstance(nullptr);
+        ScreenNavigation::setInstance(nullptr);
         GameManager::getInstance()->setLevelCounters(nullptr);
         GameManager::getInstance()->setCurrLevelInfo({});
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();

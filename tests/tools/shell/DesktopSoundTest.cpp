@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/TolvaSoundUtil.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/services/Audio.h"
 #include "engine/services/RecordingAudio.h"
 #include "engine/testing/Harness.h"
-#include "util/TolvaSoundUtil.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/PngCodec.h"
@@ -25,6 +24,7 @@
 #include "tests/tools/shell/ScreenshotPixels.h"
 #include "ui/MessageBoxUtil.h"
 #include "ui/PopWinLayer.h"
+#include "util/Config.h"
 
 namespace {
 

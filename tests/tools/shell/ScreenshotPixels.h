@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "app/Config.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Geometry.h"
+#include "util/Config.h"
 
 // Pixels of a window's screenshot and of the sheet frames drawn in it, to check that a screen
 // shows its own pictures where it lays them.

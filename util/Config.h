@@ -4,22 +4,12 @@
 
 inline constexpr const char* APP_NAME = "fendlyn";
 inline constexpr const char* APP_NUMBER = "1310";
-inline constexpr const char* APP_VERSION = "1.0.0";
-
-inline constexpr const char* GAME_TITLE_ZH = "守望炉火";
-inline constexpr const char* GAME_TITLE_TW = "守望爐火";
-inline constexpr const char* GAME_TITLE_EN = "Hearthward";
+// The project version, set once in the build.
+inline constexpr const char* APP_VERSION = HEARTHWARD_VERSION;
 
 // Build settings.
 inline constexpr const char* GAME_WEB_URL = HEARTHWARD_WEB_URL;
 inline constexpr const char* ADMOB_BANNER_ID = HEARTHWARD_BANNER_ID;
-
-inline constexpr const char* SHARE_TEXT_ZH =
-    "我在玩《守望炉火》，极具挑战的策略塔防游戏，你也来试试！";
-inline constexpr const char* SHARE_TEXT_TW =
-    "我在玩《守望爐火》，極具挑戰的策略塔防遊戲，你也來試試！";
-inline constexpr const char* SHARE_TEXT_EN =
-    "I am playing Hearthward，challenging strategy tower defense game, you have to try it!";
 
 inline constexpr const char* SOUND_FILE_MONSTER_PASS = "sound/monster/monster_pass.mp3";
 inline constexpr const char* SOUND_FILE_TOWER_ARROW = "sound/tower/tower_arrow.mp3";

@@ -1,11 +1,11 @@
-#include "util/TolvaSoundUtil.h"
+#include "battle/TolvaSoundUtil.h"
 
 #include <map>
 
-#include "app/Config.h"
 #include "battle/GameManager.h"
 #include "engine/services/Audio.h"
 #include "storage/UserDefaultUtil.h"
+#include "util/Config.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "util/TolvaSoundUtil.h"
+#include "battle/TolvaSoundUtil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "util/ScreenTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,10 @@ std::string toTraditional(std::string_view simplified) {
     return out;
 }
 
-TEST(ConfigTest, TraditionalTextsReadAsTheSimplifiedOnesDo) {
-    EXPECT_EQ(toTraditional(GAME_TITLE_ZH), GAME_TITLE_TW);
-    EXPECT_EQ(toTraditional(SHARE_TEXT_ZH), SHARE_TEXT_TW);
+TEST(ScreenTextsTest, TraditionalTextsReadAsTheSimplifiedOnesDo) {
+    for (const Translation& text : {ScreenTexts::kGameTitle, ScreenTexts::kShareInvite}) {
+        EXPECT_EQ(toTraditional(text.zh), text.tw) << text.en;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "ui/RecordingScreenNavigation.h"
+
+void RecordingScreenNavigation::goToLevelSelection() {
+    ++levelSelectionRequests;
+}
