@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 minutes=120
-level=1
+level=2
 speed=3
 out=build/soak
 while [ $# -gt 0 ]; do
@@ -46,8 +46,19 @@ done
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 game_pid=
+stop_game() {
+    [ -n "$game_pid" ] || return 0
+    kill "$game_pid" 2>/dev/null || true
+    for _ in $(seq 20); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -9 "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    stop_game
     kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$data_dir"
 }
@@ -65,12 +76,14 @@ resident_kb() {
 }
 
 # Screen points of the 1024x768 window: the tips' and the result screens' buttons, the revive
-# offer's close button, and building spots of the first levels (a tap beside a spot opens
-# nothing, and the key builds only in an open build menu).
+# offer's close button, and the building spots of the first two levels (a tap beside a spot opens
+# nothing, and the key builds only in an open build menu). Level 1's guide waits for its own
+# spot; from level 2 on the battles need no guidance.
 tip_ok="511 537"
 revive_close="773 202"
 result_right="632 505"
-spots=("218 88" "301 337" "469 337" "722 337" "385 588" "553 670" "133 670" "385 750")
+spots=("218 88" "301 337" "469 337" "722 337" "385 588" "553 670" "133 670" "385 750"
+    "385 170" "637 170" "889 170" "469 420" "722 505" "301 590" "637 750")
 
 tap() {
     # shellcheck disable=SC2086
@@ -109,9 +122,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     play_round
 done
 echo "$minute,$(resident_kb)" >>"$out/memory.csv"
-kill "$game_pid" 2>/dev/null || true
-wait "$game_pid" 2>/dev/null || true
-game_pid=
+stop_game
 
 echo "battle,nodes,textures,frames,listeners" >"$out/counts.csv"
 grep -o 'engine counts: .*' "$out/game.log" |
