@@ -71,10 +71,11 @@ std::string LaunchOptions::usage() {
            "  --seed N               seed of the battle's generator (default: a fresh one)\n"
            "  --speed 1|2|3          fixed 1/60 s ticks per drawn frame for the whole run\n"
            "  --record FILE          record the battle of --level into the replay FILE\n"
-           "  --replay FILE          play the replay FILE back (its level, seed and settings,\n"
-           "                         in a throw-away data directory), checking its hashes;\n"
-           "                         exit status 3 when the battle diverges or the file is of\n"
-           "                         another game or data version, 2 when it does not parse\n";
+           "  --replay FILE          play the replay FILE back (its level, content, seed and\n"
+           "                         settings, in a throw-away data directory), checking its\n"
+           "                         hashes; exit status 3 when the battle diverges, the file\n"
+           "                         is of another game version or was recorded on other\n"
+           "                         content, 2 when it does not parse\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& args,

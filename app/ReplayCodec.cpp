@@ -1,15 +1,23 @@
 #include "app/ReplayCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <vector>
+
+#include "battle/BattleContent.h"
+#include "engine/core/PercentCodec.h"
 
 namespace {
 
 using Phase = engine::EventDispatcher::TouchPhase;
 
 constexpr const char* kPhaseNames[] = {"began", "moved", "ended", "cancelled"};
+constexpr std::string_view kRowPrefix = "row ";
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
 
 std::vector<std::string_view> fieldsOf(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -75,19 +83,6 @@ bool needsEscape(unsigned char c) {
     return c <= 0x20 || c >= 0x7f || c == '%' || c == '"';
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // Reads the lines one by one, in the order the format fixes, keeping the first fault.
 class Reader {
 public:
@@ -116,11 +111,15 @@ public:
             return fail(0, stage_ == Stage::Events ? "the end line is missing"
                                                    : "the file ends before its events");
         }
+        if (!file_.content.empty() &&
+            ReplayCodec::contentFingerprint(file_.content) != file_.contentFingerprint) {
+            return fail(contentLine_, "the content rows do not give this fingerprint");
+        }
         return std::move(file_);
     }
 
 private:
-    enum class Stage { Version, Level, Seed, Events, Done };
+    enum class Stage { Version, Level, Seed, Content, Events, Done };
 
     std::nullopt_t fail(std::size_t line, std::string reason) {
         error_.line = line;
@@ -132,11 +131,13 @@ private:
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        if (line.size() > ReplayCodec::kMaxLineLength) {
-            fail(number, "the line is longer than " + std::to_string(ReplayCodec::kMaxLineLength) +
-                             " bytes");
+        const std::size_t bound = line.starts_with(kRowPrefix) ? ReplayCodec::kMaxRowLineLength
+                                                               : ReplayCodec::kMaxLineLength;
+        if (line.size() > bound) {
+            fail(number, "the line is longer than " + std::to_string(bound) + " bytes");
             return false;
         }
+        lineNumber_ = number;
         const std::vector<std::string_view> fields = fieldsOf(line);
         for (std::string_view field : fields) {
             if (field.empty()) {
@@ -160,6 +161,8 @@ private:
                 return readLevel(fields);
             case Stage::Seed:
                 return readSeed(fields);
+            case Stage::Content:
+                return readContent(fields);
             case Stage::Events:
                 return readEvent(fields);
             case Stage::Done:
@@ -178,11 +181,14 @@ private:
                    " FORMAT game VERSION data VERSION\"";
         }
         const auto format = integerOf<int>(f[1]);
-        if (!format || *format != ReplayFile::kFormatVersion) {
+        if (!format || *format < ReplayFile::kFirstFormatVersion ||
+            *format > ReplayFile::kFormatVersion) {
             return "replay format " + std::string(f[1]) +
                    " is not one this build reads (it reads " +
+                   std::to_string(ReplayFile::kFirstFormatVersion) + " to " +
                    std::to_string(ReplayFile::kFormatVersion) + ")";
         }
+        format_ = *format;
         if (!isVersionText(f[3]) || !isVersionText(f[5])) {
             return "a version must be 1 to 32 letters, digits, '.', '-' or '_'";
         }
@@ -214,13 +220,76 @@ private:
             return "the seed must be a number from 0 to 18446744073709551615";
         }
         file_.seed = *seed;
+        stage_ = format_ == ReplayFile::kFirstFormatVersion ? Stage::Events : Stage::Content;
+        return {};
+    }
+
+    std::string readContent(const std::vector<std::string_view>& f) {
+        const auto fingerprint = f.size() == 2 && f[0] == "content" && f[1].size() == 16
+                                     ? integerOf<std::uint64_t>(f[1], 16)
+                                     : std::nullopt;
+        if (!fingerprint) {
+            return "expected \"content HEX\" with sixteen hex digits";
+        }
+        file_.contentFingerprint = *fingerprint;
+        contentLine_ = lineNumber_;
         stage_ = Stage::Events;
+        return {};
+    }
+
+    std::string readRow(const std::vector<std::string_view>& f) {
+        if (format_ == ReplayFile::kFirstFormatVersion) {
+            return "a file of format 1 carries no content rows";
+        }
+        if (seenEvent_ || seenSetting_) {
+            return "content rows come before the settings and the first input or hash";
+        }
+        if (file_.content.size() >= ReplayCodec::kMaxContentRows) {
+            return "more than " + std::to_string(ReplayCodec::kMaxContentRows) + " content rows";
+        }
+        if (f.size() < 3 || f.size() > 2 + ReplayCodec::kMaxRowColumns) {
+            return "expected \"row TABLE COLUMN=VALUE ...\" with 1 to " +
+                   std::to_string(ReplayCodec::kMaxRowColumns) + " columns";
+        }
+        ContentRow row;
+        row.table = f[1];
+        if (!BattleContent::isContentTable(row.table)) {
+            return "\"" + std::string(f[1].substr(0, 32)) + "\" is not a content table";
+        }
+        std::set<std::string_view> names;
+        for (std::size_t i = 2; i < f.size(); ++i) {
+            const std::size_t equals = f[i].find('=');
+            const std::string_view name = f[i].substr(0, equals);
+            if (equals == std::string_view::npos ||
+                name.size() > ReplayCodec::kMaxColumnNameLength ||
+                !BattleContent::isPlainName(std::string(name))) {
+                return "a column must be NAME=VALUE, its name 1 to " +
+                       std::to_string(ReplayCodec::kMaxColumnNameLength) +
+                       " letters, digits or '_'";
+            }
+            if (!names.insert(name).second) {
+                return "the column \"" + std::string(name) + "\" comes twice";
+            }
+            std::optional<std::string> value = ReplayCodec::unescape(f[i].substr(equals + 1));
+            if (!value || value->find('\0') != std::string::npos) {
+                return "a bad value in the column \"" + std::string(name) +
+                       "\" (%XX with two hex digits but %00, \"\" for empty)";
+            }
+            row.columns.emplace_back(name, std::move(*value));
+        }
+        if (!names.contains("id")) {
+            return "a row needs its id column";
+        }
+        file_.content.push_back(std::move(row));
         return {};
     }
 
     std::string readEvent(const std::vector<std::string_view>& f) {
         if (f[0] == "setting") {
             return readSetting(f);
+        }
+        if (f[0] == "row") {
+            return readRow(f);
         }
         if (f.size() < 2) {
             return "a line must name its kind and tick";
@@ -271,6 +340,7 @@ private:
             return "a setting needs a key";
         }
         file_.settings.emplace_back(std::move(*key), std::move(*value));
+        seenSetting_ = true;
         return {};
     }
 
@@ -338,8 +408,12 @@ private:
     ReplayCodec::Error& error_;
     ReplayFile file_;
     Stage stage_ = Stage::Version;
+    int format_ = ReplayFile::kFormatVersion;
+    std::size_t lineNumber_ = 0;
+    std::size_t contentLine_ = 0;
     unsigned long lastTick_ = 0;
     bool seenEvent_ = false;
+    bool seenSetting_ = false;
 };
 
 }  // namespace
@@ -352,47 +426,20 @@ std::string ReplayCodec::escape(std::string_view text) {
     if (text.empty()) {
         return "\"\"";
     }
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (needsEscape(byte)) {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    return engine::PercentCodec::encode(text, needsEscape);
 }
 
 std::optional<std::string> ReplayCodec::unescape(std::string_view text) {
     if (text == "\"\"") {
         return std::string();
     }
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (text[i] != '%') {
-            if (needsEscape(byte)) {
-                return std::nullopt;
-            }
-            plain += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) {
-            return std::nullopt;
-        }
-        const int high = hexDigit(text[i + 1]);
-        const int low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        plain += static_cast<char>(high * 16 + low);
-        i += 2;
+    const bool raw = std::any_of(text.begin(), text.end(), [](char c) {
+        return c != '%' && needsEscape(static_cast<unsigned char>(c));
+    });
+    if (raw) {
+        return std::nullopt;
     }
-    return plain;
+    return engine::PercentCodec::decode(text, engine::PercentCodec::Malformed::Refused);
 }
 
 std::string ReplayCodec::hashText(std::uint64_t hash) {
@@ -401,11 +448,54 @@ std::string ReplayCodec::hashText(std::uint64_t hash) {
     return buffer;
 }
 
+std::string ReplayCodec::rowLine(const ContentRow& row) {
+    std::string line = std::string(kRowPrefix) + row.table;
+    for (const auto& [name, value] : row.columns) {
+        line += " " + name + "=" + escape(value);
+    }
+    return line + "\n";
+}
+
+std::uint64_t ReplayCodec::contentFingerprint(const std::vector<ContentRow>& rows) {
+    std::uint64_t hash = kFnvOffset;
+    for (const ContentRow& row : rows) {
+        for (char c : rowLine(row)) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+        }
+    }
+    return hash;
+}
+
+bool ReplayCodec::canCarry(const std::vector<ContentRow>& rows) {
+    if (rows.size() > kMaxContentRows) {
+        return false;
+    }
+    for (const ContentRow& row : rows) {
+        const bool namesFit =
+            std::all_of(row.columns.begin(), row.columns.end(), [](const auto& column) {
+                return column.first.size() <= kMaxColumnNameLength &&
+                       column.second.find('\0') == std::string::npos;
+            });
+        // The line's own newline is not counted.
+        if (row.columns.size() > kMaxRowColumns || !namesFit ||
+            rowLine(row).size() > kMaxRowLineLength + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string ReplayCodec::headerLines(const ReplayFile& file) {
-    std::string text = std::string(kMagic) + " " + std::to_string(ReplayFile::kFormatVersion) +
-                       " game " + file.gameVersion + " data " + file.dataVersion + "\n";
+    std::string text = std::string(kMagic) + " " + std::to_string(file.formatVersion()) + " game " +
+                       file.gameVersion + " data " + file.dataVersion + "\n";
     text += "level " + std::to_string(file.level) + "\n";
     text += "seed " + std::to_string(file.seed) + "\n";
+    if (file.contentFingerprint) {
+        text += "content " + hashText(*file.contentFingerprint) + "\n";
+        for (const ContentRow& row : file.content) {
+            text += rowLine(row);
+        }
+    }
     for (const auto& [key, value] : file.settings) {
         text += "setting " + escape(key) + " " + escape(value) + "\n";
     }

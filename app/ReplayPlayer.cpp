@@ -84,9 +84,11 @@ void ReplayPlayer::compareCheckpointsUpTo(unsigned long elapsed) {
         const ReplayFile::Checkpoint& expected = file_.checkpoints[nextCheckpoint_++];
         lastHash_ = ReplayBattle::stateHash();
         if (lastHash_ != expected.hash) {
-            end(Status::Diverged, "replay diverged at tick " + std::to_string(expected.tick) +
-                                      " (expected " + ReplayCodec::hashText(expected.hash) +
-                                      ", got " + ReplayCodec::hashText(lastHash_) + ")");
+            end(Status::Diverged,
+                ReplayBattle::divergence(
+                    file_, "replay diverged at tick " + std::to_string(expected.tick) +
+                               " (expected " + ReplayCodec::hashText(expected.hash) + ", got " +
+                               ReplayCodec::hashText(lastHash_) + ")"));
         }
     }
 }

@@ -10,8 +10,9 @@
 // Plays a replay file back on the director's ticks: before each tick it dispatches the inputs
 // recorded for it, after each tick with a hash it compares the battle's hash with the recorded
 // one. The first difference ends the replay as diverged, with the tick and both hashes in its
-// message; reaching the end tick ends it as finished. It observes the director's ticks while it
-// lives and, once it has ended, does nothing more.
+// message (and, for a file that names no content, a word on its content: ReplayBattle); reaching
+// the end tick ends it as finished. It observes the director's ticks while it lives and, once it
+// has ended, does nothing more.
 class ReplayPlayer : public engine::TickObserver {
 public:
     enum class Status { Playing, Finished, Diverged };

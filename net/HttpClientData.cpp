@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "engine/services/HttpClient.h"
 #include "net/HttpClientDataDelegate.h"
@@ -35,12 +36,28 @@ std::string playerParameters() {
 
 }  // namespace
 
+namespace {
+
+// What the scheduler holds the retry of a refused wave page by.
+class RetryTimer : public engine::Ref {
+public:
+    bool init() { return true; }
+};
+
+constexpr const char* kRetryKey = "wave-page-retry";
+
+}  // namespace
+
 HttpClientData::HttpClientData()
     : endpoints_(ApiEndpoints::compose(ApiEndpoints::chooseBaseUrl(""))),
       self_(std::make_shared<HttpClientData*>(this)) {}
 
 // An open wave batch goes with DBDataAccess, which rolls it back.
-HttpClientData::~HttpClientData() = default;
+HttpClientData::~HttpClientData() {
+    if (retryTimer_) {
+        engine::Director::getInstance().getScheduler().unscheduleAllForTarget(retryTimer_.get());
+    }
+}
 
 void HttpClientData::setApiBaseUrl(const std::string& baseUrl) {
     endpoints_ = ApiEndpoints::compose(baseUrl);
@@ -90,9 +107,13 @@ std::string HttpClientData::composeUrl(const std::string& tag, const std::string
         url = endpoints_.tfBaseData + "&updatetime=" +
               TolvaCommentUtil::UrlEncode(UserDefaultUtil::getTFBaseDataRequestTime());
     } else if (tag == kTagTFLevelMonster || tag == kTagTFLevelMonsterCount) {
-        url = endpoints_.tfLevelMonster + "&page=" + number(wavePage_) + "&updatetime=" +
-              TolvaCommentUtil::UrlEncode(UserDefaultUtil::getTFLevelMonterRequestTime()) +
-              (tag == kTagTFLevelMonsterCount ? "&onlygetcount=1" : "&onlygetcount=0");
+        const bool count = tag == kTagTFLevelMonsterCount;
+        const std::string since = count || waveCursor_.empty()
+                                      ? UserDefaultUtil::getTFLevelMonterRequestTime()
+                                      : waveCursor_;
+        url = endpoints_.tfLevelMonster + "&page=" + number(wavePage_) +
+              "&updatetime=" + TolvaCommentUtil::UrlEncode(since) +
+              (count ? "&onlygetcount=1" : "&onlygetcount=0");
     } else {
         return {};
     }
@@ -135,23 +156,47 @@ void HttpClientData::onHttpRequestCompleted(engine::HttpClient* /*client*/,
     engine::log("HttpClientData: \"%s\" failed: %s", tag.c_str(), response.errorText.c_str());
     if (tag == kTagVersion) {
         tellDelegate(tag);
-    } else if (tag == kTagTFLevelMonster) {
+    } else if (tag == kTagTFLevelMonster && !retryWavePageLater(response)) {
         endWaveDownload(WaveDownloadOutcome::Failed);
     }
 }
 
+// A server that is busy now says when to ask again; the download waits on the game's clock
+// and asks for the same page, a few times at most.
+bool HttpClientData::retryWavePageLater(const engine::HttpResponse& response) {
+    constexpr long kTooManyRequests = 429;
+    if (response.responseCode != kTooManyRequests || waveRetries_ >= kMaxWavePageRetries) {
+        return false;
+    }
+    ++waveRetries_;
+    const int wait = std::clamp(response.retryAfterSeconds, 1, kMaxWaveRetryWait);
+    engine::log("HttpClientData: the server asks to wait %d s for wave page %d", wait, wavePage_);
+    if (!retryTimer_) {
+        retryTimer_ = engine::createAutoreleased<RetryTimer>();
+    }
+    const int generation = waveGeneration_;
+    engine::Director::getInstance().getScheduler().schedule(
+        [this, generation](float) {
+            if (waveRunning_ && generation == waveGeneration_) {
+                sendWavePage();
+            }
+        },
+        retryTimer_.get(), 0, 0, static_cast<float>(wait), false, kRetryKey);
+    return true;
+}
+
 void HttpClientData::jsonDataParse(const std::string& tag, const std::string& body) {
     if (tag == kTagAdList) {
-        adDataParse(body);
+        noteStored(tag, adDataParse(body));
     } else if (tag == kTagAppItem) {
-        appItemDataParse(body);
+        noteStored(tag, appItemDataParse(body));
     } else if (tag == kTagVersion) {
-        versionDataParse(body);
+        noteStored(tag, versionDataParse(body));
         tellDelegate(tag);
     } else if (tag == kTagGetMobileUserTop) {
         userTopDataParse(body);
     } else if (tag == kTagTFBaseData) {
-        tfbasedataDataParse(body);
+        noteStored(tag, tfbasedataDataParse(body));
     } else if (tag == kTagTFLevelMonster) {
         tflevelmonsterDataParse(body);
     } else if (tag == kTagTFLevelMonsterCount) {
@@ -159,6 +204,12 @@ void HttpClientData::jsonDataParse(const std::string& tag, const std::string& bo
         if (delegate_ != nullptr) {
             delegate_->dataRequestCompleted(tag, count);
         }
+    }
+}
+
+void HttpClientData::noteStored(const std::string& tag, bool stored) {
+    if (!stored) {
+        engine::log("HttpClientData: the answer to \"%s\" stored nothing", tag.c_str());
     }
 }
 
@@ -215,7 +266,11 @@ bool HttpClientData::tfbasedataDataParse(const std::string& json) {
 }
 
 int HttpClientData::getTflevelmonsterCount(const std::string& json) {
-    pendingWaveRows_ = PayloadDecoder::waveCount(json);
+    const PayloadDecoder::WaveCount answer = PayloadDecoder::waveCountAnswer(json);
+    pendingWaveRows_ = answer.total;
+    if (!waveRunning_) {
+        waveStart_ = answer.requestTime.value_or("");
+    }
     return pendingWaveRows_;
 }
 
@@ -226,6 +281,7 @@ void HttpClientData::requestTFlevelmonsterData() {
     waveRunning_ = true;
     ++waveGeneration_;
     wavePage_ = 1;
+    waveCursor_ = waveStart_;
     sendWavePage();
 }
 
@@ -269,20 +325,27 @@ void HttpClientData::tflevelmonsterDataParse(const std::string& json) {
         endWaveDownload(WaveDownloadOutcome::Failed);
         return;
     }
+    waveRetries_ = 0;
     if (page->listed) {
-        if (!stageWavePage(page->rows)) {
-            endWaveDownload(WaveDownloadOutcome::Failed);
-            return;
+        // The next page is asked for with this page's stamp, which says where it starts, and
+        // travels while this one is staged; should staging fail, its answer finds the download
+        // ended and is dropped.
+        if (!waveStart_.empty() && page->requestTime) {
+            waveCursor_ = *page->requestTime;
         }
+        const bool firstPage = wavePage_ == 1;
         requestTFlevelmonsterNextPage();
+        if (waveRunning_ && !stageWavePage(page->rows, firstPage)) {
+            endWaveDownload(WaveDownloadOutcome::Failed);
+        }
         return;
     }
     endWaveDownload(finishWaveDownload(page->requestTime));
 }
 
-bool HttpClientData::stageWavePage(const LevelMonsterList& rows) {
+bool HttpClientData::stageWavePage(const LevelMonsterList& rows, bool firstPage) {
     DBDataAccess& tables = *DBDataAccess::getInstance();
-    if (wavePage_ == 1 &&
+    if (firstPage &&
         (!tables.beginBatchLevelMonsterData() || !tables.deleteLevelMonsterTempData())) {
         return false;
     }
@@ -310,6 +373,15 @@ HttpClientData::WaveDownloadOutcome HttpClientData::finishWaveDownload(
 void HttpClientData::endWaveDownload(WaveDownloadOutcome outcome) {
     DBDataAccess::getInstance()->cancelBatchLevelMonsterData();
     waveRunning_ = false;
+    waveCursor_.clear();
+    waveRetries_ = 0;
+    if (retryTimer_) {
+        engine::Director::getInstance().getScheduler().unschedule(kRetryKey, retryTimer_.get());
+    }
+    // After a whole download the stored stamp is where the next one starts.
+    if (outcome == WaveDownloadOutcome::Finished || outcome == WaveDownloadOutcome::NothingNew) {
+        waveStart_.clear();
+    }
     ++waveGeneration_;
     waveOutcome_ = outcome;
     if (outcome != WaveDownloadOutcome::Cancelled) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
 #include "net/ApiEndpoints.h"
 #include "storage/LevelMonster.h"
 #include "util/Singleton.h"
@@ -35,6 +37,10 @@ public:
     // Wave pages asked for in one download, whatever the server's count says.
     static constexpr int kMaxWavePages = 400;
     static constexpr int kWavePageRows = 500;
+    // A wave page the server refuses for now (429) is asked for again after the wait it names
+    // (at least a second, at most kMaxWaveRetryWait), a few times before the download fails.
+    static constexpr int kMaxWavePageRetries = 4;
+    static constexpr int kMaxWaveRetryWait = 10;
 
     // How the last wave download ended.
     enum class WaveDownloadOutcome {
@@ -75,11 +81,11 @@ public:
     void jsonDataParse(const std::string& tag, const std::string& body);
 
     // Each stores what its answer holds and returns whether something was stored.
-    bool adDataParse(const std::string& json);
-    bool appItemDataParse(const std::string& json);
-    bool versionDataParse(const std::string& json);
+    [[nodiscard]] bool adDataParse(const std::string& json);
+    [[nodiscard]] bool appItemDataParse(const std::string& json);
+    [[nodiscard]] bool versionDataParse(const std::string& json);
     void userTopDataParse(const std::string& json);
-    bool tfbasedataDataParse(const std::string& json);
+    [[nodiscard]] bool tfbasedataDataParse(const std::string& json);
     // The pending wave-row count of a count answer, 0 when it has none.
     int getTflevelmonsterCount(const std::string& json);
     void tflevelmonsterDataParse(const std::string& json);
@@ -91,10 +97,13 @@ private:
     std::string composeUrl(const std::string& tag, const std::string& extra) const;
     void send(const std::string& tag, const std::string& url, bool immediate);
     void sendWavePage();
-    bool stageWavePage(const LevelMonsterList& rows);
+    [[nodiscard]] bool stageWavePage(const LevelMonsterList& rows, bool firstPage);
     WaveDownloadOutcome finishWaveDownload(const std::optional<std::string>& requestTime);
     void endWaveDownload(WaveDownloadOutcome outcome);
     void tellDelegate(const std::string& tag);
+    bool retryWavePageLater(const engine::HttpResponse& response);
+    // Logs an answer that stored nothing (unreadable, empty, or refused by the store).
+    void noteStored(const std::string& tag, bool stored);
     int wavePageCap() const;
 
     HttpClientDataDelegate* delegate_ = nullptr;
@@ -102,6 +111,15 @@ private:
     int wavePage_ = 1;
     // The count the server last gave; bounds the pages of the next download. -1: none yet.
     int pendingWaveRows_ = -1;
+    // The server's time stamp a wave page is asked for with: the count's for the first page,
+    // then each page's. A download pinned this way delivers the rows as of its count, each once,
+    // and the changes that land meanwhile come with the next download. A download ended early
+    // starts again from the count's stamp. Empty: the stored stamp, on every page.
+    std::string waveStart_;
+    std::string waveCursor_;
+    // Refusals of the page being asked for; the target of its retry on the game's clock.
+    int waveRetries_ = 0;
+    engine::RefPtr<engine::Ref> retryTimer_;
     bool waveRunning_ = false;
     // Tells a wave page answer of the running download from one of a download that ended.
     int waveGeneration_ = 0;

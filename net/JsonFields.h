@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/JsonPayload.h"
+#include "storage/RecordTable.h"
 
 // The members of one kind of JSON element, each tied to the record field it fills. A member
 // that is missing or of another type leaves the field as the starting record has it.
@@ -25,6 +26,16 @@ public:
     };
 
     JsonFields(std::initializer_list<Member> members) : members_(members) {}
+    // The members of the columns the download carries.
+    explicit JsonFields(const RecordTable<Record>& table) {
+        for (const auto& column : table.columns()) {
+            if (column.downloaded()) {
+                members_.push_back(
+                    {column.jsonMember,
+                     std::visit([](auto field) { return Field(field); }, column.field)});
+            }
+        }
+    }
 
     void read(const rapidjson::Value& element, Record& record) const {
         for (const Member& member : members_) {

@@ -8,157 +8,9 @@
 #include "net/JsonFields.h"
 #include "net/JsonPayload.h"
 #include "net/ServerStrings.h"
+#include "storage/ContentTables.h"
 
 namespace {
-
-const JsonFields<PageInfo>& pageFields() {
-    using P = PageInfo;
-    using F = JsonFields<PageInfo>;
-    static const F fields{
-        {"id", &P::id},
-        {"pageCode", &P::pageCode},
-        {"pageName", &P::pageName},
-        {"pageType", &P::pageType},
-        {"pageImage", &P::pageImage},
-        {"pageImage2", &P::pageImage2},
-        {"pageUrl", &P::pageUrl},
-        {"sortBy", &P::sortBy},
-        {"selected", &P::selected},
-        {"islock", &P::islock},
-        {"unlockPageid", &P::unlockPageid},
-        {"unlockTip", &P::unlockTip},
-        {"unlockTipEn", &P::unlockTipEn},
-        {"unlockTipTw", &P::unlockTipTw},
-        {"totalLevel", &P::totalLevel},
-        {"versionNum", &P::versionNum},
-        {"configParams", &P::configParams},
-        {"status", &P::status},
-    };
-    return fields;
-}
-
-const JsonFields<LevelInfo>& levelFields() {
-    using L = LevelInfo;
-    using F = JsonFields<LevelInfo>;
-    static const F fields{
-        {"id", &L::id},
-        {"pageId", &L::pageId},
-        {"pageCode", &L::pageCode},
-        {"levelName", &L::levelName},
-        {"levelNum", &L::levelNum},
-        {"levelBgimage", &L::levelBgimage},
-        {"levelSmallimage", &L::levelSmallimage},
-        {"initMoney", &L::initMoney},
-        {"totalLife", &L::totalLife},
-        {"monsterTotalbatch", &L::monsterTotalbatch},
-        {"monsterPath1", &L::monsterPath1},
-        {"monsterPath2", &L::monsterPath2},
-        {"towerPath", &L::towerPath},
-        {"iceLockTimer", &L::iceLockTimer},
-        {"bombHurtHp", &L::bombHurtHp},
-        {"bombHurtRange", &L::bombHurtRange},
-        {"bigbombHurtHp", &L::bigbombHurtHp},
-        {"towerGradeMax", &L::towerGradeMax},
-        {"versionNum", &L::versionNum},
-        {"configParams", &L::configParams},
-        {"status", &L::status},
-        {"openTowerVenom", &L::openTowerVenom},
-        {"openPrompt", &L::openPrompt},
-        {"promptType", &L::promptType},
-        {"promptName", &L::promptName},
-    };
-    return fields;
-}
-
-const JsonFields<TowerInfo>& towerFields() {
-    using T = TowerInfo;
-    using F = JsonFields<TowerInfo>;
-    static const F fields{
-        {"id", &T::id},
-        {"towerType", &T::towerType},
-        {"towerTypeName", &T::towerTypeName},
-        {"towerCode", &T::towerCode},
-        {"towerName", &T::towerName},
-        {"towerGrade", &T::towerGrade},
-        {"towerVoice", &T::towerVoice},
-        {"towerImage", &T::towerImage},
-        {"towerImageNum", &T::towerImageNum},
-        {"buildSpend", &T::buildSpend},
-        {"updateSpend", &T::updateSpend},
-        {"cancelGiveback", &T::cancelGiveback},
-        {"fireSpaceTimer", &T::fireSpaceTimer},
-        {"fireRange", &T::fireRange},
-        {"attackValue", &T::attackValue},
-        {"delaySpeedPer", &T::delaySpeedPer},
-        {"delaySpeedTimer", &T::delaySpeedTimer},
-        {"bulletImage", &T::bulletImage},
-        {"bulletImageNum", &T::bulletImageNum},
-        {"bulletHitimage", &T::bulletHitimage},
-        {"bulletHitimageNum", &T::bulletHitimageNum},
-        {"bulletSpeed", &T::bulletSpeed},
-        {"bulletIsdouble", &T::bulletIsdouble},
-        {"versionNum", &T::versionNum},
-        {"configParams", &T::configParams},
-        {"status", &T::status},
-    };
-    return fields;
-}
-
-const JsonFields<MonsterInfo>& monsterFields() {
-    using M = MonsterInfo;
-    using F = JsonFields<MonsterInfo>;
-    static const F fields{
-        {"id", &M::id},
-        {"monsterCode", &M::monsterCode},
-        {"monsterName", &M::monsterName},
-        {"monsterImage", &M::monsterImage},
-        {"monsterImageNum", &M::monsterImageNum},
-        {"monsterVoice", &M::monsterVoice},
-        {"monsterSpeed", &M::monsterSpeed},
-        {"monsterHp", &M::monsterHp},
-        {"dieRewardMoney", &M::dieRewardMoney},
-        {"eatLife", &M::eatLife},
-        {"isBoss", &M::isBoss},
-        {"versionNum", &M::versionNum},
-        {"configParams", &M::configParams},
-        {"status", &M::status},
-        {"arrowAttack", &M::arrowAttack},
-        {"thunderAttack", &M::thunderAttack},
-        {"turretAttack", &M::turretAttack},
-        {"venomAttack", &M::venomAttack},
-        {"monsterOffsety", &M::monsterOffsety},
-        {"bulletOffsety", &M::bulletOffsety},
-    };
-    return fields;
-}
-
-const JsonFields<LevelMonster>& waveFields() {
-    using W = LevelMonster;
-    using F = JsonFields<LevelMonster>;
-    static const F fields{
-        {"id", &W::id},
-        {"pageId", &W::pageId},
-        {"levelNum", &W::levelNum},
-        {"batchNum", &W::batchNum},
-        {"seqId", &W::seqId},
-        {"monsterPath", &W::monsterPath},
-        {"monsterId", &W::monsterId},
-        {"monsterNum", &W::monsterNum},
-        {"monsterHp", &W::monsterHp},
-        {"monsterDiemoney", &W::monsterDiemoney},
-        {"monster2Path", &W::monster2Path},
-        {"monster2Id", &W::monster2Id},
-        {"monster2Num", &W::monster2Num},
-        {"monster2Hp", &W::monster2Hp},
-        {"monster2Diemoney", &W::monster2Diemoney},
-        {"versionNum", &W::versionNum},
-        {"configParams", &W::configParams},
-        {"status", &W::status},
-        {"monsterScale", &W::monsterScale},
-        {"monster2Scale", &W::monster2Scale},
-    };
-    return fields;
-}
 
 const JsonFields<AdInfo>& advertFields() {
     using A = AdInfo;
@@ -229,6 +81,15 @@ std::vector<Record> listOf(const rapidjson::Value& object, const char* key,
                            const JsonFields<Record>& fields, const Record& start) {
     const rapidjson::Value* array = JsonPayload::nonEmptyArray(object, key);
     return array ? fields.readList(*array, start) : std::vector<Record>();
+}
+
+// The rows of a downloaded content table, under the member and with the fields its table names.
+template <typename Record>
+std::vector<Record> listOf(const rapidjson::Value& object, const RecordTable<Record>& table,
+                           const Record& start) {
+    // Made once per record: each record has the one table.
+    static const JsonFields<Record> fields(table);
+    return listOf(object, table.listMember(), fields, start);
 }
 
 template <typename Record>
@@ -395,10 +256,10 @@ std::optional<PayloadDecoder::BaseData> PayloadDecoder::baseData(const std::stri
         return std::nullopt;
     }
     BaseData data;
-    data.pages = listOf(document, "tfpagelist", pageFields(), downloadedPage());
-    data.levels = listOf(document, "tflevellist", levelFields(), downloadedLevel());
-    data.towers = listOf(document, "tftowerlist", towerFields(), downloadedTower());
-    data.monsters = listOf(document, "tfmonsterlist", monsterFields(), downloadedMonster());
+    data.pages = listOf(document, ContentTables::pages(), downloadedPage());
+    data.levels = listOf(document, ContentTables::levels(), downloadedLevel());
+    data.towers = listOf(document, ContentTables::towers(), downloadedTower());
+    data.monsters = listOf(document, ContentTables::monsters(), downloadedMonster());
     data.listed = !data.pages.empty() || !data.levels.empty() || !data.towers.empty() ||
                   !data.monsters.empty();
     dropWithoutId(data.pages);
@@ -410,13 +271,20 @@ std::optional<PayloadDecoder::BaseData> PayloadDecoder::baseData(const std::stri
 }
 
 int PayloadDecoder::waveCount(const std::string& body) {
+    return waveCountAnswer(body).total;
+}
+
+PayloadDecoder::WaveCount PayloadDecoder::waveCountAnswer(const std::string& body) {
     rapidjson::Document document;
+    WaveCount answer;
     int count = 0;
     if (!JsonPayload::parseObject(body, document) ||
         !JsonPayload::readInt(document, "totalcount", count)) {
-        return 0;
+        return answer;
     }
-    return std::max(count, 0);
+    answer.total = std::max(count, 0);
+    answer.requestTime = requestTimeOf(document);
+    return answer;
 }
 
 std::optional<PayloadDecoder::WavePage> PayloadDecoder::wavePage(const std::string& body) {
@@ -425,7 +293,7 @@ std::optional<PayloadDecoder::WavePage> PayloadDecoder::wavePage(const std::stri
         return std::nullopt;
     }
     WavePage page;
-    page.rows = listOf(document, "tflevemonstelist", waveFields(), downloadedWave());
+    page.rows = listOf(document, ContentTables::waves(), downloadedWave());
     page.listed = !page.rows.empty();
     dropWithoutId(page.rows);
     page.requestTime = requestTimeOf(document);

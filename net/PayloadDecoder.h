@@ -29,6 +29,12 @@ public:
         bool listed = false;
         std::optional<std::string> requestTime;
     };
+    struct WaveCount {
+        int total = 0;
+        // Where the download of those rows starts; its pages are asked for with it.
+        std::optional<std::string> requestTime;
+    };
+
     struct WavePage {
         LevelMonsterList rows;
         // Whether the page's list came as a non-empty array: a further page may follow.
@@ -47,6 +53,7 @@ public:
     static std::optional<BaseData> baseData(const std::string& body);
     // "totalcount" when the body is an object holding it as an integer of at least 0, else 0.
     static int waveCount(const std::string& body);
+    static WaveCount waveCountAnswer(const std::string& body);
     static std::optional<WavePage> wavePage(const std::string& body);
 
     // The records every downloaded element starts from.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every #include points down the layers: the executable's side (tools/) over the game
-# core over the host over the engine, and within the game core one total order of its folders,
-# lowest first:
+# core over the host over the engine, the server beside them sharing a few header-only pieces, and
+# within the game core one total order of its folders, lowest first:
 #   util     constants, text, numbers, the singleton template: the ground floor
 #   storage  the content records, the database and the player's settings and progress
 #   net      the web API client, which stores what it fetches
@@ -21,14 +21,21 @@ cd "$root"
 game='util|storage|net|battle|ui|scenes|app'
 violations=0
 
-# forbid FOLDER INCLUDED_FOLDERS REASON: FOLDER's sources may not include headers from any of
-# INCLUDED_FOLDERS (an alternation such as "ui|scenes").
+# The headers the server may include from the game and the engine: the plain content records and
+# their tables, the percent codec and the UTF-8 check, all header-only.
+server_allowed='storage/(RecordTable|ContentTables|PageInfo|LevelInfo|TowerInfo|MonsterInfo|LevelMonster)\.h|engine/core/(PercentCodec|Utf8)\.h'
+
+# forbid FOLDER INCLUDED_FOLDERS REASON [ALLOWED]: FOLDER's sources may not include headers from
+# any of INCLUDED_FOLDERS (an alternation such as "ui|scenes"), except those ALLOWED matches.
 forbid() {
-    local folder=$1 included=$2 reason=$3
+    local folder=$1 included=$2 reason=$3 allowed=${4:-}
     [[ -d $folder ]] || return 0
     local pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($included)/"
     local file number text
     while IFS=: read -r file number text; do
+        if [[ -n $allowed && $text =~ [\"\<]($allowed)[\"\>] ]]; then
+            continue
+        fi
         printf '%s:%s: %s: %s\n' "$file" "$number" "$reason" "$text"
         violations=$((violations + 1))
     done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
@@ -37,6 +44,8 @@ forbid() {
 
 forbid engine "host|tools|$game" "the engine includes a header from above it (host, game or shell)"
 forbid host "tools|$game" "the host includes a header from above it (game or shell)"
+forbid server "engine|host|tools|$game" "the server includes game or engine code beyond its shared headers" \
+    "$server_allowed"
 for folder in ${game//|/ }; do
     forbid "$folder" tools "the game core includes the executable's side"
 done

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 rapidjson-dev libpugixml-dev zlib1g-dev libdeflate-dev libpng-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libpq-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libpq-dev libboost1.81-dev iproute2
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   xvfb xauth xdotool fonts-wqy-microhei lame gnuplot-nox
   clang libclang-rt-14-dev

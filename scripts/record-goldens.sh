@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Records the golden replays again into tests/replays/: builds the game core's tests and runs their
 # recording of scripted battles on shipped levels (GoldenRecording), which plays each battle by
-# taps and writes it through the game's own recorder. Run it after a deliberate change of the
-# game's behaviour, look at the difference (`git diff tests/replays/`) and commit the new files
-# with the change.
+# taps and writes it through the game's own recorder, and writes the level 1 win once more without
+# its content, in the first format, into tests/replays/legacy/. Run it after a deliberate change of
+# the game's behaviour or of the shipped content, look at the difference (`git diff
+# tests/replays/`) and commit the new files with the change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

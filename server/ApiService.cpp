@@ -4,8 +4,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
+#include "engine/core/Utf8.h"
 #include "server/ClientSettings.h"
 #include "server/ContentTable.h"
 #include "server/RequestError.h"
@@ -19,6 +22,8 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kNameBytes = 64;
 constexpr std::size_t kVersionBytes = 32;
+// A wave cursor's four numbers and the store id fit well within this.
+constexpr std::size_t kTokenBytes = 128;
 
 void key(Writer& writer, const std::string& name) {
     writer.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
@@ -125,6 +130,25 @@ void checkCommon(const QueryParams& params) {
     params.textOr("language", 16, "");
 }
 
+// A reason may carry a client's bytes (a parameter's name); the body stays JSON only if every
+// byte sequence that is not UTF-8 is replaced.
+std::string validUtf8(const std::string& reason) {
+    std::string out;
+    for (std::size_t i = 0; i < reason.size();) {
+        const auto lead = static_cast<unsigned char>(reason[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        const std::string_view candidate(reason.data() + i, std::min(length, reason.size() - i));
+        if (candidate.size() == length && engine::Utf8::isValid(candidate)) {
+            out += candidate;
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::string normalisedPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
@@ -141,7 +165,7 @@ std::string ApiService::errorBody(const std::string& reason) {
     Writer writer(buffer);
     writer.StartObject();
     writer.Key("error");
-    text(writer, reason);
+    text(writer, validUtf8(reason));
     writer.EndObject();
     return finished(buffer);
 }
@@ -150,40 +174,40 @@ ApiService::Answer ApiService::handle(const std::string& path, const std::string
     try {
         return route(normalisedPath(path), QueryParams::parse(query));
     } catch (const RequestError& refused) {
-        return {refused.status(), errorBody(refused.what())};
+        return {refused.status(), errorBody(refused.what()), {}};
     }
 }
 
 ApiService::Answer ApiService::route(const std::string& path, const QueryParams& params) {
     if (path == "/health") {
-        return {200, health()};
+        return {200, health(), {}};
     }
     checkCommon(params);
     if (path == "/ad/list") {
-        return {200, adverts(params)};
+        return {200, adverts(params), {}};
     }
     if (path == "/appitem/list") {
-        return {200, appItems(params)};
+        return {200, appItems(params), {}};
     }
     if (path == "/version/check") {
-        return {200, versionCheck(params)};
+        return {200, versionCheck(params), {}};
     }
     if (path == "/saveMobileuser") {
-        return {200, savePlayer(params)};
+        return {200, savePlayer(params), {}};
     }
     if (path == "/saveMobileuserTop") {
-        return {200, saveLeaderboard(params)};
+        return {200, saveLeaderboard(params), {}};
     }
     if (path == "/mobileuser/categorytop") {
-        return {200, leaderboard(params)};
+        return {200, leaderboard(params), {}};
     }
     if (path == "/tfbasedata") {
-        return {200, baseData(params)};
+        return {200, baseData(params), {}};
     }
     if (path == "/tflevelmonster") {
-        return {200, waves(params)};
+        return {200, waves(params), {}};
     }
-    return {404, errorBody("no such endpoint")};
+    return {404, errorBody("no such endpoint"), {}};
 }
 
 std::string ApiService::requestTime(std::int64_t revision) {
@@ -191,7 +215,7 @@ std::string ApiService::requestTime(std::int64_t revision) {
 }
 
 std::int64_t ApiService::sinceRevision(const QueryParams& params) {
-    return SyncToken::revisionIn(params.text("updatetime", 64), store_.storeId());
+    return SyncToken::revisionIn(params.text("updatetime", kTokenBytes), store_.storeId());
 }
 
 std::string ApiService::health() {
@@ -390,27 +414,45 @@ std::string ApiService::baseData(const QueryParams& params) {
 
 std::string ApiService::waves(const QueryParams& params) {
     checkApp(params, "name", "vernum");
-    const std::int64_t since = sinceRevision(params);
+    const SyncToken::Parsed since =
+        SyncToken::parse(params.text("updatetime", kTokenBytes), store_.storeId());
     const bool onlyCount = params.integerOr("onlygetcount", 0, 1, 0) == 1;
     const std::int64_t page = params.integer("page", 1, 10000000);
-    const std::int64_t length =
-        std::min(params.integerOr("lenght", 1, 1000000, kMaxWavePage), kMaxWavePage);
+    // Any page length beyond the largest is served as the largest.
+    const std::int64_t length = std::min(
+        params.integerOr("lenght", 1, std::numeric_limits<std::int64_t>::max(), kMaxWavePage),
+        kMaxWavePage);
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartObject();
-    std::int64_t revision = 0;
+    std::string token;
     if (onlyCount) {
-        const WaveCount count = store_.waveCountSince(since);
-        revision = count.revision;
+        // The count pins the download: its token starts the cursor its pages follow.
+        const WaveCount count = store_.waveCountSince(since.revision);
         writer.Key("totalcount");
         writer.Int(static_cast<int>(std::min(count.total, kInt32Max)));
-    } else {
-        const WavePage rows = store_.wavesSince(since, (page - 1) * length, length);
-        revision = rows.revision;
+        token = SyncToken::format(
+            store_.storeId(),
+            SyncToken::WaveCursor{since.revision > count.revision ? 0 : since.revision,
+                                  count.revision, 0, 0});
+    } else if (since.cursor) {
+        const WavePage rows = store_.wavesAfter(*since.cursor, length);
         contentList(writer, ContentTable::waves(), rows.rows);
+        // A cursor the store could not follow (it was restored from an older copy) started over.
+        const std::int64_t from = rows.revision == since.cursor->pinned ? since.cursor->since : 0;
+        // The last page hands out the pinned revision itself, which the client keeps.
+        token = rows.rows.empty()
+                    ? requestTime(rows.revision)
+                    : SyncToken::format(store_.storeId(),
+                                        SyncToken::WaveCursor{from, rows.revision,
+                                                              rows.lastRevision, rows.lastId});
+    } else {
+        const WavePage rows = store_.wavesSince(since.revision, (page - 1) * length, length);
+        contentList(writer, ContentTable::waves(), rows.rows);
+        token = requestTime(rows.revision);
     }
     writer.Key("requestTime");
-    text(writer, requestTime(revision));
+    text(writer, token);
     writer.EndObject();
     return finished(buffer);
 }

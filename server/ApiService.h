@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/QueryParams.h"
 #include "server/Store.h"
@@ -15,6 +17,8 @@ public:
     struct Answer {
         int status = 200;
         std::string body;
+        // Written out by the front as they stand, after its own.
+        std::vector<std::pair<std::string, std::string>> headers;
     };
 
     static constexpr std::int64_t kMaxWavePage = 500;

@@ -22,17 +22,43 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A .sql entry that is a loop of links, a pipe or a device is refused, not read: reading a pipe
+// would wait forever and a device may never end.
+void checkReadable(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) {
+        throw ContentError(path.string() + " cannot be read: " + error.message());
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw ContentError(path.string() + " is not a regular file");
+    }
+}
+
 std::vector<std::string> directoryScripts(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::directory_iterator entry(directory, error);
     std::vector<std::filesystem::path> others;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".sql" &&
-            entry.path().filename() != "schema.sql") {
-            others.push_back(entry.path());
+    bool hasSchema = false;
+    for (const std::filesystem::directory_iterator end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        if (path.extension() != ".sql") {
+            continue;
         }
+        checkReadable(path);
+        if (path.filename() == "schema.sql") {
+            hasSchema = true;
+        } else {
+            others.push_back(path);
+        }
+    }
+    if (error) {
+        throw ContentError("cannot list " + directory.string() + ": " + error.message());
     }
     std::sort(others.begin(), others.end());
     std::vector<std::string> scripts;
-    if (std::filesystem::exists(directory / "schema.sql")) {
+    if (hasSchema) {
         scripts.push_back(readFile(directory / "schema.sql"));
     }
     for (const auto& path : others) {

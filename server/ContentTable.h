@@ -3,22 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "storage/RecordTable.h"
+
 namespace server {
 
 // One downloadable content table: its SQL name, the answer member that lists it, and its
-// columns in order, `id` first. Each column travels under the lower-camel-case form of its name
-// ("monster2_diemoney" -> "monster2Diemoney") with the JSON type its kind gives.
+// columns in order, `id` first, each travelling under its member with the JSON type its kind
+// gives. Made from the game's record tables (storage/ContentTables.h), the one place the columns
+// are named; the server keeps only the columns the download carries.
 class ContentTable {
 public:
-    enum class Kind { Integer, Number, Text };
+    using Kind = ContentKind;
     struct Column {
         std::string name;
         Kind kind;
         std::string member;
     };
 
-    ContentTable(std::string name, std::string listMember,
-                 std::vector<std::pair<std::string, Kind>> columns);
+    ContentTable(std::string name, std::string listMember, std::vector<Column> columns);
 
     const std::string& name() const { return name_; }
     const std::string& listMember() const { return listMember_; }
@@ -27,8 +29,6 @@ public:
     std::size_t statusIndex() const { return statusIndex_; }
     // "a,b,c"
     std::string columnList() const;
-
-    static std::string memberName(const std::string& column);
 
     // The five tables the game downloads, in answer order; waves last.
     static const std::vector<ContentTable>& all();

@@ -20,6 +20,13 @@ SqlDialect PostgresStore::dialect() {
     dialect.beginWrite = "BEGIN";
     // Imports queue on the revision row, so each one sees the one before it committed.
     dialect.lockRevision = " FOR UPDATE";
+    dialect.shareRevision = " FOR SHARE";
+    // One store per schema, so the lock is the schema's.
+    dialect.exclusiveLock =
+        "SELECT pg_advisory_xact_lock(hashtext('hearthward-server:' || current_schema()))";
+    dialect.columnsOf =
+        "SELECT column_name FROM information_schema.columns WHERE "
+        "table_schema = current_schema() AND table_name = ?";
     return dialect;
 }
 

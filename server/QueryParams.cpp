@@ -1,45 +1,23 @@
 #include "server/QueryParams.h"
 
 #include <charconv>
+#include <optional>
 
+#include "engine/core/PercentCodec.h"
+#include "engine/core/Utf8.h"
 #include "server/RequestError.h"
 
 namespace server {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string decoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%') {
-            const int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
-            if (high < 0 || low < 0) {
-                throw RequestError(400, "malformed percent escape");
-            }
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += c;
-        }
+    using Codec = engine::PercentCodec;
+    std::optional<std::string> plain =
+        Codec::decode(text, Codec::Malformed::Refused, Codec::Plus::Space);
+    if (!plain) {
+        throw RequestError(400, "malformed percent escape");
     }
-    return out;
+    return *plain;
 }
 
 bool hasControlCharacter(std::string_view text) {
@@ -70,7 +48,8 @@ QueryParams QueryParams::parse(std::string_view query) {
         std::string name = decoded(pair.substr(0, equals));
         std::string value =
             equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1));
-        if (name.empty() || name.size() > kMaxNameBytes || hasControlCharacter(name)) {
+        if (name.empty() || name.size() > kMaxNameBytes || hasControlCharacter(name) ||
+            !engine::Utf8::isValid(name)) {
             throw RequestError(400, "bad parameter name");
         }
         if (value.size() > kMaxValueBytes) {
@@ -122,7 +101,7 @@ std::string QueryParams::text(const std::string& name, std::size_t maxBytes) con
     if (value.size() > maxBytes) {
         throw RequestError(400, "parameter " + name + " is too long");
     }
-    if (!isValidUtf8(value) || hasControlCharacter(value)) {
+    if (!engine::Utf8::isValid(value) || hasControlCharacter(value)) {
         throw RequestError(400, "parameter " + name + " is not plain UTF-8 text");
     }
     return value;
@@ -131,47 +110,6 @@ std::string QueryParams::text(const std::string& name, std::size_t maxBytes) con
 std::string QueryParams::textOr(const std::string& name, std::size_t maxBytes,
                                 const std::string& fallback) const {
     return has(name) ? text(name, maxBytes) : fallback;
-}
-
-bool QueryParams::isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xe0) == 0xc0) {
-            length = 2;
-            code = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3;
-            code = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3f);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 }  // namespace server

@@ -28,8 +28,6 @@ public:
     std::string textOr(const std::string& name, std::size_t maxBytes,
                        const std::string& fallback) const;
 
-    static bool isValidUtf8(std::string_view text);
-
 private:
     const std::string& required(const std::string& name) const;
 

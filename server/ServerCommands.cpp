@@ -25,7 +25,9 @@ namespace server {
 
 struct ServerCommands::Common {
     std::string database;
-    std::size_t connections = 64;
+    // A default PostgreSQL cluster takes 100 connections, 3 of them kept for superusers: four
+    // servers of 24 each fit.
+    std::size_t connections = 24;
     bool fullSync = true;
 };
 
@@ -101,6 +103,9 @@ std::string ServerCommands::usage() {
            "  --database URL        postgresql://HOST:PORT/DB (credentials from PGPASSFILE or\n"
            "                        PGPASSWORD), or a SQLite file (sqlite:PATH or PATH); default\n"
            "                        $HEARTHWARD_DATABASE_URL, else hearthward-server.db\n"
+           "  --db-connections N    connections to the database at most, for the whole\n"
+           "                        process (default 24: four servers share a default\n"
+           "                        PostgreSQL cluster)\n"
            "  --sync full|normal    SQLite commits: synced to disk (full, the default) or\n"
            "                        safe against a crashed process only (normal)\n"
            "  --help                this text\n"
@@ -108,10 +113,14 @@ std::string ServerCommands::usage() {
            "Options for serve:\n"
            "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
            "  --port N              port, 0 for any free one (default 8787)\n"
-           "  --threads N           request threads and store connections (default 64)\n"
+           "  --threads N           workers running the store's work (default 64)\n"
+           "  --io-threads N        threads reading and writing sockets (default 2)\n"
+           "  --max-connections N   open connections at most; more are refused (default 4096)\n"
+           "  --max-connections-per-address N   the same for one client address (default 256)\n"
            "  --rate-limit N        requests a second per client address, 0 for none (default 20)\n"
            "  --rate-burst N        requests a client may send at once (default 60)\n"
-           "  --read-timeout-ms N   a client that sends nothing for this long is dropped (5000)\n"
+           "  --read-timeout-ms N   a request must arrive whole within this long of its first\n"
+           "                        byte, else it is refused (5000)\n"
            "  --keep-alive-s N      idle keep-alive connections close after N seconds (5)\n"
            "  --quiet               no line per request\n"
            "\n"
@@ -137,6 +146,9 @@ int ServerCommands::run(const std::vector<std::string>& args) {
             }
             if (args[i] == "--database") {
                 common.database = valueOf(args, i);
+            } else if (args[i] == "--db-connections") {
+                common.connections =
+                    static_cast<std::size_t>(number(args[i], valueOf(args, i), 1, 10000));
             } else if (args[i] == "--sync") {
                 const std::string mode = valueOf(args, i);
                 if (mode != "full" && mode != "normal") {
@@ -184,6 +196,14 @@ int ServerCommands::serve(const Common& common, const std::vector<std::string>& 
             options.port = static_cast<int>(number(option, valueOf(args, i), 0, 65535));
         } else if (option == "--threads") {
             options.threads = static_cast<std::size_t>(number(option, valueOf(args, i), 1, 1024));
+        } else if (option == "--io-threads") {
+            options.ioThreads = static_cast<std::size_t>(number(option, valueOf(args, i), 1, 64));
+        } else if (option == "--max-connections") {
+            options.maxConnections =
+                static_cast<std::size_t>(number(option, valueOf(args, i), 1, 1000000));
+        } else if (option == "--max-connections-per-address") {
+            options.maxConnectionsPerAddress =
+                static_cast<std::size_t>(number(option, valueOf(args, i), 1, 1000000));
         } else if (option == "--rate-limit") {
             options.ratePerSecond =
                 static_cast<double>(number(option, valueOf(args, i), 0, 1000000));
@@ -210,7 +230,7 @@ int ServerCommands::serve(const Common& common, const std::vector<std::string>& 
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const StoreLocation location(common.database);
-    std::unique_ptr<Store> store = location.open(options.threads, common.fullSync);
+    std::unique_ptr<Store> store = location.open(common.connections, common.fullSync);
     const std::string seeded = StoreSeeder::seedIfNew(*store);
     if (!seeded.empty()) {
         out_ << seeded << std::endl;

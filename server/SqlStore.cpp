@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <random>
+#include <set>
 
+#include "engine/core/Utf8.h"
 #include "server/ContentDiff.h"
 #include "server/SqlTransaction.h"
 #include "server/StoreError.h"
@@ -31,6 +33,24 @@ std::string contentTableSql(const ContentTable& table) {
     sql += ", revision BIGINT NOT NULL)";
     return sql;
 }
+
+// The wave rows' change log: each change of a row as it was made (its revision and its values),
+// and the revision of the change that superseded it. A download reads the entries current as of
+// its pinned revision; entries superseded before the newest import are compacted away.
+std::string waveLogSql() {
+    const ContentTable& waves = ContentTable::waves();
+    std::string sql = "CREATE TABLE IF NOT EXISTS wave_log (revision BIGINT NOT NULL";
+    for (const auto& column : waves.columns()) {
+        sql += ", " + column.name + " " + sqlType(column.kind) + " NOT NULL";
+    }
+    sql += ", superseded BIGINT, PRIMARY KEY (revision, id))";
+    return sql;
+}
+
+// Entries of the change log a download pinned at the third parameter delivers, after the first.
+constexpr const char* kWaveLogAsOf =
+    " FROM wave_log l WHERE l.revision > ? AND l.revision <= ? AND "
+    "(l.superseded IS NULL OR l.superseded > ?)";
 
 std::string upsertSql(const ContentTable& table) {
     std::string sql =
@@ -88,23 +108,116 @@ std::int64_t nowMicros() {
 
 const char* const kRevision = "SELECT revision FROM sync_state WHERE singleton = 1";
 
+struct TableColumns {
+    std::string table;
+    std::vector<std::string> columns;
+};
+
+// Every table the schema below makes, with its columns; but the wave change log, which a store
+// made before it kept the rows' values has in an older shape that the schema then replaces.
+std::vector<TableColumns> ourTables() {
+    std::vector<TableColumns> tables = {
+        {"sync_state", {"singleton", "store_id", "revision"}},
+        {"server_settings", {"name", "value"}},
+        {"players", {"install_id", "nickname", "gems", "app_version", "updated_at"}},
+        {"leaderboard",
+         {"install_id", "page_id", "furthest_level", "nickname", "gems", "score", "reached_at"}},
+    };
+    for (const ContentTable& table : ContentTable::all()) {
+        TableColumns content{table.name(), {"revision"}};
+        for (const auto& column : table.columns()) {
+            content.columns.push_back(column.name);
+        }
+        tables.push_back(std::move(content));
+    }
+    return tables;
+}
+
+void checkUtf8(const ContentSet& content) {
+    for (const ContentTable& table : ContentTable::all()) {
+        for (const auto& [id, row] : content.rows(table)) {
+            for (std::size_t i = 0; i < row.size() && i < table.columns().size(); ++i) {
+                const auto* value = std::get_if<std::string>(&row[i]);
+                if (value && !engine::Utf8::isValid(*value)) {
+                    throw ContentError(table.name() + " row " + std::to_string(id) + ": " +
+                                       table.columns()[i].name + " is not valid UTF-8");
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
-SqlStore::SqlStore(SqlDialect dialect, ConnectionPool::Factory connect, std::size_t readers)
-    : dialect_(std::move(dialect)),
-      readers_(connect, readers),
-      writers_(connect, dialect_.singleWriter ? 1 : readers) {
+SqlStore::SqlStore(SqlDialect dialect, ConnectionPool::Factory connect, std::size_t connections)
+    : dialect_(std::move(dialect)), pool_(std::move(connect), connections) {
+    if (dialect_.singleWriter) {
+        reports_ = std::make_unique<GroupCommitter>(pool_, writer_, dialect_.beginWrite);
+    }
     createSchema();
 }
 
 template <typename Work>
 auto SqlStore::write(Work&& work) {
-    return writers_.with(std::forward<Work>(work));
+    std::unique_lock<std::mutex> writing(writer_, std::defer_lock);
+    if (dialect_.singleWriter) {
+        writing.lock();
+    }
+    return pool_.with(std::forward<Work>(work));
+}
+
+void SqlStore::report(const GroupCommitter::Write& work) {
+    if (reports_) {
+        reports_->commit(work);
+        return;
+    }
+    pool_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginWrite);
+        work(db);
+        transaction.commit();
+    });
+}
+
+void SqlStore::verifySchema(SqlConnection& connection, const SqlDialect& dialect) {
+    std::vector<std::string> present;
+    std::vector<std::string> missing;
+    for (const TableColumns& expected : ourTables()) {
+        std::set<std::string> columns;
+        for (const SqlRow& row : connection.query(dialect.columnsOf, {expected.table})) {
+            columns.insert(text(row.at(0)));
+        }
+        if (columns.empty()) {
+            missing.push_back(expected.table);
+            continue;
+        }
+        for (const std::string& column : expected.columns) {
+            if (columns.count(column) == 0) {
+                throw StoreError("the database is not a store of this server: its table " +
+                                 expected.table + " has no column " + column);
+            }
+        }
+        present.push_back(expected.table);
+    }
+    if (!present.empty() && !missing.empty()) {
+        throw StoreError("the database is not a store of this server: it has the table " +
+                         present.front() + " but not " + missing.front());
+    }
+    if (present.empty() && !dialect.anyTable.empty()) {
+        auto other = connection.query(dialect.anyTable, {});
+        if (!other.empty()) {
+            throw StoreError("the database holds the tables of another program, such as " +
+                             text(other[0][0]));
+        }
+    }
 }
 
 void SqlStore::createSchema() {
     write([this](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginWrite);
+        if (!dialect_.exclusiveLock.empty()) {
+            db.executeScript(dialect_.exclusiveLock);
+        }
+        verifySchema(db, dialect_);
         db.executeScript(
             "CREATE TABLE IF NOT EXISTS sync_state (singleton INTEGER PRIMARY KEY, "
             "store_id TEXT NOT NULL, revision BIGINT NOT NULL)");
@@ -113,9 +226,7 @@ void SqlStore::createSchema() {
             db.executeScript("CREATE INDEX IF NOT EXISTS " + table.name() + "_revision ON " +
                              table.name() + " (revision)");
         }
-        db.executeScript(
-            "CREATE TABLE IF NOT EXISTS wave_changes (revision BIGINT NOT NULL, "
-            "id BIGINT NOT NULL, PRIMARY KEY (revision, id))");
+        createWaveLog(db);
         db.executeScript(
             "CREATE TABLE IF NOT EXISTS server_settings (name TEXT PRIMARY KEY, "
             "value TEXT NOT NULL)");
@@ -139,10 +250,39 @@ void SqlStore::createSchema() {
     });
 }
 
+void SqlStore::createWaveLog(SqlConnection& db) {
+    const ContentTable& waves = ContentTable::waves();
+    db.executeScript(waveLogSql());
+    db.executeScript(
+        "CREATE INDEX IF NOT EXISTS wave_log_current ON wave_log (id) WHERE superseded IS NULL");
+    // A store from before the log kept values holds each row's last change in the wave table:
+    // that is its log, compacted. The older log of ids alone goes.
+    db.executeScript(
+        "INSERT INTO wave_log (revision," + waves.columnList() + ") SELECT revision," +
+        waves.columnList() + " FROM " + waves.name() +
+        " WHERE NOT EXISTS (SELECT 1 FROM wave_log) ON CONFLICT (revision, id) DO NOTHING");
+    db.executeScript("DROP TABLE IF EXISTS wave_changes");
+}
+
+void SqlStore::logWaveChanges(SqlConnection& db, const std::vector<std::int64_t>& ids,
+                              std::int64_t revision) {
+    const ContentTable& waves = ContentTable::waves();
+    // Entries superseded by an earlier import go; those this import supersedes stay until the
+    // next one, so a download pinned at the revision before this one still finds its rows.
+    db.execute("DELETE FROM wave_log WHERE superseded IS NOT NULL AND superseded < ?", {revision});
+    const std::string log = "INSERT INTO wave_log (revision," + waves.columnList() + ") SELECT ?," +
+                            waves.columnList() + " FROM " + waves.name() + " WHERE id = ?";
+    for (std::int64_t id : ids) {
+        db.execute("UPDATE wave_log SET superseded = ? WHERE id = ? AND superseded IS NULL",
+                   {revision, id});
+        db.execute(log, {revision, id});
+    }
+}
+
 std::string SqlStore::storeId() {
     std::lock_guard<std::mutex> lock(storeIdMutex_);
     if (storeId_.empty()) {
-        storeId_ = readers_.with([](SqlConnection& db) {
+        storeId_ = pool_.with([](SqlConnection& db) {
             auto rows = db.query("SELECT store_id FROM sync_state WHERE singleton = 1", {});
             if (rows.empty()) {
                 throw StoreError("the store has no sync state");
@@ -167,12 +307,16 @@ std::int64_t SqlStore::visibleSince(std::int64_t since, std::int64_t revision) {
 }
 
 std::int64_t SqlStore::revision() {
-    return readers_.with([](SqlConnection& db) { return currentRevision(db, ""); });
+    return pool_.with([](SqlConnection& db) { return currentRevision(db, ""); });
 }
 
 ImportResult SqlStore::importContent(const ContentSet& content, const ImportProgress& progress) {
+    checkUtf8(content);
     return write([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginWrite);
+        if (!dialect_.exclusiveLock.empty()) {
+            db.executeScript(dialect_.exclusiveLock);
+        }
         ImportResult result;
         result.revision = currentRevision(db, dialect_.lockRevision);
         const std::int64_t next = result.revision + 1;
@@ -195,9 +339,7 @@ ImportResult SqlStore::importContent(const ContentSet& content, const ImportProg
                            {next, id});
             }
             if (&table == &ContentTable::waves()) {
-                for (std::int64_t id : diff.changedIds()) {
-                    db.execute("INSERT INTO wave_changes (revision, id) VALUES (?, ?)", {next, id});
-                }
+                logWaveChanges(db, diff.changedIds(), next);
             }
             result.changedRows += diff.upserts().size();
             result.removedRows += diff.removals().size();
@@ -217,7 +359,7 @@ ImportResult SqlStore::importContent(const ContentSet& content, const ImportProg
 }
 
 BaseDataDelta SqlStore::baseDataSince(std::int64_t since) {
-    return readers_.with([&](SqlConnection& db) {
+    return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         BaseDataDelta delta;
         delta.revision = currentRevision(db, "");
@@ -233,39 +375,74 @@ BaseDataDelta SqlStore::baseDataSince(std::int64_t since) {
     });
 }
 
-WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) {
-    // The page is cut from the change log's own index before the join, so a page deep into a
-    // download skips index entries rather than joined rows.
-    static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "w") +
-                                   " FROM (SELECT revision, id FROM wave_changes WHERE revision > ?"
-                                   " ORDER BY revision, id LIMIT ? OFFSET ?) c JOIN " +
-                                   ContentTable::waves().name() +
-                                   " w ON w.id = c.id ORDER BY c.revision, c.id";
-    return readers_.with([&](SqlConnection& db) {
-        SqlTransaction transaction(db, dialect_.beginRead);
-        WavePage page;
-        page.revision = currentRevision(db, "");
-        page.rows = db.query(sql, {visibleSince(since, page.revision), limit, offset});
-        transaction.commit();
-        return page;
-    });
-}
-
 WaveCount SqlStore::waveCountSince(std::int64_t since) {
-    return readers_.with([&](SqlConnection& db) {
+    static const std::string sql = std::string("SELECT COUNT(*)") + kWaveLogAsOf;
+    return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         WaveCount count;
         count.revision = currentRevision(db, "");
-        auto rows = db.query("SELECT COUNT(*) FROM wave_changes WHERE revision > ?",
-                             {visibleSince(since, count.revision)});
+        const std::int64_t from = visibleSince(since, count.revision);
+        auto rows = db.query(sql, {from, count.revision, count.revision});
         count.total = integer(rows.at(0).at(0));
         transaction.commit();
         return count;
     });
 }
 
+WavePage SqlStore::wavesAfter(const SyncToken::WaveCursor& cursor, std::int64_t limit) {
+    static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "l") +
+                                   ",l.revision" + kWaveLogAsOf +
+                                   " AND (l.revision, l.id) > (?, ?) ORDER BY l.revision, l.id"
+                                   " LIMIT ?";
+    return pool_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        WaveCursor from = cursor;
+        // A pinned revision the store never reached means it was restored from an older copy:
+        // the download starts over from everything.
+        const std::int64_t current = currentRevision(db, "");
+        if (from.pinned > current) {
+            from = {0, current, 0, 0};
+        }
+        WavePage page = pageOf(db.query(
+            sql, {from.since, from.pinned, from.pinned, from.afterRevision, from.afterId, limit}));
+        page.revision = from.pinned;
+        transaction.commit();
+        return page;
+    });
+}
+
+WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) {
+    static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "l") +
+                                   ",l.revision" + kWaveLogAsOf +
+                                   " ORDER BY l.revision, l.id LIMIT ? OFFSET ?";
+    return pool_.with([&](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        const std::int64_t current = currentRevision(db, "");
+        WavePage page =
+            pageOf(db.query(sql, {visibleSince(since, current), current, current, limit, offset}));
+        page.revision = current;
+        transaction.commit();
+        return page;
+    });
+}
+
+// The rows of a page read with their change's revision last; that column goes, noted as where
+// the next page starts.
+WavePage SqlStore::pageOf(std::vector<SqlRow> rows) {
+    WavePage page;
+    if (!rows.empty()) {
+        page.lastRevision = integer(rows.back().back());
+        page.lastId = integer(rows.back().front());
+    }
+    for (SqlRow& row : rows) {
+        row.pop_back();
+    }
+    page.rows = std::move(rows);
+    return page;
+}
+
 std::optional<std::string> SqlStore::setting(const std::string& name) {
-    return readers_.with([&](SqlConnection& db) -> std::optional<std::string> {
+    return pool_.with([&](SqlConnection& db) -> std::optional<std::string> {
         auto rows = db.query("SELECT value FROM server_settings WHERE name = ?", {name});
         if (rows.empty()) {
             return std::nullopt;
@@ -275,6 +452,9 @@ std::optional<std::string> SqlStore::setting(const std::string& name) {
 }
 
 void SqlStore::setSetting(const std::string& name, const std::string& value) {
+    if (!engine::Utf8::isValid(value)) {
+        throw ContentError("the setting " + name + " is not valid UTF-8");
+    }
     write([&](SqlConnection& db) {
         db.execute(
             "INSERT INTO server_settings (name, value) VALUES (?, ?) "
@@ -283,19 +463,19 @@ void SqlStore::setSetting(const std::string& name, const std::string& value) {
     });
 }
 
-void SqlStore::savePlayer(const PlayerReport& report) {
-    write([&](SqlConnection& db) {
+void SqlStore::savePlayer(const PlayerReport& player) {
+    report([&](SqlConnection& db) {
         db.execute(
             "INSERT INTO players (install_id, nickname, gems, app_version, updated_at) "
             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (install_id) DO UPDATE SET "
             "nickname = excluded.nickname, gems = excluded.gems, "
             "app_version = excluded.app_version, updated_at = excluded.updated_at",
-            {report.installId, report.nickname, report.gems, report.appVersion, nowMicros()});
+            {player.installId, player.nickname, player.gems, player.appVersion, nowMicros()});
     });
 }
 
 std::optional<PlayerRecord> SqlStore::player(const std::string& installId) {
-    return readers_.with([&](SqlConnection& db) -> std::optional<PlayerRecord> {
+    return pool_.with([&](SqlConnection& db) -> std::optional<PlayerRecord> {
         auto rows = db.query("SELECT nickname, app_version, gems FROM players WHERE install_id = ?",
                              {installId});
         if (rows.empty()) {
@@ -305,20 +485,26 @@ std::optional<PlayerRecord> SqlStore::player(const std::string& installId) {
     });
 }
 
-ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& report) {
-    // Winning the last level of a page opens one past it, so that is the furthest level a
-    // page can report.
-    const auto highest = readers_.with([&](SqlConnection& db) {
-        return db.query("SELECT MAX(level_num) FROM t_tf_level WHERE page_id = ? AND status = 1",
-                        {report.pageId});
-    });
-    if (highest.empty() || std::holds_alternative<std::monostate>(highest[0][0])) {
-        return ReportOutcome::UnknownPage;
-    }
-    if (report.level > integer(highest[0][0]) + 1) {
-        return ReportOutcome::LevelBeyondPage;
-    }
-    write([&](SqlConnection& db) {
+ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& entry) {
+    ReportOutcome outcome = ReportOutcome::Stored;
+    // The check and the write in one transaction: no import commits between them.
+    report([&](SqlConnection& db) {
+        if (!dialect_.shareRevision.empty()) {
+            currentRevision(db, dialect_.shareRevision);
+        }
+        // Winning the last level of a page opens one past it, so that is the furthest level a
+        // page can report.
+        const auto highest =
+            db.query("SELECT MAX(level_num) FROM t_tf_level WHERE page_id = ? AND status = 1",
+                     {entry.pageId});
+        if (highest.empty() || std::holds_alternative<std::monostate>(highest[0][0])) {
+            outcome = ReportOutcome::UnknownPage;
+            return;
+        }
+        if (entry.level > integer(highest[0][0]) + 1) {
+            outcome = ReportOutcome::LevelBeyondPage;
+            return;
+        }
         db.execute(
             "INSERT INTO leaderboard (install_id, page_id, furthest_level, nickname, gems, score, "
             "reached_at) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (install_id, page_id) DO UPDATE "
@@ -327,15 +513,15 @@ ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& report) {
             "THEN excluded.reached_at ELSE leaderboard.reached_at END, "
             "furthest_level = CASE WHEN excluded.furthest_level > leaderboard.furthest_level "
             "THEN excluded.furthest_level ELSE leaderboard.furthest_level END",
-            {report.installId, report.pageId, report.level, report.nickname, report.gems,
-             report.score, nowMicros()});
+            {entry.installId, entry.pageId, entry.level, entry.nickname, entry.gems, entry.score,
+             nowMicros()});
     });
-    return ReportOutcome::Stored;
+    return outcome;
 }
 
 LeaderboardPage SqlStore::leaderboard(std::int64_t pageId, const std::string& installId,
                                       std::int64_t offset, std::int64_t limit) {
-    return readers_.with([&](SqlConnection& db) {
+    return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         LeaderboardPage page;
         page.revision = currentRevision(db, "");

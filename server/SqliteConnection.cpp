@@ -1,5 +1,8 @@
 #include "server/SqliteConnection.h"
 
+#include <chrono>
+#include <thread>
+
 #include "server/StoreError.h"
 
 namespace server {
@@ -52,8 +55,25 @@ SqliteConnection::SqliteConnection(const std::string& path, const Options& optio
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     if (path != ":memory:" && !options.readOnly) {
-        executeScript("PRAGMA journal_mode=WAL");
+        switchToWal(options.busyTimeoutMs);
         executeScript(options.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    }
+}
+
+void SqliteConnection::switchToWal(int busyTimeoutMs) {
+    // The switch takes the file for itself and, against a connection just opening it, may fail
+    // busy at once rather than wait, so the wait is ours.
+    for (int waitedMs = 0;; ++waitedMs) {
+        try {
+            executeScript("PRAGMA journal_mode=WAL");
+            return;
+        } catch (const StoreError&) {
+            const int code = sqlite3_errcode(db_);
+            if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || waitedMs >= busyTimeoutMs) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

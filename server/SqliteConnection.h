@@ -32,6 +32,7 @@ public:
     std::int64_t execute(const std::string& sql, const std::vector<SqlValue>& params) override;
 
 private:
+    void switchToWal(int busyTimeoutMs);
     sqlite3_stmt* prepared(const std::string& sql);
     void bind(sqlite3_stmt* statement, const std::vector<SqlValue>& params);
     [[noreturn]] void fail(const std::string& action) const;

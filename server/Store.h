@@ -6,6 +6,7 @@
 
 #include "server/ContentSet.h"
 #include "server/StoreRecords.h"
+#include "server/SyncToken.h"
 
 namespace server {
 
@@ -28,10 +29,15 @@ public:
 
     // Reads take the revision a client last saw; one ahead of the store reads as 0.
     virtual BaseDataDelta baseDataSince(std::int64_t revision) = 0;
-    // Wave rows changed after the revision in change order: (revision of the change, id).
-    // Changes are only ever appended, so a page once read never shifts.
-    virtual WavePage wavesSince(std::int64_t revision, std::int64_t offset, std::int64_t limit) = 0;
-    virtual WaveCount waveCountSince(std::int64_t revision) = 0;
+    // A wave download: the rows changed after `since` as they were at one revision, each row
+    // once, in change order (revision of the change, id). The count pins the download to the
+    // store's current revision; its pages follow a cursor over the change log, so changes that
+    // land during the download neither shift nor repeat a page: they come with the next one.
+    virtual WaveCount waveCountSince(std::int64_t since) = 0;
+    virtual WavePage wavesAfter(const SyncToken::WaveCursor& cursor, std::int64_t limit) = 0;
+    // The same rows as of the current revision, cut by offset: for clients that page without
+    // a cursor.
+    virtual WavePage wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) = 0;
 
     virtual std::optional<std::string> setting(const std::string& name) = 0;
     virtual void setSetting(const std::string& name, const std::string& value) = 0;

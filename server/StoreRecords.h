@@ -28,8 +28,12 @@ struct BaseDataDelta {
 };
 
 struct WavePage {
+    // The revision the rows are as of.
     std::int64_t revision = 0;
     std::vector<SqlRow> rows;
+    // The change-log entry of the last row, where the next page starts.
+    std::int64_t lastRevision = 0;
+    std::int64_t lastId = 0;
 };
 
 struct WaveCount {

@@ -1,11 +1,14 @@
 #include "server/SyncToken.h"
 
+#include <array>
 #include <charconv>
 
 #include "server/RequestError.h"
 
 namespace server {
 namespace {
+
+constexpr std::size_t kMaxNumberDigits = 18;
 
 bool isStoreIdText(const std::string& text) {
     if (text.empty() || text.size() > 32) {
@@ -19,31 +22,94 @@ bool isStoreIdText(const std::string& text) {
     return true;
 }
 
+// A whole number of at most 18 digits, nothing before or after it; -1 when it is not one.
+std::int64_t wholeNumber(const char* first, const char* last) {
+    std::int64_t value = -1;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last ||
+        static_cast<std::size_t>(last - first) > kMaxNumberDigits || value < 0) {
+        return -1;
+    }
+    return value;
+}
+
+[[noreturn]] void refuse() {
+    throw RequestError(400, "updatetime is not a time stamp this server handed out");
+}
+
+// The four dot-separated numbers of a cursor, or nothing when the text is not one.
+std::optional<SyncToken::WaveCursor> cursorIn(const char* first, const char* last) {
+    std::array<std::int64_t, 4> numbers{};
+    std::size_t count = 0;
+    const char* start = first;
+    for (const char* at = first;; ++at) {
+        if (at == last || *at == '.') {
+            if (count == numbers.size()) {
+                return std::nullopt;
+            }
+            numbers[count] = wholeNumber(start, at);
+            if (numbers[count++] < 0) {
+                return std::nullopt;
+            }
+            if (at == last) {
+                break;
+            }
+            start = at + 1;
+        }
+    }
+    if (count != numbers.size()) {
+        return std::nullopt;
+    }
+    SyncToken::WaveCursor cursor{numbers[0], numbers[1], numbers[2], numbers[3]};
+    // A cursor only ever runs from its start to its pinned revision.
+    if (cursor.since > cursor.pinned || cursor.afterRevision > cursor.pinned) {
+        return std::nullopt;
+    }
+    return cursor;
+}
+
 }  // namespace
 
 std::string SyncToken::format(const std::string& storeId, std::int64_t revision) {
     return storeId + "-" + std::to_string(revision);
 }
 
-std::int64_t SyncToken::revisionIn(const std::string& token, const std::string& storeId) {
+std::string SyncToken::format(const std::string& storeId, const WaveCursor& cursor) {
+    return storeId + "-" + std::to_string(cursor.since) + "." + std::to_string(cursor.pinned) +
+           "." + std::to_string(cursor.afterRevision) + "." + std::to_string(cursor.afterId);
+}
+
+SyncToken::Parsed SyncToken::parse(const std::string& token, const std::string& storeId) {
     if (token.empty()) {
-        return 0;
+        return {};
     }
     const auto dash = token.find('-');
-    const std::string id = token.substr(0, dash);
-    std::int64_t revision = -1;
-    if (dash != std::string::npos) {
-        const char* first = token.data() + dash + 1;
-        const char* last = token.data() + token.size();
-        auto [end, error] = std::from_chars(first, last, revision);
-        if (error != std::errc() || end != last || first == last || last - first > 18) {
-            revision = -1;
+    if (dash == std::string::npos || !isStoreIdText(token.substr(0, dash))) {
+        refuse();
+    }
+    const char* first = token.data() + dash + 1;
+    const char* last = token.data() + token.size();
+    Parsed parsed;
+    if (token.find('.', dash) == std::string::npos) {
+        parsed.revision = wholeNumber(first, last);
+        if (parsed.revision < 0) {
+            refuse();
         }
+    } else {
+        parsed.cursor = cursorIn(first, last);
+        if (!parsed.cursor) {
+            refuse();
+        }
+        parsed.revision = parsed.cursor->since;
     }
-    if (!isStoreIdText(id) || revision < 0) {
-        throw RequestError(400, "updatetime is not a time stamp this server handed out");
+    if (token.compare(0, dash, storeId) != 0) {
+        return {};
     }
-    return id == storeId ? revision : 0;
+    return parsed;
+}
+
+std::int64_t SyncToken::revisionIn(const std::string& token, const std::string& storeId) {
+    return parse(token, storeId).revision;
 }
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #include "storage/DBDataAccess.h"
 
 #include "engine/assets/FileUtils.h"
+#include "storage/ContentTables.h"
 #include "storage/DBUtil.h"
 #include "storage/RecordColumns.h"
 #include "storage/WaveBatch.h"
@@ -15,147 +16,27 @@ constexpr const char* kDefaultItemParams = "startnum=3&addnum=3&removenum=0";
 constexpr int kDefaultItemType = 9;
 
 const RecordColumns<PageInfo>& pageColumns() {
-    using P = PageInfo;
-    static const RecordColumns<P> columns{
-        {"id", &P::id},
-        {"page_code", &P::pageCode},
-        {"page_name", &P::pageName},
-        {"page_type", &P::pageType},
-        {"page_image", &P::pageImage},
-        {"page_image2", &P::pageImage2},
-        {"page_url", &P::pageUrl},
-        {"sort_by", &P::sortBy},
-        {"selected", &P::selected},
-        {"islock", &P::islock},
-        {"unlock_pageid", &P::unlockPageid},
-        {"unlock_tip", &P::unlockTip},
-        {"unlock_tip_en", &P::unlockTipEn},
-        {"unlock_tip_tw", &P::unlockTipTw},
-        {"total_level", &P::totalLevel},
-        {"version_num", &P::versionNum},
-        {"config_params", &P::configParams},
-        {"status", &P::status},
-    };
+    static const RecordColumns<PageInfo> columns(ContentTables::pages());
     return columns;
 }
 
 const RecordColumns<LevelInfo>& levelColumns() {
-    using L = LevelInfo;
-    static const RecordColumns<L> columns{
-        {"id", &L::id},
-        {"page_id", &L::pageId},
-        {"page_code", &L::pageCode},
-        {"level_name", &L::levelName},
-        {"level_num", &L::levelNum},
-        {"level_bgimage", &L::levelBgimage},
-        {"level_smallimage", &L::levelSmallimage},
-        {"init_money", &L::initMoney},
-        {"total_life", &L::totalLife},
-        {"monster_totalbatch", &L::monsterTotalbatch},
-        {"monster_path1", &L::monsterPath1},
-        {"monster_path2", &L::monsterPath2},
-        {"tower_path", &L::towerPath},
-        {"box_path", &L::boxPath},
-        {"ice_lock_timer", &L::iceLockTimer},
-        {"bomb_hurt_hp", &L::bombHurtHp},
-        {"bomb_hurt_range", &L::bombHurtRange},
-        {"bigbomb_hurt_hp", &L::bigbombHurtHp},
-        {"tower_grade_max", &L::towerGradeMax},
-        {"version_num", &L::versionNum},
-        {"config_params", &L::configParams},
-        {"status", &L::status},
-        {"open_tower_venom", &L::openTowerVenom},
-        {"open_prompt", &L::openPrompt},
-        {"prompt_type", &L::promptType},
-        {"prompt_name", &L::promptName},
-    };
+    static const RecordColumns<LevelInfo> columns(ContentTables::levels());
     return columns;
 }
 
 const RecordColumns<TowerInfo>& towerColumns() {
-    using T = TowerInfo;
-    static const RecordColumns<T> columns{
-        {"id", &T::id},
-        {"tower_type", &T::towerType},
-        {"tower_type_name", &T::towerTypeName},
-        {"tower_code", &T::towerCode},
-        {"tower_name", &T::towerName},
-        {"tower_grade", &T::towerGrade},
-        {"tower_voice", &T::towerVoice},
-        {"tower_image", &T::towerImage},
-        {"tower_image_num", &T::towerImageNum},
-        {"build_spend", &T::buildSpend},
-        {"update_spend", &T::updateSpend},
-        {"cancel_giveback", &T::cancelGiveback},
-        {"fire_space_timer", &T::fireSpaceTimer},
-        {"fire_range", &T::fireRange},
-        {"attack_value", &T::attackValue},
-        {"delay_speed_per", &T::delaySpeedPer},
-        {"delay_speed_timer", &T::delaySpeedTimer},
-        {"bullet_image", &T::bulletImage},
-        {"bullet_image_num", &T::bulletImageNum},
-        {"bullet_hitimage", &T::bulletHitimage},
-        {"bullet_hitimage_num", &T::bulletHitimageNum},
-        {"bullet_speed", &T::bulletSpeed},
-        {"bullet_isdouble", &T::bulletIsdouble},
-        {"version_num", &T::versionNum},
-        {"config_params", &T::configParams},
-        {"status", &T::status},
-    };
+    static const RecordColumns<TowerInfo> columns(ContentTables::towers());
     return columns;
 }
 
 const RecordColumns<MonsterInfo>& monsterColumns() {
-    using M = MonsterInfo;
-    static const RecordColumns<M> columns{
-        {"id", &M::id},
-        {"monster_code", &M::monsterCode},
-        {"monster_name", &M::monsterName},
-        {"monster_image", &M::monsterImage},
-        {"monster_image_num", &M::monsterImageNum},
-        {"monster_voice", &M::monsterVoice},
-        {"monster_speed", &M::monsterSpeed},
-        {"monster_hp", &M::monsterHp},
-        {"die_reward_money", &M::dieRewardMoney},
-        {"eat_life", &M::eatLife},
-        {"is_boss", &M::isBoss},
-        {"version_num", &M::versionNum},
-        {"config_params", &M::configParams},
-        {"status", &M::status},
-        {"arrow_attack", &M::arrowAttack},
-        {"thunder_attack", &M::thunderAttack},
-        {"turret_attack", &M::turretAttack},
-        {"venom_attack", &M::venomAttack},
-        {"monster_offsety", &M::monsterOffsety},
-        {"bullet_offsety", &M::bulletOffsety},
-    };
+    static const RecordColumns<MonsterInfo> columns(ContentTables::monsters());
     return columns;
 }
 
 const RecordColumns<LevelMonster>& levelMonsterColumns() {
-    using W = LevelMonster;
-    static const RecordColumns<W> columns{
-        {"id", &W::id},
-        {"page_id", &W::pageId},
-        {"level_num", &W::levelNum},
-        {"batch_num", &W::batchNum},
-        {"seq_id", &W::seqId},
-        {"monster_path", &W::monsterPath},
-        {"monster_id", &W::monsterId},
-        {"monster_num", &W::monsterNum},
-        {"monster_hp", &W::monsterHp},
-        {"monster_diemoney", &W::monsterDiemoney},
-        {"monster2_path", &W::monster2Path},
-        {"monster2_id", &W::monster2Id},
-        {"monster2_num", &W::monster2Num},
-        {"monster2_hp", &W::monster2Hp},
-        {"monster2_diemoney", &W::monster2Diemoney},
-        {"version_num", &W::versionNum},
-        {"config_params", &W::configParams},
-        {"status", &W::status},
-        {"monster_scale", &W::monsterScale},
-        {"monster2_scale", &W::monster2Scale},
-    };
+    static const RecordColumns<LevelMonster> columns(ContentTables::waves());
     return columns;
 }
 
@@ -420,7 +301,9 @@ bool DBDataAccess::addItemData(const AppItemList& list) {
 
 void DBDataAccess::initItemData() {
     if (isInitItem()) {
-        DBUtil::getInstance()->insertData(
+        // A failed insert is logged by DBUtil, and tried again at the next launch: the table is
+        // still empty then.
+        [[maybe_unused]] const bool added = DBUtil::getInstance()->insertData(
             appItemColumns().insertStatement("app_items", defaultAppItem()));
     }
 }

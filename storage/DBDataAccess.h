@@ -42,28 +42,28 @@ public:
     void addLevelData(const LevelList& list);
     void addTowerData(const TowerList& list);
     void addMonsterData(const MonsterList& list);
-    bool endBatchBaseData();
+    [[nodiscard]] bool endBatchBaseData();
 
     // Downloaded wave rows are staged on a connection of their own and merged by id; all or
     // nothing, as the base data. The batch may stay open over many frames while other database
     // work goes on. Beginning a new batch rolls back one still open.
-    bool beginBatchLevelMonsterData();
-    bool deleteLevelMonsterTempData();
-    bool addLevelMonsterTempWithInfo(const LevelMonster& row);
-    bool addLevelMonsterData();
+    [[nodiscard]] bool beginBatchLevelMonsterData();
+    [[nodiscard]] bool deleteLevelMonsterTempData();
+    [[nodiscard]] bool addLevelMonsterTempWithInfo(const LevelMonster& row);
+    [[nodiscard]] bool addLevelMonsterData();
     // True only when everything since the beginning was committed.
-    bool endBatchLevelMonsterData();
+    [[nodiscard]] bool endBatchLevelMonsterData();
     // Ends an open wave batch keeping nothing of it.
     void cancelBatchLevelMonsterData();
     bool isBatchLevelMonsterOpen() const;
 
-    bool deleteAdData();
-    bool addAdData(const AdList& list);
+    [[nodiscard]] bool deleteAdData();
+    [[nodiscard]] bool addAdData(const AdList& list);
     // The advert table or the app items replaced by `list` in one transaction.
-    bool replaceAdData(const AdList& list);
-    bool replaceItemData(const AppItemList& list);
-    bool deleteItemData();
-    bool addItemData(const AppItemList& list);
+    [[nodiscard]] bool replaceAdData(const AdList& list);
+    [[nodiscard]] bool replaceItemData(const AppItemList& list);
+    [[nodiscard]] bool deleteItemData();
+    [[nodiscard]] bool addItemData(const AppItemList& list);
     void initItemData();
 
     PageInfo mapToPageInfo(const DBRow& row);

@@ -142,7 +142,8 @@ auto DBUtil::withOwnConnection(Work work) {
 
 void DBUtil::initDB() {
     if (needsShippedCopy()) {
-        copyDBFile();
+        // A failed copy has logged why; the game goes on with the working copy it has.
+        [[maybe_unused]] const bool copied = copyDBFile();
     }
     DBDataAccess::getInstance()->initItemData();
 }

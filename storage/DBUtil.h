@@ -24,7 +24,7 @@ public:
     std::string getDBVersion();
     // Replaces the working copy with the shipped one and empties the download stamps first; on
     // any failure the old copy stays (at worst with empty stamps, which only repeats downloads).
-    bool copyDBFile();
+    [[nodiscard]] bool copyDBFile();
 
     void openDBWithName(const std::string& name);
     void closeDB();
@@ -32,16 +32,16 @@ public:
     DBRowSet searchData(const std::string& sql);
     int searchDataCount(const std::string& sql);
     // Each runs in a transaction of its own; true when it was committed.
-    bool insertData(const std::string& sql);
-    bool updateData(const std::string& sql);
-    bool deleteData(const std::string& sql);
+    [[nodiscard]] bool insertData(const std::string& sql);
+    [[nodiscard]] bool updateData(const std::string& sql);
+    [[nodiscard]] bool deleteData(const std::string& sql);
 
     // One connection and one transaction for many statements, all or nothing: after a failed
     // BEGIN or statement the rest are skipped and endBatch() rolls back. endBatch() is true only
     // when everything was committed.
     void beginBatch();
     int batchData(const std::string& sql);
-    bool endBatch();
+    [[nodiscard]] bool endBatch();
 
     int beginTransaction();
     // A non-zero result of the work rolls the transaction back, zero commits it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "storage/DBRowSet.h"
+#include "storage/RecordTable.h"
 #include "storage/SqlText.h"
 #include "util/NumberText.h"
 
@@ -15,13 +16,19 @@
 template <typename Record>
 class RecordColumns {
 public:
-    using Field = std::variant<int Record::*, float Record::*, std::string Record::*>;
+    using Field = typename RecordTable<Record>::Field;
     struct Column {
         const char* name;
         Field field;
     };
 
     RecordColumns(std::initializer_list<Column> columns) : columns_(columns) {}
+    // Every column of the table, those the download does not carry too.
+    explicit RecordColumns(const RecordTable<Record>& table) {
+        for (const auto& column : table.columns()) {
+            columns_.push_back({column.sqlName, column.field});
+        }
+    }
 
     // "a,b,c": the names joined without blanks.
     std::string nameList() const {

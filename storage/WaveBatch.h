@@ -26,15 +26,15 @@ public:
     WaveBatch(const WaveBatch&) = delete;
     WaveBatch& operator=(const WaveBatch&) = delete;
 
-    bool clearStaged();
+    [[nodiscard]] bool clearStaged();
     // A row holding a NUL byte in a text is refused: SQL text and the readers' C strings would
     // end there.
-    bool stage(const LevelMonster& row);
+    [[nodiscard]] bool stage(const LevelMonster& row);
     // Upserts the staged rows into t_tf_level_monster by id, later pages over earlier ones, and
     // empties the staging table.
-    bool merge();
+    [[nodiscard]] bool merge();
     // True only when every step and the commit succeeded; otherwise everything is rolled back.
-    bool commit();
+    [[nodiscard]] bool commit();
     void rollback();
     bool hasFailed() const { return failure_ != 0; }
 

@@ -1,5 +1,7 @@
 #include "util/NumberText.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -125,11 +127,13 @@ std::string NumberText::fromInt(int value) {
     return std::to_string(value);
 }
 
+// As a stream writes a float by default (six significant digits, %g), without a stream: a
+// wave download writes one for every row it stages.
 std::string NumberText::fromFloat(float value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
+    std::array<char, 32> text{};
+    const auto [end, error] =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
+    return error == std::errc() ? std::string(text.data(), end) : std::string();
 }
 
 std::string NumberText::fromFixed(double value, int decimals) {

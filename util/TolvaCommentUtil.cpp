@@ -12,6 +12,7 @@
 
 #include "engine/action/BezierTo.h"
 #include "engine/action/EaseInOut.h"
+#include "engine/core/PercentCodec.h"
 #include "host/HostBridge.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr std::array<std::string_view, 8> kTraditionalChineseLocales = {
 
 bool isAsciiAlphanumeric(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 bool isUnreserved(unsigned char c) {
@@ -97,45 +94,19 @@ bool TolvaCommentUtil::isNumber(const std::string& text) {
 }
 
 std::string TolvaCommentUtil::UrlEncode(const std::string& text) {
-    std::string encoded;
-    encoded.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
-            encoded.push_back(c);
-        } else if (byte == ' ') {
-            encoded.push_back('+');
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(static_cast<char>(ToHex(byte >> 4)));
-            encoded.push_back(static_cast<char>(ToHex(byte & 0x0F)));
-        }
-    }
+    std::string encoded = engine::PercentCodec::encode(
+        text, [](unsigned char byte) { return !isUnreserved(byte) && byte != ' '; });
+    std::replace(encoded.begin(), encoded.end(), ' ', '+');
     return encoded;
 }
 
 std::string TolvaCommentUtil::UrlDecode(const std::string& text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        // A '%' not followed by two hex digits is kept as it stands.
-        if (c == '%' && text.size() - i > 2 && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2])) {
-            const auto high = FromHex(static_cast<unsigned char>(text[i + 1]));
-            const auto low = FromHex(static_cast<unsigned char>(text[i + 2]));
-            decoded.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-        } else if (c == '+') {
-            decoded.push_back(' ');
-        } else {
-            decoded.push_back(c);
-        }
-    }
-    return decoded;
+    using Codec = engine::PercentCodec;
+    return *Codec::decode(text, Codec::Malformed::Kept, Codec::Plus::Space);
 }
 
 unsigned char TolvaCommentUtil::ToHex(unsigned char value) {
-    return static_cast<unsigned char>(value > 9 ? value + 'A' - 10 : value + '0');
+    return static_cast<unsigned char>(engine::PercentCodec::hexDigit(value));
 }
 
 unsigned char TolvaCommentUtil::FromHex(unsigned char digit) {

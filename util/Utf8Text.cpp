@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "engine/core/Utf8.h"
+
 namespace {
 
 bool isContinuationByte(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+    return engine::Utf8::isContinuation(static_cast<unsigned char>(byte));
 }
 
 // A character takes four bytes at most, so a cut never has to go back further than three.

@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <mutex>
+#include <string_view>
 
 #include "engine/base/MainThreadQueue.h"
 
@@ -26,6 +30,32 @@ std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* u
         return 0;  // makes curl abort with a write error
     }
     transfer->body.append(data, bytes);
+    return bytes;
+}
+
+// Reads a "Retry-After: SECONDS" header line (the date form is not read); the other headers
+// are of no use here.
+std::size_t readRetryAfter(char* data, std::size_t size, std::size_t count, void* user) {
+    constexpr std::string_view kName = "retry-after:";
+    constexpr int kMaxSeconds = 3600;
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (line.size() > kName.size() &&
+        std::equal(kName.begin(), kName.end(), line.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        line.remove_prefix(kName.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        int seconds = -1;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), seconds);
+        const std::string_view rest(end, static_cast<std::size_t>(line.data() + line.size() - end));
+        if (error == std::errc() && seconds >= 0 &&
+            rest.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+            *static_cast<int*>(user) = std::min(seconds, kMaxSeconds);
+        }
+    }
     return bytes;
 }
 
@@ -141,6 +171,8 @@ HttpResponse CurlHttpClient::transfer(const std::string& url) const {
                      static_cast<curl_off_t>(limits_.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readRetryAfter);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfterSeconds);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStopping);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);

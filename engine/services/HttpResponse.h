@@ -13,6 +13,9 @@ struct HttpResponse {
     long responseCode = 0;
     std::string body;
     std::string errorText;
+    // The seconds a refusing server asked to wait before asking again ("Retry-After" in
+    // seconds, at most an hour); -1 when it named none.
+    int retryAfterSeconds = -1;
 
     static bool isSuccessStatus(long code) { return code >= 200 && code < 300; }
 };

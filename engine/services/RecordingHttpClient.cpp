@@ -26,9 +26,11 @@ std::optional<std::size_t> RecordingHttpClient::findPending(const std::string& t
     return std::nullopt;
 }
 
-bool RecordingHttpClient::respond(std::size_t index, long responseCode, std::string body) {
+bool RecordingHttpClient::respond(std::size_t index, long responseCode, std::string body,
+                                  int retryAfterSeconds) {
     HttpResponse response;
     response.responseCode = responseCode;
+    response.retryAfterSeconds = retryAfterSeconds;
     response.succeeded = HttpResponse::isSuccessStatus(responseCode);
     response.body = std::move(body);
     if (!response.succeeded) {

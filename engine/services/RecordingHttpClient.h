@@ -31,7 +31,8 @@ public:
 
     // Answers request `index` with a finished transfer of that status and body. False, and
     // nothing posted, when there is no such request or it was answered already.
-    bool respond(std::size_t index, long responseCode, std::string body);
+    bool respond(std::size_t index, long responseCode, std::string body,
+                 int retryAfterSeconds = -1);
     bool failTransport(std::size_t index, std::string errorText);
 
 private:

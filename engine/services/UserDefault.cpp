@@ -8,6 +8,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/PercentCodec.h"
 
 namespace engine {
 namespace {
@@ -55,49 +56,13 @@ bool needsEscaping(const std::string& text) {
 }
 
 std::string escape(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        if (c == '\r' || c == '\0' || c == '%') {
-            const auto byte = static_cast<unsigned char>(c);
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return PercentCodec::encode(text,
+                                [](unsigned char c) { return c == '\r' || c == '\0' || c == '%'; });
 }
 
 // A "%" without two hex digits after it stays as it is.
 std::string unescape(const std::string& text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            plain += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
+    return *PercentCodec::decode(text, PercentCodec::Malformed::Kept);
 }
 
 void appendEntry(pugi::xml_node root, const std::string& key, const std::string& value) {

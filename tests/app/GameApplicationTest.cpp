@@ -164,9 +164,9 @@ TEST_F(GameApplicationTest, TwoLaunchesWithARelativeDataDirectoryKeepProgressAnd
     downloaded.batchNum = 99;
     downloaded.status = 1;
     DBDataAccess& data = *DBDataAccess::getInstance();
-    data.beginBatchLevelMonsterData();
-    data.addLevelMonsterTempWithInfo(downloaded);
-    data.addLevelMonsterData();
+    ASSERT_TRUE(data.beginBatchLevelMonsterData());
+    ASSERT_TRUE(data.addLevelMonsterTempWithInfo(downloaded));
+    ASSERT_TRUE(data.addLevelMonsterData());
     ASSERT_TRUE(data.endBatchLevelMonsterData());
     UserDefaultUtil::setTFLevelMonterRequestTime("wave-stamp");
 

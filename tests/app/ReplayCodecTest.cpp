@@ -13,6 +13,12 @@ const std::string kHeader =
     "hearthward-replay 1 game 1.0.0 data 1.0.0\n"
     "level 3\n"
     "seed 42\n";
+const std::string kContentHeader =
+    "hearthward-replay 2 game 1.0.0 data 1.0.0\n"
+    "level 3\n"
+    "seed 42\n";
+const std::string kContent = kContentHeader + "content 0000000000000000\n";
+const std::string kRow = "row t_tf_tower id=4 tower_name=Arrow%20tower\n";
 
 ReplayFile sampleFile() {
     ReplayFile file;
@@ -20,6 +26,10 @@ ReplayFile sampleFile() {
     file.dataVersion = "2.1-rc_3";
     file.level = 12;
     file.seed = 18446744073709551615ULL;
+    file.content = {
+        {"t_tf_level", {{"id", "3"}, {"monster_path1", "1,2;3,4 5=6"}, {"level_name", ""}}},
+        {"t_tf_monster", {{"bullet_offsety", "0.55"}, {"id", "9"}, {"name", "%\"\xff"}}}};
+    file.contentFingerprint = ReplayCodec::contentFingerprint(file.content);
     file.settings = {{"userGemStone", "200"},
                      {"key with space", "a value%with \"quotes\"\r\n\x01\xff"},
                      {"empty", ""},
@@ -49,6 +59,33 @@ TEST(ReplayCodecTest, AWrittenFileReadsBackTheSameToTheLastBitOfEveryPoint) {
               std::string::npos)
         << text;
     EXPECT_EQ(ReplayCodec::write(*read), text);
+    EXPECT_EQ(text.rfind("hearthward-replay 2 game 1.0.0 data 2.1-rc_3\nlevel 12\n", 0), 0u);
+    EXPECT_NE(text.find("\nrow t_tf_level id=3 monster_path1=1,2;3,4%205=6 level_name=\"\"\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(ReplayCodecTest, TheContentFingerprintFollowsEveryValueAndTheOrderOfTheRows) {
+    const std::vector<ContentRow> rows = sampleFile().content;
+    std::vector<ContentRow> changed = rows;
+    changed[1].columns[0].second = "0.56";
+    std::vector<ContentRow> swapped = {rows[1], rows[0]};
+    const std::uint64_t fingerprint = ReplayCodec::contentFingerprint(rows);
+    EXPECT_NE(ReplayCodec::contentFingerprint(changed), fingerprint);
+    EXPECT_NE(ReplayCodec::contentFingerprint(swapped), fingerprint);
+    EXPECT_NE(ReplayCodec::contentFingerprint({}), fingerprint);
+}
+
+// The format before content: no content line, read as it always was, and written back alike.
+TEST(ReplayCodecTest, AFileOfTheFirstFormatReadsWithoutContentAndWritesBackUnchanged) {
+    const std::string text = kHeader + "setting a 1\nhash 60 0000000000000001\nend 60\n";
+    ReplayCodec::Error error;
+    std::optional<ReplayFile> read = ReplayCodec::parse(text, error);
+    ASSERT_TRUE(read) << error.line << ": " << error.reason;
+    EXPECT_EQ(read->formatVersion(), 1);
+    EXPECT_FALSE(read->contentFingerprint);
+    EXPECT_TRUE(read->content.empty());
+    EXPECT_EQ(ReplayCodec::write(*read), text);
 }
 
 TEST(ReplayCodecTest, TheSmallestFileIsAHeaderAndAnEndAndWindowsLineEndsAreRead) {
@@ -74,8 +111,10 @@ TEST(ReplayCodecTest, EveryMalformedFileIsRefusedWithItsLineAndReason) {
         {"empty file", "", 0, "the file ends before its events"},
         {"not a replay", "hello\n", 1, "not a replay file"},
         {"short version line", "hearthward-replay 1 game 1.0.0\n", 1, "the version line must"},
-        {"newer format", "hearthward-replay 2 game 1.0.0 data 1.0.0\n", 1,
-         "replay format 2 is not one this build reads"},
+        {"newer format", "hearthward-replay 3 game 1.0.0 data 1.0.0\n", 1,
+         "replay format 3 is not one this build reads (it reads 1 to 2)"},
+        {"format zero", "hearthward-replay 0 game 1.0.0 data 1.0.0\n", 1,
+         "replay format 0 is not one this build reads"},
         {"version with a slash", "hearthward-replay 1 game ../x data 1.0.0\n", 1,
          "a version must be"},
         {"level missing", "hearthward-replay 1 game 1 data 1\nseed 4\n", 2, "expected \"level N\""},
@@ -118,6 +157,34 @@ TEST(ReplayCodecTest, EveryMalformedFileIsRefusedWithItsLineAndReason) {
         {"empty line", kHeader + "\nend 3\n", 4, "an empty line"},
         {"long line", kHeader + longLine + "\nend 3\n", 4, "longer than 4096 bytes"},
         {"trailing space", kHeader + "end 3 \n", 4, "an empty field"},
+        {"content line missing", kContentHeader + "setting a 1\nend 3\n", 4,
+         "expected \"content HEX\""},
+        {"short fingerprint", kContentHeader + "content abc\nend 3\n", 4, "sixteen hex digits"},
+        {"rows in format 1", kHeader + kRow + "end 3\n", 4, "a file of format 1 carries no"},
+        {"row after a setting", kContent + "setting a 1\n" + kRow + "end 3\n", 6,
+         "content rows come before"},
+        {"row after a hash", kContent + "hash 1 0000000000000001\n" + kRow + "end 3\n", 6,
+         "content rows come before"},
+        {"row of another table", kContent + "row adv id=1\nend 3\n", 5,
+         "\"adv\" is not a content table"},
+        {"row without columns", kContent + "row t_tf_tower\nend 3\n", 5,
+         "expected \"row TABLE COLUMN=VALUE ...\""},
+        {"row without its id", kContent + "row t_tf_tower tower_grade=1\nend 3\n", 5,
+         "a row needs its id column"},
+        {"column without a value", kContent + "row t_tf_tower id\nend 3\n", 5,
+         "a column must be NAME=VALUE"},
+        {"column name with a quote", kContent + "row t_tf_tower id=1 a'b=2\nend 3\n", 5,
+         "a column must be NAME=VALUE"},
+        {"column named twice", kContent + "row t_tf_tower id=1 id=2\nend 3\n", 5,
+         "the column \"id\" comes twice"},
+        {"value with a raw quote", kContent + "row t_tf_tower id=1 a=b\"\nend 3\n", 5,
+         "a bad value in the column \"a\""},
+        {"value with a NUL", kContent + "row t_tf_tower id=1 a=%00\nend 3\n", 5,
+         "a bad value in the column \"a\""},
+        {"rows of another fingerprint", kContent + kRow + "end 3\n", 4,
+         "the content rows do not give this fingerprint"},
+        {"long row", kContent + "row t_tf_tower id=1 a=" + std::string(65536, 'x') + "\nend 3\n", 5,
+         "longer than 65536 bytes"},
     };
     for (const Case& c : cases) {
         ReplayCodec::Error error;
@@ -125,6 +192,74 @@ TEST(ReplayCodecTest, EveryMalformedFileIsRefusedWithItsLineAndReason) {
         EXPECT_EQ(error.line, c.line) << c.name << ": " << error.reason;
         EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.name << ": " << error.reason;
     }
+}
+
+// The recorder asks whether content fits before it carries it: what fits must read back, and
+// what does not must be what the reader would refuse.
+TEST(ReplayCodecTest, ContentThatCanBeCarriedIsExactlyContentThatReadsBack) {
+    const std::string prefix = "row t_tf_level id=1 a=";
+    auto rowOfLine = [&](std::size_t lineLength) {
+        return ContentRow{"t_tf_level",
+                          {{"id", "1"}, {"a", std::string(lineLength - prefix.size(), 'x')}}};
+    };
+    ContentRow wide{"t_tf_tower", {{"id", "1"}}};
+    for (std::size_t i = 1; i < ReplayCodec::kMaxRowColumns; ++i) {
+        wide.columns.emplace_back("c" + std::to_string(i), "1");
+    }
+    ContentRow wider = wide;
+    wider.columns.emplace_back("c64", "1");
+    const std::vector<ContentRow> many(ReplayCodec::kMaxContentRows,
+                                       {"t_tf_monster", {{"id", "2"}}});
+    std::vector<ContentRow> tooMany = many;
+    tooMany.push_back(many.front());
+    struct Case {
+        const char* name;
+        std::vector<ContentRow> rows;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a line at the bound", {rowOfLine(ReplayCodec::kMaxRowLineLength)}, true},
+        {"a line past it", {rowOfLine(ReplayCodec::kMaxRowLineLength + 1)}, false},
+        {"every column a row may have", {wide}, true},
+        {"one column more", {wider}, false},
+        {"a long column name",
+         {{"t_tf_tower",
+           {{"id", "1"}, {std::string(ReplayCodec::kMaxColumnNameLength + 1, 'n'), ""}}}},
+         false},
+        {"a NUL in a value", {{"t_tf_tower", {{"id", std::string("1\0", 2)}}}}, false},
+        {"every row a file may have", many, true},
+        {"one row more", tooMany, false},
+    };
+    for (const Case& c : cases) {
+        ReplayFile file;
+        file.level = 1;
+        file.gameVersion = file.dataVersion = "1";
+        file.content = c.rows;
+        file.contentFingerprint = ReplayCodec::contentFingerprint(c.rows);
+        ReplayCodec::Error error;
+        EXPECT_EQ(ReplayCodec::canCarry(c.rows), c.fits) << c.name;
+        EXPECT_EQ(ReplayCodec::parse(ReplayCodec::write(file), error).has_value(), c.fits)
+            << c.name << ": " << error.reason;
+    }
+}
+
+TEST(ReplayCodecTest, TheRowsAndTheirColumnsAreBounded) {
+    std::string columns = kContent + "row t_tf_tower id=1";
+    for (std::size_t i = 1; i <= ReplayCodec::kMaxRowColumns; ++i) {
+        columns += " c" + std::to_string(i) + "=1";
+    }
+    ReplayCodec::Error error;
+    EXPECT_FALSE(ReplayCodec::parse(columns + "\nend 0\n", error));
+    EXPECT_EQ(error.line, 5u);
+    EXPECT_NE(error.reason.find("with 1 to 64 columns"), std::string::npos) << error.reason;
+
+    std::string rows = kContent;
+    for (std::size_t i = 0; i <= ReplayCodec::kMaxContentRows; ++i) {
+        rows += "row t_tf_monster id=" + std::to_string(i) + "\n";
+    }
+    EXPECT_FALSE(ReplayCodec::parse(rows + "end 0\n", error));
+    EXPECT_EQ(error.line, 5 + ReplayCodec::kMaxContentRows);
+    EXPECT_NE(error.reason.find("more than 10000 content rows"), std::string::npos) << error.reason;
 }
 
 TEST(ReplayCodecTest, TheNumberOfLinesAndSettingsIsBounded) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSingletons.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
@@ -93,12 +94,11 @@ public:
 protected:
     MonsterTestFixture() {
         loadPictures();
-        resetBattleState();
+        GameSingletons::reset();
     }
 
     ~MonsterTestFixture() override {
-        MonsterManager::getInstance()->clearManager();
-        resetBattleState();
+        GameSingletons::reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheetKey);
     }
 
@@ -169,22 +169,6 @@ protected:
     engine::Node* walkers = nullptr;
 
 private:
-    static void resetBattleState() {
-        GameManager* game = GameManager::getInstance();
-        game->setCurrLevelInfo({});
-        game->setCurrLevelMonsterList({});
-        game->setCurrMonsterList({});
-        game->initParams();
-        game->setMonsterPathEndVec({});
-        game->setMonsterPathWarningVec({});
-        game->setGuideTowerRect({});
-        game->setMapLayer(nullptr);
-        game->setLevelCounters(nullptr);
-        MonsterManager* registry = MonsterManager::getInstance();
-        registry->setMonsterLayer(nullptr);
-        registry->setIsOpenCheckGameEnd(false);
-    }
-
     // Sizes in texture pixels; at the harness's content scale of 2 they are half as many points.
     static void loadPictures() {
         engine::SheetDescription sheet;

@@ -1,5 +1,6 @@
 #include "tests/battle/TowerTestStage.h"
 
+#include "app/GameSingletons.h"
 #include "battle/BulletLayer.h"
 #include "battle/BulletManager.h"
 #include "battle/GameManager.h"
@@ -19,22 +20,10 @@
 #include "scenes/MapLayer.h"
 #include "ui/HomeControllerLayer.h"
 
-namespace {
-
-void resetBattleRegistries() {
-    BulletManager::getInstance()->clearManager();
-    TowerManager::getInstance()->clearManager();
-    MonsterManager::getInstance()->clearManager();
-    BulletManager::destoryInstance();
-    TowerManager::destoryInstance();
-    MonsterManager::destoryInstance();
-    GameManager::destoryInstance();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TowerTestStage::TowerTestStage() {
-    resetBattleRegistries();
+    GameSingletons::reset();
     addDefaultFrames();
     level.id = 1;
     level.pageId = 1;
@@ -57,7 +46,7 @@ TowerTestStage::~TowerTestStage() {
     GameManager::getInstance()->setLevelCounters(nullptr);
     hud_ = nullptr;
     engine::Director::getInstance().reset();
-    resetBattleRegistries();
+    GameSingletons::reset();
     auto& cache = engine::SpriteFrameCache::getInstance();
     for (const std::string& name : frameNames_) {
         cache.removeSpriteFrameByName(name);

@@ -13,6 +13,7 @@
 
 #include "battle/LevelPathCodec.h"
 #include "battle/TowerOptionRegions.h"
+#include "storage/ContentTables.h"
 
 namespace {
 
@@ -160,111 +161,24 @@ struct TableColumns {
     std::vector<std::string> columns;
 };
 
-// Downloaded wave rows wait in a staging table of the same columns.
-const std::vector<std::string> kWaveColumns = {"id",
-                                               "page_id",
-                                               "level_num",
-                                               "batch_num",
-                                               "seq_id",
-                                               "monster_path",
-                                               "monster_id",
-                                               "monster_num",
-                                               "monster_hp",
-                                               "monster_diemoney",
-                                               "monster2_path",
-                                               "monster2_id",
-                                               "monster2_num",
-                                               "monster2_hp",
-                                               "monster2_diemoney",
-                                               "version_num",
-                                               "config_params",
-                                               "status",
-                                               "monster_scale",
-                                               "monster2_scale"};
+template <typename Record>
+std::vector<std::string> namesOf(const RecordTable<Record>& table) {
+    std::vector<std::string> names;
+    for (const auto& column : table.columns()) {
+        names.push_back(column.sqlName);
+    }
+    return names;
+}
 
-// The statements of the game name these columns in this order.
+// The statements of the game name these columns in this order: the content tables as their
+// record tables name them, the adverts and app items as the store's lists do.
 const std::vector<TableColumns> kTables = {
-    {"t_tf_page",
-     {"id", "page_code", "page_name", "page_type", "page_image", "page_image2", "page_url",
-      "sort_by", "selected", "islock", "unlock_pageid", "unlock_tip", "unlock_tip_en",
-      "unlock_tip_tw", "total_level", "version_num", "config_params", "status"}},
-    {"t_tf_level",
-     {"id",
-      "page_id",
-      "page_code",
-      "level_name",
-      "level_num",
-      "level_bgimage",
-      "level_smallimage",
-      "init_money",
-      "total_life",
-      "monster_totalbatch",
-      "monster_path1",
-      "monster_path2",
-      "tower_path",
-      "box_path",
-      "ice_lock_timer",
-      "bomb_hurt_hp",
-      "bomb_hurt_range",
-      "bigbomb_hurt_hp",
-      "tower_grade_max",
-      "version_num",
-      "config_params",
-      "status",
-      "open_tower_venom",
-      "open_prompt",
-      "prompt_type",
-      "prompt_name"}},
-    {"t_tf_tower",
-     {"id",
-      "tower_type",
-      "tower_type_name",
-      "tower_code",
-      "tower_name",
-      "tower_grade",
-      "tower_voice",
-      "tower_image",
-      "tower_image_num",
-      "build_spend",
-      "update_spend",
-      "cancel_giveback",
-      "fire_space_timer",
-      "fire_range",
-      "attack_value",
-      "delay_speed_per",
-      "delay_speed_timer",
-      "bullet_image",
-      "bullet_image_num",
-      "bullet_hitimage",
-      "bullet_hitimage_num",
-      "bullet_speed",
-      "bullet_isdouble",
-      "version_num",
-      "config_params",
-      "status"}},
-    {"t_tf_monster",
-     {"id",
-      "monster_code",
-      "monster_name",
-      "monster_image",
-      "monster_image_num",
-      "monster_voice",
-      "monster_speed",
-      "monster_hp",
-      "die_reward_money",
-      "eat_life",
-      "is_boss",
-      "version_num",
-      "config_params",
-      "status",
-      "arrow_attack",
-      "thunder_attack",
-      "turret_attack",
-      "venom_attack",
-      "monster_offsety",
-      "bullet_offsety"}},
-    {"t_tf_level_monster", kWaveColumns},
-    {"t_tf_level_monster_temp", kWaveColumns},
+    {"t_tf_page", namesOf(ContentTables::pages())},
+    {"t_tf_level", namesOf(ContentTables::levels())},
+    {"t_tf_tower", namesOf(ContentTables::towers())},
+    {"t_tf_monster", namesOf(ContentTables::monsters())},
+    {"t_tf_level_monster", namesOf(ContentTables::waves())},
+    {"t_tf_level_monster_temp", namesOf(ContentTables::waves())},
     {"adv",
      {"name", "link_url", "photo_url", "photo_height", "photo_width", "app_scheme", "sortby",
       "open_inner", "game_point", "gold_coin", "url_type", "appstoreid", "advid", "open_num",

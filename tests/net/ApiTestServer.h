@@ -18,14 +18,18 @@ namespace net_test {
 // the shipped content, served from a thread of its own for one test.
 class ApiTestServer {
 public:
-    ApiTestServer() {
+    ApiTestServer() : ApiTestServer(nullptr) {}
+
+    // Serves `store` (seeded with the shipped content when new), or a fresh SQLite file.
+    explicit ApiTestServer(std::unique_ptr<server::Store> store) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "hw-net-server-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             throw std::runtime_error("cannot make a temporary directory");
         }
         directory_ = pattern;
-        store_ = server::StoreLocation(directory_ + "/server.db").open(8, false);
+        store_ = store ? std::move(store)
+                       : server::StoreLocation(directory_ + "/server.db").open(8, false);
         server::StoreSeeder::seedIfNew(*store_);
         server::ApiServer::Options options;
         options.port = 0;

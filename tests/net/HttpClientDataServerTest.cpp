@@ -66,10 +66,10 @@ TEST_F(HttpClientDataServerTest, ALaunchDownloadsEverythingNewAndTheNextAsksForN
     EXPECT_FALSE(baseStamp.empty());
     EXPECT_EQ(UserDefaultUtil::getVersionConfigForStr("appshare_url", "none"), HEARTHWARD_WEB_URL);
     EXPECT_FALSE(DBDataAccess::getInstance()->getLevelList(1).empty());
-    // Every shipped wave row, the new ones and the changed one again (the server's change log
-    // holds each change): several pages of 500.
+    // Every shipped wave row and the new ones, the changed one once, at its new value: several
+    // pages of 500.
     const int shippedWaves = std::stoi(wavesBefore);
-    EXPECT_EQ(pending, shippedWaves + kNewWaves + 1);
+    EXPECT_EQ(pending, shippedWaves + kNewWaves);
     EXPECT_GE(web.getWavePageNumber(), 4);
     EXPECT_EQ(web.getWaveDownloadOutcome(), Outcome::Finished);
     EXPECT_EQ(scalar("select count(*) from t_tf_level_monster"),

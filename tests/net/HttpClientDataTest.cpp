@@ -8,6 +8,7 @@
 #include "storage/DBDataAccess.h"
 #include "storage/UserDefaultUtil.h"
 #include "storage/VersionConfig.h"
+#include "tests/engine/assets/LogCapture.h"
 #include "tests/net/NetFixture.h"
 
 namespace net_test {
@@ -249,6 +250,42 @@ TEST_F(HttpClientDataTest, AWaveDownloadAsksPageAfterPageAndStoresItsStampOnlyAf
     EXPECT_EQ(http().pendingCount(), 0u);
 }
 
+// A server that is busy now (429) names a wait: the download holds the page for that long on
+// the game's clock and asks for it again; a page refused more than a few times ends it.
+TEST_F(HttpClientDataTest, ARefusedWavePageIsAskedForAgainAfterTheWaitTheServerNames) {
+    HttpClientData& web = client(kBase);
+    UserDefaultUtil::setTFLevelMonterRequestTime("old");
+    web.requestTFlevelmonsterData();
+    answer("tflevelmonster", 200, wavePage(700000, 500));
+    const auto index = http().findPending("tflevelmonster");
+    ASSERT_TRUE(index);
+    http().respond(*index, 429, R"({"error":"too many requests"})", 3);
+    harness_.step();
+    const std::size_t sent = http().sent().size();
+    harness_.advance(2.5);
+    EXPECT_EQ(http().sent().size(), sent) << "asked again before the wait was over";
+    EXPECT_TRUE(web.isWaveDownloadRunning());
+    harness_.advance(1.0);
+    ASSERT_EQ(http().sent().size(), sent + 1);
+    EXPECT_NE(lastUrl().find("&page=2&"), std::string::npos);
+    answer("tflevelmonster", 200, R"({"tflevemonstelist":[],"requestTime":"new"})");
+    EXPECT_EQ(web.getWaveDownloadOutcome(), Outcome::Finished);
+    EXPECT_EQ(UserDefaultUtil::getTFLevelMonterRequestTime(), "new");
+
+    web.requestTFlevelmonsterData();
+    for (int refusal = 0; refusal <= HttpClientData::kMaxWavePageRetries; ++refusal) {
+        ASSERT_TRUE(web.isWaveDownloadRunning()) << refusal;
+        const auto again = http().findPending("tflevelmonster");
+        ASSERT_TRUE(again) << refusal;
+        http().respond(*again, 429, "{}");
+        harness_.step();
+        harness_.advance(1.5);
+    }
+    EXPECT_FALSE(web.isWaveDownloadRunning());
+    EXPECT_EQ(web.getWaveDownloadOutcome(), Outcome::Failed);
+    EXPECT_EQ(UserDefaultUtil::getTFLevelMonterRequestTime(), "new");
+}
+
 TEST_F(HttpClientDataTest, HowAWaveDownloadEnds) {
     struct Case {
         const char* name;
@@ -384,6 +421,30 @@ TEST_F(HttpClientDataTest, AppItemsAreReplacedOnlyByAListAndAdvertsByAnyAdList) 
     EXPECT_TRUE(web.adDataParse(R"({"adlist":"gone"})"));
     EXPECT_EQ(scalar("select count(*) from adv"), "0");
     EXPECT_FALSE(web.adDataParse(R"({"other":1})"));
+}
+
+TEST_F(HttpClientDataTest, AnAnswerThatStoresNothingSaysSoInTheLog) {
+    HttpClientData& web = client(kBase);
+    struct Case {
+        const char* tag;
+        const char* body;
+        bool stored;
+    };
+    const Case cases[] = {
+        {HttpClientData::kTagAdList, R"({"other":1})", false},
+        {HttpClientData::kTagAdList, R"({"adlist":[{"id":1,"name":"a"}]})", true},
+        {HttpClientData::kTagAppItem, "nope", false},
+        {HttpClientData::kTagVersion, R"({"versions":[]})", false},
+        {HttpClientData::kTagVersion, R"({"versionconfig":{"openScreen":0}})", true},
+        {HttpClientData::kTagTFBaseData, R"({"tfpagelist":[]})", false},
+    };
+    for (const Case& c : cases) {
+        assets_test::LogCapture log;
+        web.requestData(c.tag);
+        answer(c.tag, 200, c.body);
+        const std::string line = std::string("answer to \"") + c.tag + "\" stored nothing";
+        EXPECT_EQ(log.contains(line), !c.stored) << c.tag << " " << c.body;
+    }
 }
 
 TEST(ApiEndpointsTest, TheBaseAddressComesFromTheCommandLineTheEnvironmentOrTheBuild) {

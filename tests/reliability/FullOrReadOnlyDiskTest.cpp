@@ -137,10 +137,11 @@ TEST_P(FullOrReadOnlyDiskTest, DatabaseWritesFailCleanlyAndTheOldCopyStays) {
         data.beginBatchBaseData();
         data.addPageData({page});
         found.expect(!data.endBatchBaseData(), "the base-data batch reports the failure");
-        data.beginBatchLevelMonsterData();
-        data.deleteLevelMonsterTempData();
-        data.addLevelMonsterTempWithInfo(LevelMonster{});
-        data.addLevelMonsterData();
+        // Which step meets the full disk first is not the point: the end of the batch says so.
+        static_cast<void>(data.beginBatchLevelMonsterData());
+        static_cast<void>(data.deleteLevelMonsterTempData());
+        static_cast<void>(data.addLevelMonsterTempWithInfo(LevelMonster{}));
+        static_cast<void>(data.addLevelMonsterData());
         found.expect(!data.endBatchLevelMonsterData(), "the wave batch reports the failure");
         found.expect(contentsOf(workingCopy()) == databaseBefore_, "game.db is intact");
         found.expect(!data.getPageList().empty(), "the game still reads its data");

@@ -175,6 +175,8 @@ struct DownloadRound {
         return list;
     }
 
+    // The writer is killed at any moment, so what its steps report is never looked at: the
+    // parent checks the database it leaves.
     static void write(int round) {
         DBDataAccess& data = *DBDataAccess::getInstance();
         data.beginBatchBaseData();
@@ -182,15 +184,15 @@ struct DownloadRound {
         data.addLevelData(records<LevelInfo>(round));
         data.addTowerData(records<TowerInfo>(round));
         data.addMonsterData(records<MonsterInfo>(round));
-        data.endBatchBaseData();
+        static_cast<void>(data.endBatchBaseData());
 
-        data.beginBatchLevelMonsterData();
-        data.deleteLevelMonsterTempData();
+        static_cast<void>(data.beginBatchLevelMonsterData());
+        static_cast<void>(data.deleteLevelMonsterTempData());
         for (const LevelMonster& row : records<LevelMonster>(round)) {
-            data.addLevelMonsterTempWithInfo(row);
+            static_cast<void>(data.addLevelMonsterTempWithInfo(row));
         }
-        data.addLevelMonsterData();
-        data.endBatchLevelMonsterData();
+        static_cast<void>(data.addLevelMonsterData());
+        static_cast<void>(data.endBatchLevelMonsterData());
     }
 };
 

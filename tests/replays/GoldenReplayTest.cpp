@@ -24,6 +24,9 @@ using Outcome = TapPlay::Outcome;
 using TapPlay::Player;
 
 const char* const kGoldenDir = HEARTHWARD_SOURCE_DIR "/tests/replays";
+// A golden of the first format, which carries no content: such files still play on shipped data.
+const char* const kFirstFormatGolden =
+    HEARTHWARD_SOURCE_DIR "/tests/replays/legacy/level1-win.replay";
 // Fixed, so that a regenerated golden differs from the last only where the game does.
 constexpr std::uint64_t kGoldenSeed = 20261225;
 // The decided battle's screens run a little before the recording stops.
@@ -50,11 +53,24 @@ TEST_F(GoldenReplayTest, EveryGoldenReplayPlaysToItsLastHash) {
         std::optional<ReplayFile> file = parseFile(path.string());
         ASSERT_TRUE(file);
         ASSERT_FALSE(file->checkpoints.empty());
+        EXPECT_EQ(file->formatVersion(), ReplayFile::kFormatVersion);
+        EXPECT_FALSE(file->content.empty());
         const Playback playback = play(*file, 1);
         EXPECT_EQ(playback.status, ReplayPlayer::Status::Finished) << playback.message;
         EXPECT_EQ(playback.ticks, file->endTick);
         EXPECT_EQ(playback.finalHash, file->checkpoints.back().hash);
     }
+}
+
+TEST_F(GoldenReplayTest, AGoldenOfTheFirstFormatStillPlaysToItsLastHashOnTheShippedData) {
+    std::optional<ReplayFile> file = parseFile(kFirstFormatGolden);
+    ASSERT_TRUE(file);
+    ASSERT_FALSE(file->checkpoints.empty());
+    EXPECT_EQ(file->formatVersion(), ReplayFile::kFirstFormatVersion);
+    const Playback playback = play(*file, 1);
+    EXPECT_EQ(playback.status, ReplayPlayer::Status::Finished) << playback.message;
+    EXPECT_EQ(playback.ticks, file->endTick);
+    EXPECT_EQ(playback.finalHash, file->checkpoints.back().hash);
 }
 
 TEST_F(GoldenReplayTest, AtTwoTicksAFrameAGoldenEndsAlikeInHalfTheFrames) {
@@ -83,9 +99,11 @@ protected:
     }
 
     // Launches, gives the player `gems` and `charges` of every skill, and records `level` into
-    // `name` while `play` plays it.
+    // `name` while `play` plays it; with `firstFormatName`, writes the same battle without its
+    // content there too, as a file of the first format.
     template <typename Play>
-    void record(const std::string& name, int level, int gems, int charges, Play play) {
+    void record(const std::string& name, int level, int gems, int charges, Play play,
+                const std::string& firstFormatName = "") {
         engine::testing::Harness harness;
         launch();
         UserDefaultUtil::setUserGemStone(gems);
@@ -104,17 +122,32 @@ protected:
         recorder.finish();
         EXPECT_EQ(recorder.getError(), "");
         std::fprintf(stderr, "recorded %s: %lu ticks\n", path.c_str(), recorder.ticksRecorded());
+        if (!firstFormatName.empty()) {
+            writeFirstFormat(path, outputDir_ + "/" + firstFormatName);
+        }
+    }
+
+    static void writeFirstFormat(const std::string& from, const std::string& to) {
+        std::optional<ReplayFile> file = parseFile(from);
+        ASSERT_TRUE(file);
+        file->content.clear();
+        file->contentFingerprint.reset();
+        std::ofstream(to, std::ios::binary) << ReplayCodec::write(*file);
+        std::fprintf(stderr, "wrote %s in the first format\n", to.c_str());
     }
 
     std::string outputDir_;
 };
 
 TEST_F(GoldenRecording, DISABLED_Goldens) {
-    record("level1-win.replay", 1, 0, 0, [](Player& player) {
-        player.playTutorial();
-        ASSERT_TRUE(player.waitForCountDown());
-        ASSERT_EQ(player.defend(), Outcome::Won);
-    });
+    record(
+        "level1-win.replay", 1, 0, 0,
+        [](Player& player) {
+            player.playTutorial();
+            ASSERT_TRUE(player.waitForCountDown());
+            ASSERT_EQ(player.defend(), Outcome::Won);
+        },
+        "legacy/level1-win.replay");
     record("level2-revive-loss.replay", 2, ReliveLayer::kRelivePrice, 0, [](Player& player) {
         player.dismissPrompt();
         ASSERT_TRUE(player.waitForCountDown());

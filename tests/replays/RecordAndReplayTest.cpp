@@ -8,6 +8,7 @@
 #include "battle/TowerBase.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerManager.h"
+#include "storage/DBUtil.h"
 #include "tests/replays/ReplayFixture.h"
 #include "tests/scenes/TapPlayer.h"
 #include "ui/HotKeys.h"
@@ -22,11 +23,16 @@ constexpr int kLevel = 2;
 
 class RecordAndReplayTest : public ReplayFixture {
 protected:
-    // Level 2 by taps at `ticksPerFrame`: its tip dismissed, two towers built as soon as the gold
+    // Level 2 by taps at `ticksPerFrame`, on the shipped data changed by `contentChanges` (SQL
+    // run on the installation's game.db): its tip dismissed, two towers built as soon as the gold
     // allows, a drag of the map, then a wait; the file as written.
-    static ReplayFile recordBattle(int ticksPerFrame) {
+    static ReplayFile recordBattle(int ticksPerFrame,
+                                   const std::vector<std::string>& contentChanges = {}) {
         engine::testing::Harness harness;
         launch();
+        for (const std::string& change : contentChanges) {
+            EXPECT_TRUE(DBUtil::getInstance()->updateData(change)) << change;
+        }
         engine::Director::getInstance().setTicksPerFrame(ticksPerFrame);
         GameManager::getInstance()->seedBattles(kSeed);
         const std::string path = harness.writableDir() + "battle.replay";
@@ -81,6 +87,39 @@ TEST_F(RecordAndReplayTest, ARecordedBattleReplaysToEveryHashAtOneAndTwoTicksAFr
     EXPECT_EQ(twice.status, Status::Finished) << twice.message;
     EXPECT_EQ(twice.finalHash, once.finalHash);
     EXPECT_EQ(twice.frames, (file.endTick + 1) / 2);
+}
+
+// Content as a download leaves it: the level's starting gold, a wave's monsters and a tower kind's
+// range differ from the shipped rows.
+const std::vector<std::string> kDownloadedContent = {
+    "update t_tf_level set init_money = init_money + 150 where page_id = 1 and level_num = 2",
+    "update t_tf_level_monster set monster_hp = monster_hp * 3 where page_id = 1 and level_num = 2",
+    "update t_tf_tower set fire_range = fire_range + 60 where tower_type = 2",
+};
+
+TEST_F(RecordAndReplayTest, ABattleRecordedOnChangedContentReplaysToItsLastHashOnAFreshDataDir) {
+    const ReplayFile file = recordBattle(1, kDownloadedContent);
+    ASSERT_FALSE(file.checkpoints.empty());
+    // Each play launches on a fresh data directory, which holds the shipped game.db.
+    const Playback playback = play(file, 1);
+    EXPECT_EQ(playback.status, Status::Finished) << playback.message;
+    EXPECT_EQ(playback.ticks, file.endTick);
+    EXPECT_EQ(playback.finalHash, file.checkpoints.back().hash);
+}
+
+// A downloaded row may hold more than a line of the file can: the file then names its content
+// without carrying it, stays readable, and plays only where the content is the same.
+TEST_F(RecordAndReplayTest, ContentTooLongForTheFileIsNamedAndNotCarried) {
+    const std::string longText(ReplayCodec::kMaxRowLineLength, 'x');
+    const ReplayFile file = recordBattle(
+        1, {"update t_tf_level set config_params = '" + longText + "' where level_num = 2"});
+    ASSERT_TRUE(file.contentFingerprint);
+    EXPECT_TRUE(file.content.empty());
+    EXPECT_FALSE(file.checkpoints.empty());
+    const Playback playback = play(file, 1);
+    EXPECT_EQ(playback.status, Status::Playing);
+    EXPECT_EQ(playback.message.rfind("recorded on other content (content ", 0), 0u)
+        << playback.message;
 }
 
 TEST_F(RecordAndReplayTest, ABattleRecordedAtTwoTicksAFrameIsTheSameBattle) {

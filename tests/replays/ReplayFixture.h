@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameApplication.h"
+#include "app/GameSingletons.h"
 #include "app/LevelStart.h"
 #include "app/ReplayBattle.h"
 #include "app/ReplayCodec.h"
@@ -29,12 +30,7 @@ class ReplayFixture : public ::testing::Test {
 protected:
     // The launch installs the game's own screens and web reports; the tests after this one
     // expect the recording ones.
-    void TearDown() override {
-        BattleScreens::setInstance(nullptr);
-        ScreenNavigation::setInstance(nullptr);
-        PromotionScreens::setInstance(nullptr);
-        ServerReports::setInstance(nullptr);
-    }
+    void TearDown() override { GameSingletons::reset(); }
 
     static void launch() {
         engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");
@@ -62,13 +58,17 @@ protected:
         std::uint64_t finalHash = 0;
     };
 
-    // Plays `file` back in a launch of its own at `ticksPerFrame`, pressing its keys as the
-    // window's keys do unless `withKeys` is false.
+    // Plays `file` back in a launch of its own, on a fresh data directory, at `ticksPerFrame`,
+    // pressing its keys as the window's keys do unless `withKeys` is false.
     static Playback play(const ReplayFile& file, int ticksPerFrame, bool withKeys = true) {
         engine::testing::Harness harness;
         launch();
-        EXPECT_EQ(ReplayBattle::versionMismatch(file), "");
-        ReplayBattle::restoreStart(file);
+        Playback playback;
+        // Nothing plays when the file's start cannot be settled; the reason is the message.
+        playback.message = ReplayBattle::prepare(file);
+        if (!playback.message.empty()) {
+            return playback;
+        }
         engine::Director::getInstance().setTicksPerFrame(ticksPerFrame);
         ReplayPlayer player(file);
         if (withKeys) {
@@ -82,7 +82,6 @@ protected:
                player.getTicksPlayed() < limit) {
             harness.step(1);
         }
-        Playback playback;
         playback.status = player.getStatus();
         playback.message = player.getMessage();
         playback.ticks = player.getTicksPlayed();

@@ -89,9 +89,10 @@ protected:
 
     // Changes the shipped level in the working copy, e.g. "open_prompt = 1, prompt_type = 7".
     static void updateLevel(int levelNum, const std::string& assignments) {
-        DBUtil::getInstance()->updateData("UPDATE t_tf_level SET " + assignments +
-                                          " WHERE page_id = " + std::to_string(kPageId) +
-                                          " AND level_num = " + std::to_string(levelNum));
+        EXPECT_TRUE(DBUtil::getInstance()->updateData(
+            "UPDATE t_tf_level SET " + assignments + " WHERE page_id = " + std::to_string(kPageId) +
+            " AND level_num = " + std::to_string(levelNum)))
+            << assignments;
     }
 
     // The height of the level's map picture, which the level's parameters give.

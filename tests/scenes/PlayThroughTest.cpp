@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/GameSingletons.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterManager.h"
 #include "battle/TowerBase.h"
@@ -72,12 +73,7 @@ class PlayThroughTest : public ::testing::Test {
 protected:
     // The launch installs the game's own screens and web reports; the tests after this one
     // expect the recording ones.
-    void TearDown() override {
-        BattleScreens::setInstance(nullptr);
-        ScreenNavigation::setInstance(nullptr);
-        PromotionScreens::setInstance(nullptr);
-        ServerReports::setInstance(nullptr);
-    }
+    void TearDown() override { GameSingletons::reset(); }
 
     void launch(engine::testing::Harness& harness) {
         engine::FileUtils::getInstance().setResourceRoot(HEARTHWARD_RES_DIR "/");

@@ -27,12 +27,15 @@ write storage/UserDefaultUtil.cpp '#include "util/NumberText.h"' '#include "net/
     '#include "storage/TowerInfo.h"'
 write net/HttpClientData.cpp '#include "storage/DBDataAccess.h"' '#include "util/Config.h"'
 write app/GameApplication.cpp '#include "scenes/GameMain.h"' '#include "ui/HotKeys.h"'
+write server/ContentTable.cpp '#include "storage/ContentTables.h"' '#include "storage/DBDataAccess.h"' \
+    '#include "server/ContentTable.h"'
 write tools/shell/GameRunner.cpp '#include "app/GameApplication.h"' '#include "host/HostBridge.h"'
 
 expected="engine/base/Director.h:2
 engine/scene/Node.cpp:3
 engine/scene/Node.cpp:4
 host/desktop/DesktopHost.cpp:3
+server/ContentTable.cpp:2
 scenes/GameHome.cpp:2
 util/TolvaSoundUtil.cpp:2
 storage/UserDefaultUtil.cpp:2
@@ -58,7 +61,7 @@ sed -i '3,4d' "$tree/engine/scene/Node.cpp"
 sed -i '3d' "$tree/host/desktop/DesktopHost.cpp"
 sed -i '2d' "$tree/engine/base/Director.h" "$tree/scenes/GameHome.cpp" \
     "$tree/util/TolvaSoundUtil.cpp" "$tree/storage/UserDefaultUtil.cpp" \
-    "$tree/ui/HomeControllerLayer.cpp"
+    "$tree/ui/HomeControllerLayer.cpp" "$tree/server/ContentTable.cpp"
 sed -i '4,5d' "$tree/battle/GameManager.cpp"
 if ! output=$("$check" "$tree" 2>&1); then
     printf 'FAIL: the check refused a tree whose includes all point down:\n%s\n' "$output" >&2

@@ -1,5 +1,7 @@
 #include "tests/server/ClientAnswers.h"
 
+#include "storage/ContentTables.h"
+
 namespace servertest {
 namespace {
 
@@ -20,108 +22,54 @@ bool hasType(const rapidjson::Value& value, Type type) {
     return false;
 }
 
+Type typeOf(ContentKind kind) {
+    switch (kind) {
+        case ContentKind::Integer:
+            return I;
+        case ContentKind::Number:
+            return N;
+        case ContentKind::Text:
+            return T;
+    }
+    return T;
+}
+
+// The members the game's decoder reads for a content table, typed by the column's kind.
+template <typename Record>
+ClientAnswers::Members downloadedMembers(const RecordTable<Record>& table) {
+    ClientAnswers::Members members;
+    for (const auto& column : table.columns()) {
+        if (column.downloaded()) {
+            members.emplace_back(column.jsonMember, typeOf(column.kind()));
+        }
+    }
+    return members;
+}
+
 }  // namespace
 
 const ClientAnswers::Members& ClientAnswers::page() {
-    static const Members members = {{"id", I},          {"pageCode", T},     {"pageName", T},
-                                    {"pageType", I},    {"pageImage", T},    {"pageImage2", T},
-                                    {"pageUrl", T},     {"sortBy", I},       {"selected", I},
-                                    {"islock", I},      {"unlockPageid", I}, {"unlockTip", T},
-                                    {"unlockTipEn", T}, {"unlockTipTw", T},  {"totalLevel", I},
-                                    {"versionNum", T},  {"configParams", T}, {"status", I}};
+    static const Members members = downloadedMembers(ContentTables::pages());
     return members;
 }
 
 const ClientAnswers::Members& ClientAnswers::level() {
-    static const Members members = {{"id", I},
-                                    {"pageId", I},
-                                    {"pageCode", T},
-                                    {"levelName", T},
-                                    {"levelNum", I},
-                                    {"levelBgimage", T},
-                                    {"levelSmallimage", T},
-                                    {"initMoney", I},
-                                    {"totalLife", I},
-                                    {"monsterTotalbatch", I},
-                                    {"monsterPath1", T},
-                                    {"monsterPath2", T},
-                                    {"towerPath", T},
-                                    {"iceLockTimer", I},
-                                    {"bombHurtHp", I},
-                                    {"bombHurtRange", I},
-                                    {"bigbombHurtHp", I},
-                                    {"towerGradeMax", I},
-                                    {"versionNum", T},
-                                    {"configParams", T},
-                                    {"status", I},
-                                    {"openTowerVenom", I},
-                                    {"openPrompt", I},
-                                    {"promptType", I},
-                                    {"promptName", T}};
+    static const Members members = downloadedMembers(ContentTables::levels());
     return members;
 }
 
 const ClientAnswers::Members& ClientAnswers::tower() {
-    static const Members members = {{"id", I},
-                                    {"towerType", I},
-                                    {"towerTypeName", T},
-                                    {"towerCode", T},
-                                    {"towerName", T},
-                                    {"towerGrade", I},
-                                    {"towerVoice", T},
-                                    {"towerImage", T},
-                                    {"towerImageNum", I},
-                                    {"buildSpend", I},
-                                    {"updateSpend", I},
-                                    {"cancelGiveback", I},
-                                    {"fireSpaceTimer", I},
-                                    {"fireRange", I},
-                                    {"attackValue", I},
-                                    {"delaySpeedPer", I},
-                                    {"delaySpeedTimer", I},
-                                    {"bulletImage", T},
-                                    {"bulletImageNum", I},
-                                    {"bulletHitimage", T},
-                                    {"bulletHitimageNum", I},
-                                    {"bulletSpeed", I},
-                                    {"bulletIsdouble", I},
-                                    {"versionNum", T},
-                                    {"configParams", T},
-                                    {"status", I}};
+    static const Members members = downloadedMembers(ContentTables::towers());
     return members;
 }
 
 const ClientAnswers::Members& ClientAnswers::monster() {
-    static const Members members = {{"id", I},
-                                    {"monsterCode", T},
-                                    {"monsterName", T},
-                                    {"monsterImage", T},
-                                    {"monsterImageNum", I},
-                                    {"monsterVoice", T},
-                                    {"monsterSpeed", I},
-                                    {"monsterHp", I},
-                                    {"dieRewardMoney", I},
-                                    {"eatLife", I},
-                                    {"isBoss", I},
-                                    {"versionNum", T},
-                                    {"configParams", T},
-                                    {"status", I},
-                                    {"arrowAttack", I},
-                                    {"thunderAttack", I},
-                                    {"turretAttack", I},
-                                    {"venomAttack", I},
-                                    {"monsterOffsety", N},
-                                    {"bulletOffsety", N}};
+    static const Members members = downloadedMembers(ContentTables::monsters());
     return members;
 }
 
 const ClientAnswers::Members& ClientAnswers::wave() {
-    static const Members members = {
-        {"id", I},           {"pageId", I},          {"levelNum", I},         {"batchNum", I},
-        {"seqId", I},        {"monsterPath", I},     {"monsterId", I},        {"monsterNum", I},
-        {"monsterHp", I},    {"monsterDiemoney", I}, {"monster2Path", I},     {"monster2Id", I},
-        {"monster2Num", I},  {"monster2Hp", I},      {"monster2Diemoney", I}, {"versionNum", T},
-        {"configParams", T}, {"status", I},          {"monsterScale", N},     {"monster2Scale", N}};
+    static const Members members = downloadedMembers(ContentTables::waves());
     return members;
 }
 

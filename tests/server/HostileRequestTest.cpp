@@ -1,9 +1,14 @@
 // Requests a public server meets that the game never sends: each is refused with a clear 4xx
-// (a slow client is cut off), the store is left as it was, and the server goes on serving.
+// whose body is JSON, the connection is closed after it so nothing behind it runs, slow and
+// idle clients hold no request from others, and the store is left as it was.
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
 #include <atomic>
+#include <memory>
+#include <vector>
 
 #include "tests/server/ClientAnswers.h"
 #include "tests/server/ClientRequests.h"
@@ -35,6 +40,19 @@ protected:
 
 std::string savePlayer(const std::string& tail) {
     return "/saveMobileuser/?name=fendlyn&app=1310&appversion=1.0.0&installid=" + kInstall + tail;
+}
+
+// An error body as the game's client reads it: a JSON object with a reason, in valid UTF-8.
+bool isJsonError(const std::string& body) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(body.c_str(), body.size());
+    return !document.HasParseError() && document.IsObject() && document.HasMember("error") &&
+           document["error"].IsString();
+}
+
+std::string request(const std::string& method, const std::string& target,
+                    const std::string& headers = "Host: x\r\n") {
+    return method + " " + target + " HTTP/1.1\r\n" + headers + "\r\n";
 }
 
 TEST_P(HostileRequestTest, RefusedWithAClearStatusAndTheStoreUnchanged) {
@@ -91,6 +109,8 @@ TEST_P(HostileRequestTest, RefusedWithAClearStatusAndTheStoreUnchanged) {
         {"longer than any request line", longQuery + std::string(9000, 'b'), 414},
         {"too many parameters", manyParameters, 400},
         {"unknown address", "/admin/import?path=/etc", 404},
+        {"a long value under a name not in UTF-8", savePlayer("&%ff=" + std::string(600, 'a')),
+         400},
     };
     for (const Case& c : cases) {
         auto result = server_->get(c.target);
@@ -99,61 +119,174 @@ TEST_P(HostileRequestTest, RefusedWithAClearStatusAndTheStoreUnchanged) {
         // Reasons are short texts of ours: no paths, no SQL, no stack.
         EXPECT_EQ(result->body.find("sqlite"), std::string::npos) << c.what;
         EXPECT_EQ(result->body.find("/work"), std::string::npos) << c.what;
+        EXPECT_TRUE(isJsonError(result->body)) << c.what << ": " << result->body;
     }
     EXPECT_EQ(storeView(), before);
 }
 
-TEST_P(HostileRequestTest, RequestsNoGameSendsAreRefusedOnTheWire) {
+TEST_P(HostileRequestTest, RequestsNoGameSendsAreRefusedOnTheWireAndTheConnectionClosed) {
     const std::string before = storeView();
     struct Case {
         const char* what;
         std::string request;
         int status;
     };
-    std::string manyHeaders = "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+    std::string manyHeaders = "Host: x\r\n";
     for (int i = 0; i < 40; ++i) {
         manyHeaders += "X-Filler-" + std::to_string(i) + ": 1\r\n";
     }
     const std::string body = "name=fendlyn";
+    const std::string smuggled =
+        request("GET", ClientRequests::saveTop(kInstall, "Smuggled", 999, 1, 3));
+    const std::string report = savePlayer("&goldcoin=5&nicename=Mallory");
     const Case cases[] = {
         {"a write method",
-         "POST " + savePlayer("&goldcoin=5&nicename=M") +
-             " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
-             "Content-Length: " +
-             std::to_string(body.size()) + "\r\n\r\n" + body,
+         request("POST", report,
+                 "Host: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n") +
+             body,
          405},
-        {"a body on a GET",
-         "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 5\r\n\r\nhello",
+        {"a body on a GET", request("GET", "/health", "Host: x\r\nContent-Length: 5\r\n") + "hello",
          413},
-        {"too many headers", manyHeaders + "\r\n", 431},
+        {"a chunked GET",
+         request("GET", "/health", "Host: x\r\nTransfer-Encoding: chunked\r\n") + "0\r\n\r\n", 413},
+        {"too many headers", request("GET", "/health", manyHeaders), 431},
         {"a raw NUL in the address",
-         std::string("GET /health?a=b\0c HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 58),
+         std::string("GET /health?a=b\0c HTTP/1.1\r\nHost: x\r\n\r\n", 39), 400},
+        {"a report behind a padded bad request line",
+         "GET /health HTTP/1.1" + std::string(64, ' ') + "\r\nHost: x\r\n\r\n" + smuggled, 400},
+        {"a report behind a request with two lengths",
+         request("GET", "/health", "Host: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n") +
+             smuggled,
          400},
+        {"two lengths that differ",
+         request("GET", "/health", "Host: x\r\nContent-Length: 0\r\nContent-Length: 40\r\n") +
+             smuggled,
+         400},
+        {"two hosts", request("GET", "/health", "Host: x\r\nHost: y\r\n"), 400},
+        {"a header line without a colon", request("GET", "/health", "Host: x\r\nNo colon\r\n"),
+         400},
+        {"an obsolete folded line", request("GET", "/health", "Host: x\r\nX-Folded: a\r\n  b\r\n"),
+         400},
+        {"a blank before the colon", request("GET", "/health", "Host : x\r\n"), 400},
+        {"one header line over 8 KiB",
+         request("GET", "/health", "Host: x\r\nX-Big: " + std::string(9000, 'a') + "\r\n"), 431},
+        {"HEAD of a report", request("HEAD", report), 405},
+        {"an unknown version", "GET /health HTTP/7.1\r\nHost: x\r\n\r\n", 400},
     };
     for (const Case& c : cases) {
         RawConnection connection(server_->port());
         connection.send(c.request);
-        const int status = RawConnection::statusOf(connection.readAnswer());
-        // A refusal is a 4xx; a connection closed at once is one too for a request line httplib
-        // cannot read.
-        EXPECT_TRUE(status == c.status || (status == 0 && c.status == 400))
-            << c.what << ": " << status;
+        const std::string answers = connection.readToClose();
+        EXPECT_EQ(RawConnection::statusesOf(answers), std::vector<int>{c.status})
+            << c.what << ": " << answers;
+        const auto bodyAt = answers.find("\r\n\r\n");
+        EXPECT_TRUE(bodyAt != std::string::npos && isJsonError(answers.substr(bodyAt + 4)))
+            << c.what << ": " << answers;
     }
     EXPECT_EQ(storeView(), before);
 }
 
-TEST_P(HostileRequestTest, ASlowClientIsCutOffAndOthersAreServed) {
+TEST_P(HostileRequestTest, PipelinedRequestsAreAllAnsweredInOrder) {
+    for (int count : {3, 10, 100}) {
+        std::string stream;
+        std::vector<int> expected;
+        for (int i = 0; i < count; ++i) {
+            const bool last = i == count - 1;
+            const std::string headers = last ? "Host: x\r\nConnection: close\r\n" : "Host: x\r\n";
+            switch (i % 3) {
+                case 0:
+                    stream += request("HEAD", "/health", headers);
+                    expected.push_back(200);
+                    break;
+                case 1:
+                    stream += request("GET", "/health", headers);
+                    expected.push_back(200);
+                    break;
+                default:
+                    stream += request("GET", "/nowhere/" + std::to_string(i), headers);
+                    expected.push_back(404);
+                    break;
+            }
+        }
+        RawConnection connection(server_->port());
+        connection.send(stream);
+        EXPECT_EQ(RawConnection::statusesOf(connection.readToClose()), expected) << count;
+    }
+}
+
+TEST_P(HostileRequestTest, AHeaderFloodIsRefusedWhileItIsStillComing) {
+    RawConnection flood(server_->port());
+    flood.send("GET /health HTTP/1.1\r\nHost: x\r\n");
+    constexpr std::size_t kLimit = 64 << 20;
+    const std::size_t sent = flood.flood("X-Flood: " + std::string(1000, 'a') + "\r\n", kLimit);
+    EXPECT_LT(sent, kLimit);
+    EXPECT_EQ(RawConnection::statusOf(flood.readAnswer()), 431);
+    rapidjson::Document health;
+    EXPECT_TRUE(ClientAnswers::parsed(server_->get("/health"), health));
+}
+
+TEST_P(HostileRequestTest, IdleConnectionsHoldNoRequestOfOthers) {
+    server::ApiServer::Options options = LoopbackServer::testOptions();
+    options.keepAliveTimeout = std::chrono::seconds(600);
+    restartServer(options);
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server_->port()));
+    }
+    rapidjson::Document health;
+    EXPECT_TRUE(ClientAnswers::parsed(server_->get("/health"), health));
+    // Answered while every idle connection is still open: none had to be dropped first.
+    for (std::size_t i = 0; i < idle.size(); ++i) {
+        EXPECT_TRUE(idle[i]->isOpenAndSilent()) << i;
+    }
+}
+
+TEST_P(HostileRequestTest, ATricklingClientIsCutOffAtItsDeadlineAndOthersAreServed) {
     server::ApiServer::Options options = LoopbackServer::testOptions();
     options.readTimeout = std::chrono::milliseconds(200);
     restartServer(options);
+    // Each byte comes well within the deadline; the request as a whole never would.
+    const std::string slowRequest =
+        request("GET", "/health", "Host: x\r\nX-Pad: " + std::string(400, 'p') + "\r\n");
     RawConnection slow(server_->port());
-    slow.send("GET /tfbasedata/?name=fend");  // and nothing more
+    const std::size_t sent = slow.trickle(slowRequest, std::chrono::milliseconds(20));
+    EXPECT_LT(sent, slowRequest.size());
+    const std::string answer = slow.readToClose();
+    EXPECT_EQ(RawConnection::statusesOf(answer), std::vector<int>{408}) << answer;
     rapidjson::Document health;
     EXPECT_TRUE(ClientAnswers::parsed(server_->get("/health"), health));
-    // Blocks until the server gives up on the request it never finished reading.
-    const std::string answer = slow.readToClose();
-    EXPECT_TRUE(answer.empty() || RawConnection::statusOf(answer) / 100 == 4) << answer;
-    EXPECT_TRUE(ClientAnswers::parsed(server_->get("/health"), health));
+}
+
+TEST_P(HostileRequestTest, ConnectionsBeyondTheCapsAreRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        std::size_t total;
+        std::size_t perAddress;
+        const char* lastFrom;
+        int lastStatus;
+    };
+    const Case cases[] = {
+        {"beyond the cap of one address", 100, 3, "127.0.0.1", 503},
+        {"another address under its own cap", 100, 3, "127.0.0.2", 200},
+        {"beyond the cap of all", 3, 100, "127.0.0.2", 503},
+    };
+    for (const Case& c : cases) {
+        server::ApiServer::Options options = LoopbackServer::testOptions();
+        options.maxConnections = c.total;
+        options.maxConnectionsPerAddress = c.perAddress;
+        options.keepAliveTimeout = std::chrono::seconds(600);
+        restartServer(options);
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < 3; ++i) {
+            held.push_back(std::make_unique<RawConnection>(server_->port()));
+            held.back()->send(request("GET", "/health"));
+            ASSERT_EQ(RawConnection::statusOf(held.back()->readAnswer()), 200) << c.what;
+        }
+        RawConnection last(server_->port(), c.lastFrom);
+        last.send(request("GET", "/health", "Host: x\r\nConnection: close\r\n"));
+        EXPECT_EQ(RawConnection::statusesOf(last.readToClose()), std::vector<int>{c.lastStatus})
+            << c.what;
+    }
 }
 
 TEST_P(HostileRequestTest, EachAddressIsHeldToItsRate) {

@@ -33,7 +33,7 @@ LoopbackServer::LoopbackServer(server::Store& store, server::ApiServer::Options 
 }
 
 LoopbackServer::~LoopbackServer() {
-    // An idle keep-alive connection holds a server thread until it closes; close ours first.
+    // Ours first, so the stop finds only what the test itself left open.
     client_.stop();
     server_->stop();
     thread_.join();

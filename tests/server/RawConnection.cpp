@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,7 +11,15 @@
 
 namespace servertest {
 
-RawConnection::RawConnection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+RawConnection::RawConnection(int port, const std::string& fromAddress)
+    : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // Any 127.x address is the loopback, so a test can play clients from many addresses.
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (socket_ < 0 || ::inet_pton(AF_INET, fromAddress.c_str(), &source.sin_addr) != 1 ||
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&source), sizeof(source)) != 0) {
+        throw std::runtime_error("cannot bind a loopback source address");
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -61,6 +70,47 @@ std::string RawConnection::readAnswer() {
         --body;
     }
     return answer;
+}
+
+bool RawConnection::serverHasSpoken(std::chrono::milliseconds wait) {
+    pollfd watched{socket_, POLLIN, 0};
+    return ::poll(&watched, 1, static_cast<int>(wait.count())) != 0;
+}
+
+bool RawConnection::isOpenAndSilent() {
+    return !serverHasSpoken(std::chrono::milliseconds(0));
+}
+
+std::size_t RawConnection::trickle(const std::string& bytes, std::chrono::milliseconds pace) {
+    std::size_t sent = 0;
+    while (sent < bytes.size() && !serverHasSpoken(pace)) {
+        if (::send(socket_, bytes.data() + sent, 1, MSG_NOSIGNAL) != 1) {
+            break;
+        }
+        ++sent;
+    }
+    return sent;
+}
+
+std::size_t RawConnection::flood(const std::string& chunk, std::size_t limit) {
+    std::size_t sent = 0;
+    while (sent < limit && !serverHasSpoken(std::chrono::milliseconds(0))) {
+        const ssize_t n = ::send(socket_, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (n <= 0) {
+            break;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return sent;
+}
+
+std::vector<int> RawConnection::statusesOf(const std::string& stream) {
+    std::vector<int> statuses;
+    for (auto at = stream.find("HTTP/1.1 "); at != std::string::npos;
+         at = stream.find("HTTP/1.1 ", at + 1)) {
+        statuses.push_back(statusOf(stream.substr(at, 12)));
+    }
+    return statuses;
 }
 
 int RawConnection::statusOf(const std::string& answer) {

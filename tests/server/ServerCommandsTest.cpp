@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "server/ClientSettings.h"
@@ -102,6 +105,28 @@ TEST_P(ServerCommandsTest, RefusedContentChangesNothing) {
     }
     EXPECT_EQ(store->baseDataSince(0).tables, before);
     EXPECT_EQ(run({"import", database_->directory() + "/nowhere"}), 1);
+}
+
+TEST_P(ServerCommandsTest, ImportRefusesLoopsAndSpecialFilesInADirectory) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> make;
+    };
+    const Case cases[] = {
+        {"a link to itself",
+         [](const std::string& dir) {
+             std::filesystem::create_symlink(dir + "/loop.sql", dir + "/loop.sql");
+         }},
+        {"a named pipe",
+         [](const std::string& dir) { ASSERT_EQ(::mkfifo((dir + "/pipe.sql").c_str(), 0600), 0); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string dir = contentDirectory("special" + std::to_string(n++), "");
+        c.make(dir);
+        EXPECT_EQ(run({"import", dir}), 1) << c.what;
+        EXPECT_NE(err_.str().find("refused"), std::string::npos) << c.what << ": " << err_.str();
+    }
 }
 
 TEST_P(ServerCommandsTest, ConfigSetsCheckedSettings) {

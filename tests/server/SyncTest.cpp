@@ -1,6 +1,7 @@
 // Incremental downloads: a revision handed out as "requestTime" and sent back as "updatetime"
-// brings exactly what changed since, and a wave download that an import interrupts still ends
-// with every changed row.
+// brings exactly what changed since; a wave download is pinned to the revision its count
+// answered, delivers each row once as of that revision, and leaves what an import changes
+// meanwhile to the next download, which brings it.
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "server/StoreSeeder.h"
 #include "tests/server/ClientAnswers.h"
 #include "tests/server/ClientRequests.h"
 #include "tests/server/StoreTestBase.h"
@@ -35,25 +37,33 @@ protected:
         return answer["requestTime"].GetString();
     }
 
-    // The game's wave download: pages from 1 until an empty one, every page with the same
-    // time stamp, rows upserted by id; `betweenPages` runs after the given page.
+    // The game's wave download: the count, then pages from 1 until an empty one, each asked
+    // for with the time stamp of the answer before it, rows upserted by id; `betweenPages` runs
+    // after the given page.
     struct Download {
         std::map<int, std::string> rows;  // id -> the row as JSON text
         std::string requestTime;
+        int totalCount = 0;
         int requests = 0;
         int rowsReceived = 0;
     };
     Download download(const std::string& since, int length, int interruptAfterPage = 0,
                       const std::function<void()>& betweenPages = {}) {
         Download result;
+        rapidjson::Document count;
+        EXPECT_TRUE(
+            ClientAnswers::parsed(server_->get(ClientRequests::waves(1, since, true)), count));
+        result.totalCount = count["totalcount"].GetInt();
+        std::string stamp = count["requestTime"].GetString();
         for (int page = 1;; ++page) {
             rapidjson::Document answer;
             EXPECT_TRUE(ClientAnswers::parsed(
-                server_->get(ClientRequests::waves(page, since, false, length)), answer));
+                server_->get(ClientRequests::waves(page, stamp, false, length)), answer));
             ++result.requests;
+            stamp = answer["requestTime"].GetString();
             const auto& list = answer["tflevemonstelist"];
             if (!list.IsArray() || list.Empty()) {
-                result.requestTime = answer["requestTime"].GetString();
+                result.requestTime = stamp;
                 return result;
             }
             for (const auto& row : list.GetArray()) {
@@ -72,6 +82,18 @@ protected:
             }
         }
     }
+
+    void freshStore() {
+        server_.reset();
+        store_.reset();
+        database_ = std::make_unique<TestDatabase>(GetParam());
+        store_ = database_->open();
+        server::StoreSeeder::seedIfNew(*store_);
+        server_ = std::make_unique<LoopbackServer>(*store_);
+    }
+
+    // The rows a fresh client would get now, by id.
+    std::map<int, std::string> everything() { return download("", 500).rows; }
 };
 
 TEST_P(SyncTest, DeltaAfterAnImportCarriesExactlyTheChangedAndRemovedRows) {
@@ -126,41 +148,65 @@ TEST_P(SyncTest, AnImportThatChangesNothingKeepsTheRevision) {
     EXPECT_EQ(store_->importContent(fewer, {}).removedRows, 0u);
 }
 
-TEST_P(SyncTest, AWaveDownloadInterruptedByAnImportEndsWithEveryChangedRow) {
-    const std::string seeded = currentToken();
-    server::ContentSet first = TestContent::shipped();
-    TestContent::addWaves(first, 1000, 1200);
-    store_->importContent(first, {});
+// An import lands during a download: after its first page, or after its last, partly filled
+// page (the empty page that ends it still to come). Either way the download ends with exactly
+// the rows its count promised, each once, as they were when it was counted; the next one brings
+// what the import changed, and then nothing is left.
+TEST_P(SyncTest, ADownloadKeepsToItsCountAndAnImportDuringItComesWithTheNext) {
+    for (const int interruptAfter : {1, 3}) {
+        SCOPED_TRACE("import after page " + std::to_string(interruptAfter));
+        freshStore();
+        const std::string seeded = currentToken();
+        server::ContentSet first = TestContent::shipped();
+        TestContent::addWaves(first, 1000, 1200);
+        store_->importContent(first, {});
+        const std::map<int, std::string> asCounted = everything();
 
-    server::ContentSet second = first;
-    // One row the client already has, one it has not reached yet, one removed ahead of it,
-    // and a new one.
-    TestContent::set(second, ContentTable::waves(), 1000, "monster_num", std::int64_t{41});
-    TestContent::set(second, ContentTable::waves(), 1900, "monster_num", std::int64_t{42});
-    second.remove(ContentTable::waves(), 2100);
-    TestContent::addWaves(second, 5000, 1);
+        server::ContentSet second = first;
+        // A row the client already has, one it has not reached yet, one removed ahead of it,
+        // and a new one.
+        TestContent::set(second, ContentTable::waves(), 1000, "monster_num", std::int64_t{41});
+        TestContent::set(second, ContentTable::waves(), 1900, "monster_num", std::int64_t{42});
+        second.remove(ContentTable::waves(), 2100);
+        TestContent::addWaves(second, 5000, 1);
 
-    Download interrupted = download(seeded, 500, 1, [&] { store_->importContent(second, {}); });
-
-    // What the client holds now must be what the store holds for every row it was due.
-    std::map<int, std::string> expected;
-    for (const auto& [id, row] : download("", 500).rows) {
-        if (id >= 1000) {
-            expected[id] = row;
+        Download pinned =
+            download(seeded, 500, interruptAfter, [&] { store_->importContent(second, {}); });
+        EXPECT_EQ(pinned.totalCount, 1200);
+        EXPECT_EQ(pinned.rowsReceived, 1200) << "a row came twice or not at all";
+        ASSERT_EQ(pinned.rows.size(), 1200u);
+        for (const auto& [id, row] : pinned.rows) {
+            EXPECT_EQ(row, asCounted.at(id)) << "row " << id << " is not as it was counted";
         }
-    }
-    ASSERT_EQ(expected.size(), 1201u);  // the 1200 added (one now at status 0) and the new one
-    for (const auto& [id, row] : expected) {
-        ASSERT_TRUE(interrupted.rows.count(id)) << "row " << id << " was skipped";
-        EXPECT_EQ(interrupted.rows[id], row) << "row " << id << " is stale";
-    }
-    EXPECT_NE(interrupted.rows[2100].find("\"status\":0"), std::string::npos);
 
-    // Resumed with the requestTime it kept, the client finds nothing further to fetch.
-    rapidjson::Document count;
-    ASSERT_TRUE(ClientAnswers::parsed(
-        server_->get(ClientRequests::waves(1, interrupted.requestTime, true)), count));
-    EXPECT_EQ(count["totalcount"].GetInt(), 0);
+        Download next = download(pinned.requestTime, 500);
+        EXPECT_EQ(next.totalCount, 4);
+        ASSERT_EQ(next.rows.size(), 4u);
+        const std::map<int, std::string> now = everything();
+        for (const int id : {1000, 1900, 2100, 5000}) {
+            EXPECT_EQ(next.rows[id], now.at(id)) << "row " << id;
+        }
+        EXPECT_NE(next.rows[2100].find("\"status\":0"), std::string::npos);
+        EXPECT_EQ(download(next.requestTime, 500).totalCount, 0);
+    }
+}
+
+// Repeated imports change every added row again; a fresh installation still downloads each
+// row once, at its newest value, and the count says exactly that.
+TEST_P(SyncTest, AFreshClientGetsEachRowOnceHoweverOftenItChanged) {
+    server::ContentSet content = TestContent::shipped();
+    TestContent::addWaves(content, 1000, 700);
+    for (std::int64_t round = 1; round <= 5; ++round) {
+        for (std::int64_t id = 1000; id < 1700; ++id) {
+            TestContent::set(content, ContentTable::waves(), id, "monster_num", round);
+        }
+        ASSERT_EQ(store_->importContent(content, {}).changedRows, 700u);
+    }
+    const std::size_t distinct = content.rows(ContentTable::waves()).size();
+    Download fresh = download("", 500);
+    EXPECT_EQ(static_cast<std::size_t>(fresh.totalCount), distinct);
+    EXPECT_EQ(static_cast<std::size_t>(fresh.rowsReceived), distinct);
+    EXPECT_NE(fresh.rows.at(1300).find("\"monsterNum\":5"), std::string::npos);
 }
 
 TEST_P(SyncTest, WavePagesCoverEveryRowOnceAtEachPageSize) {
@@ -173,7 +219,7 @@ TEST_P(SyncTest, WavePagesCoverEveryRowOnceAtEachPageSize) {
         int asked;
         std::size_t served;
     };
-    for (const Case& c : {Case{1, 1}, Case{500, 500}, Case{10000, 500}}) {
+    for (const Case& c : {Case{1, 1}, Case{500, 500}, Case{10000, 500}, Case{2000000000, 500}}) {
         rapidjson::Document page;
         ASSERT_TRUE(ClientAnswers::parsed(
             server_->get(ClientRequests::waves(1, "", false, c.asked)), page));

@@ -167,13 +167,15 @@ protected:
         data().addMonsterData(monsters);
         return data().endBatchBaseData();
     }
+    // As the web client downloads: every step taken whatever the one before reported, the end
+    // saying whether all of it held.
     bool downloadWaves(const LevelMonsterList& rows) {
-        data().beginBatchLevelMonsterData();
-        data().deleteLevelMonsterTempData();
+        static_cast<void>(data().beginBatchLevelMonsterData());
+        static_cast<void>(data().deleteLevelMonsterTempData());
         for (const LevelMonster& row : rows) {
-            data().addLevelMonsterTempWithInfo(row);
+            static_cast<void>(data().addLevelMonsterTempWithInfo(row));
         }
-        data().addLevelMonsterData();
+        static_cast<void>(data().addLevelMonsterData());
         return data().endBatchLevelMonsterData();
     }
     // Every row of the four base tables and the wave table, to see that nothing changed.
@@ -381,10 +383,11 @@ TEST_F(DBDataAccessTest, TheDefaultAppItemIsSeededOnlyIntoAnEmptyTable) {
 }
 
 TEST_F(DBDataAccessTest, AppItemsInUseOrWithScreensAreListedBySortOrder) {
-    data().addItemData({item("b", 2, 1, 0), item("hidden", 0, 0, 0), item("a", 1, 0, 1)});
+    ASSERT_TRUE(
+        data().addItemData({item("b", 2, 1, 0), item("hidden", 0, 0, 0), item("a", 1, 0, 1)}));
     EXPECT_EQ(data().getAppItemList(), (AppItemList{item("a", 1, 0, 1), item("b", 2, 1, 0)}));
 
-    data().deleteItemData();
+    EXPECT_TRUE(data().deleteItemData());
     EXPECT_TRUE(data().getAppItemList().empty());
     EXPECT_TRUE(data().isInitItem());
 }
@@ -409,10 +412,10 @@ TEST_F(DBDataAccessTest, AdvertsTakeTheStatusDefaultAndSurviveARoundTrip) {
     ad.openNum = "7";
     AdInfo first = ad;
     first.sortby = 1;
-    data().addAdData({ad, first});
+    ASSERT_TRUE(data().addAdData({ad, first}));
 
     EXPECT_EQ(data().getAdList(), (AdList{first, ad}));
-    data().deleteAdData();
+    EXPECT_TRUE(data().deleteAdData());
     EXPECT_TRUE(data().getAdList().empty());
 }
 

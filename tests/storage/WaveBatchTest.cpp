@@ -77,17 +77,17 @@ TEST_F(WaveBatchTest, ABatchEndedWithoutItsCommitKeepsNothing) {
         {"cancelled", [](DBDataAccess& d) { d.cancelBatchLevelMonsterData(); }},
         {"cancelled after the merge",
          [](DBDataAccess& d) {
-             d.addLevelMonsterData();
+             ASSERT_TRUE(d.addLevelMonsterData());
              d.cancelBatchLevelMonsterData();
          }},
         {"a new batch begun after the merge",
          [](DBDataAccess& d) {
-             d.addLevelMonsterData();
-             d.beginBatchLevelMonsterData();
+             ASSERT_TRUE(d.addLevelMonsterData());
+             ASSERT_TRUE(d.beginBatchLevelMonsterData());
          }},
         {"the gateway gone after the merge",
          [](DBDataAccess& d) {
-             d.addLevelMonsterData();
+             ASSERT_TRUE(d.addLevelMonsterData());
              DBDataAccess::destoryInstance();
          }},
     };

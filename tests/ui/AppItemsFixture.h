@@ -78,8 +78,8 @@ protected:
 
     // Replaces the app items of game.db.
     static void storeItems(const AppItemList& items) {
-        DBDataAccess::getInstance()->deleteItemData();
-        DBDataAccess::getInstance()->addItemData(items);
+        EXPECT_TRUE(DBDataAccess::getInstance()->deleteItemData());
+        EXPECT_TRUE(DBDataAccess::getInstance()->addItemData(items));
     }
 
     static void switchScreensOn(bool on) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameSingletons.h"
 #include "battle/BulletManager.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterManager.h"
@@ -43,10 +44,6 @@ protected:
     void TearDown() override {
         engine::Director::getInstance().reset();
         resetBattleState();
-        BattleScreens::setInstance(nullptr);
-        ScreenNavigation::setInstance(nullptr);
-        ServerReports::setInstance(nullptr);
-        PromotionScreens::setInstance(nullptr);
     }
 
     void installRecordingServices() {
@@ -69,22 +66,7 @@ protected:
     static void resetBattleState() {
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::TextureCache::getInstance().removeAllTextures();
-        MonsterManager::getInstance()->clearManager();
-        MonsterManager::getInstance()->setIsOpenCheckGameEnd(false);
-        MonsterManager::getInstance()->setMonsterLayer(nullptr);
-        TowerManager::getInstance()->clearManager();
-        TowerManager::getInstance()->setTowerLayer(nullptr);
-        BulletManager::getInstance()->clearManager();
-        BulletManager::getInstance()->setBulletLayer(nullptr);
-        GameManager* game = GameManager::getInstance();
-        game->setLevelCounters(nullptr);
-        game->setMapLayer(nullptr);
-        game->setIsInUseIce(false);
-        game->setIsInUseBomb(false);
-        game->setIsInUseBombAndTouch(false);
-        game->setIsInUseBigBomb(false);
-        game->setCurrLevelInfo({});
-        game->setGuideTowerRect({});
+        GameSingletons::reset();
     }
 
     // Remembers, in order, the names of the events sent, and the payloads of the tower guide.

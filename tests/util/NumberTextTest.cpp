@@ -78,6 +78,10 @@ TEST(NumberTextTest, FloatsAreWrittenWithUpToSixSignificantDigits) {
     EXPECT_EQ(NumberText::fromFloat(1.5f), "1.5");
     EXPECT_EQ(NumberText::fromFloat(1.0f), "1");
     EXPECT_EQ(NumberText::fromFloat(1234567.0f), "1.23457e+06");
+    EXPECT_EQ(NumberText::fromFloat(123456.7f), "123457");
+    EXPECT_EQ(NumberText::fromFloat(-3.25f), "-3.25");
+    EXPECT_EQ(NumberText::fromFloat(1e-5f), "1e-05");
+    EXPECT_EQ(NumberText::fromFloat(0.1f), "0.1");
     EXPECT_EQ(NumberText::fromInt(-2147483647 - 1), "-2147483648");
 }
 

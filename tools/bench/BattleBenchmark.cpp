@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameSingletons.h"
 #include "battle/BulletBase.h"
 #include "battle/BulletManager.h"
 #include "battle/FrameNaming.h"
@@ -68,7 +69,7 @@ constexpr float kFrame = engine::testing::Harness::kFrame;
 class HeavyBattle {
 public:
     explicit HeavyBattle(int liveMonsters) : stage_(liveMonsters) {
-        resetBattleRegistries();
+        GameSingletons::reset();
         if (!openShippedData()) {
             problem_ = "no shipped database at " HEARTHWARD_RES_DIR "/game.db";
             return;
@@ -93,7 +94,7 @@ public:
     ~HeavyBattle() {
         GameManager::getInstance()->setLevelCounters(nullptr);
         engine::Director::getInstance().reset();
-        resetBattleRegistries();
+        GameSingletons::reset();
         auto& cache = engine::SpriteFrameCache::getInstance();
         for (const std::string& name : frameNames_) {
             cache.removeSpriteFrameByName(name);
@@ -164,16 +165,6 @@ private:
             }
         }
         return false;
-    }
-
-    static void resetBattleRegistries() {
-        BulletManager::getInstance()->clearManager();
-        TowerManager::getInstance()->clearManager();
-        MonsterManager::getInstance()->clearManager();
-        BulletManager::destoryInstance();
-        TowerManager::destoryInstance();
-        MonsterManager::destoryInstance();
-        GameManager::destoryInstance();
     }
 
     bool openShippedData() {

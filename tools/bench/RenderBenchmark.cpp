@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/GameSingletons.h"
 #include "battle/BulletManager.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterManager.h"
@@ -70,9 +71,7 @@ public:
         GameManager::getInstance()->setLevelCounters(nullptr);
         engine::Director::getInstance().reset();
         engine::Director::getInstance().setBackend(&harness_.backend());
-        BulletManager::getInstance()->clearManager();
-        TowerManager::getInstance()->clearManager();
-        MonsterManager::getInstance()->clearManager();
+        GameSingletons::reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         window_.reset();
     }

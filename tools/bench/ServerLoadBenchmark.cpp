@@ -1,6 +1,7 @@
-// Load on the web API server: 64 keep-alive clients on loopback for a fixed time against one
-// endpoint, reporting requests a second, median and 99th-percentile latency and errors. Bounded
-// in time (HEARTHWARD_BENCH_SECONDS, default 10) and in clients; it stops by itself.
+// Load on the web API server: 64 keep-alive clients on loopback (256 for the reports on SQLite,
+// whose commits are grouped) for a fixed time against one endpoint, reporting requests a second,
+// median and 99th-percentile latency and errors. Bounded in time (HEARTHWARD_BENCH_SECONDS, default
+// 10) and in clients; it stops by itself.
 //
 // SQLite runs on a file in a temporary directory; PostgreSQL on a schema of its own in the
 // cluster named by HEARTHWARD_BENCH_POSTGRES_URL (skipped without it).
@@ -56,7 +57,7 @@ bool runOnCluster(const std::string& url, const std::string& sql) {
 // A store of its own for one run, removed afterwards.
 class BenchStore {
 public:
-    explicit BenchStore(int kind) {
+    BenchStore(int kind, int clients) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "hearthward-bench-XXXXXX").string();
         directory_ = mkdtemp(pattern.data()) ? pattern : "";
@@ -76,7 +77,8 @@ public:
         } else {
             url_ = directory_ + "/bench.db";
         }
-        store_ = server::StoreLocation(url_).open(kClients + 16, kind != 1);
+        store_ =
+            server::StoreLocation(url_).open(static_cast<std::size_t>(clients) + 16, kind != 1);
     }
     ~BenchStore() {
         store_.reset();
@@ -138,7 +140,8 @@ std::string target(int endpoint, int client, long request) {
 void BM_ServerLoad(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const int endpoint = static_cast<int>(state.range(1));
-    BenchStore store(kind);
+    const int clients = static_cast<int>(state.range(2));
+    BenchStore store(kind, clients);
     if (!store.get()) {
         state.SkipWithError("no PostgreSQL cluster: set HEARTHWARD_BENCH_POSTGRES_URL");
         return;
@@ -147,21 +150,21 @@ void BM_ServerLoad(benchmark::State& state) {
 
     server::ApiServer::Options options;
     options.port = 0;
-    options.threads = kClients + 16;
+    options.threads = static_cast<std::size_t>(clients) + 16;
     options.ratePerSecond = 0;
     server::ApiServer api(*store.get(), options);
     const int port = api.bind();
     std::thread serving([&] { api.serve(); });
 
-    std::vector<std::vector<float>> latencies(kClients);
+    std::vector<std::vector<float>> latencies(static_cast<std::size_t>(clients));
     std::atomic<long> errors{0};
     double elapsed = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + std::chrono::duration<double>(seconds());
-        std::vector<std::thread> clients;
-        for (int c = 0; c < kClients; ++c) {
-            clients.emplace_back([&, c] {
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients; ++c) {
+            threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
                 latencies[c].reserve(200000);
@@ -178,7 +181,7 @@ void BM_ServerLoad(benchmark::State& state) {
                 client.stop();
             });
         }
-        for (auto& client : clients) {
+        for (auto& client : threads) {
             client.join();
         }
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -203,8 +206,9 @@ void BM_ServerLoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ServerLoad)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
-    ->ArgNames({"store", "endpoint"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {kClients}})
+    ->Args({0, 1, 4 * kClients})
+    ->ArgNames({"store", "endpoint", "clients"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

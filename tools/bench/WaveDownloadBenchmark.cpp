@@ -25,8 +25,10 @@
 #include "server/ContentLoader.h"
 #include "server/StoreLocation.h"
 #include "server/StoreSeeder.h"
+#include "storage/ContentTables.h"
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
+#include "storage/RecordColumns.h"
 #include "storage/UserDefaultUtil.h"
 
 namespace {
@@ -176,10 +178,7 @@ void BM_WavePagesFetchedOnly(benchmark::State& state) {
 
 void BM_WaveRowsByOnePreparedStatement(benchmark::State& state) {
     engine::testing::Harness harness;
-    const std::string columns =
-        "id,page_id,level_num,batch_num,seq_id,monster_path,monster_id,monster_num,monster_hp,"
-        "monster_diemoney,monster2_path,monster2_id,monster2_num,monster2_hp,monster2_diemoney,"
-        "version_num,config_params,status,monster_scale,monster2_scale";
+    const std::string columns = RecordColumns<LevelMonster>(ContentTables::waves()).nameList();
     for (auto _ : state) {
         freshGameDb(harness);
         const std::string path = harness.writableDir() + "game.db";

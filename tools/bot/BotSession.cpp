@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/GameSingletons.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
@@ -51,10 +52,7 @@ BotSession::~BotSession() {
     engine::AutoreleasePool::getInstance().drain();
     // The launch installed the game's own screens and web reports; whatever runs next in this
     // process starts from the recording ones.
-    BattleScreens::setInstance(nullptr);
-    ScreenNavigation::setInstance(nullptr);
-    PromotionScreens::setInstance(nullptr);
-    ServerReports::setInstance(nullptr);
+    GameSingletons::reset();
     engine::setLogSink({});
     if (!baseDir_.empty()) {
         std::error_code ignored;

@@ -230,11 +230,10 @@ public:
 
 private:
     int beginReplay() {
-        if (std::string mismatch = ReplayBattle::versionMismatch(*file_); !mismatch.empty()) {
-            std::fprintf(stderr, "hearthward: %s: %s\n", options_.replay.c_str(), mismatch.c_str());
+        if (std::string refusal = ReplayBattle::prepare(*file_); !refusal.empty()) {
+            std::fprintf(stderr, "hearthward: %s: %s\n", options_.replay.c_str(), refusal.c_str());
             return kDivergedStatus;
         }
-        ReplayBattle::restoreStart(*file_);
         engine::Director& director = engine::Director::getInstance();
         const unsigned framesAtStart = director.getTotalFrames();
         const int level = file_->level;

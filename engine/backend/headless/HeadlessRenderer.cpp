@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 
 // Counts code points, not bytes, so Chinese texts measure like their glyph count.
 std::size_t countCodePoints(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return !Utf8::isContinuation(static_cast<unsigned char>(c));
     }));
 }
 

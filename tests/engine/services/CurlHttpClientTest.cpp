@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -90,6 +91,9 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             return {302, "", false, redirect_};
         }
+        if (path.starts_with("/busy/")) {
+            return {429, "later", false, "", "Retry-After: " + path.substr(6) + "\r\n"};
+        }
         if (path.starts_with("/sized/")) {
             return {200, std::string(std::stoul(path.substr(7)), 'x')};
         }
@@ -154,6 +158,28 @@ TEST_F(CurlHttpClientTest, StatusOutsideTwoHundredsIsNotASuccess) {
     EXPECT_EQ(responses_[0].responseCode, 404);
     EXPECT_EQ(responses_[0].body, "nope");
     EXPECT_NE(responses_[0].errorText.find("404"), std::string::npos);
+}
+
+// A refusing server's wait is read in seconds and bounded; its date form, or none, reads as -1.
+TEST_F(CurlHttpClientTest, ARefusalCarriesTheWaitTheServerAskedFor) {
+    const std::pair<std::string, int> cases[] = {
+        {"/busy/7", 7},
+        {"/busy/99999", 3600},
+        {"/busy/Wed,%2021%20Oct%202015%2007:28:00%20GMT", -1},
+        {"/busy/-3", -1},
+        {"/hello", -1},
+    };
+    CurlHttpClient client(queue_);
+    for (const auto& [path, seconds] : cases) {
+        client.sendImmediate(request(path, path));
+    }
+    ASSERT_TRUE(deliveredAtLeast(std::size(cases)));
+    for (const auto& [path, seconds] : cases) {
+        const auto found = std::find_if(responses_.begin(), responses_.end(),
+                                        [&](const HttpResponse& r) { return r.tag == path; });
+        ASSERT_NE(found, responses_.end()) << path;
+        EXPECT_EQ(found->retryAfterSeconds, seconds) << path;
+    }
 }
 
 TEST_F(CurlHttpClientTest, RefusedConnectionFailsWithoutAStatus) {

@@ -23,8 +23,9 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
-        bool chunked = false;  // sent without a length, in 512-byte chunks
+        bool chunked = false;       // sent without a length, in 512-byte chunks
         std::string location = {};  // a Location header, when not empty
+        std::string headers = {};   // further header lines, each ending in CRLF
     };
     using Handler = std::function<Reply(const std::string& path)>;
 
@@ -100,6 +101,7 @@ private:
         if (!reply.location.empty()) {
             text += "Location: " + reply.location + "\r\n";
         }
+        text += reply.headers;
         text += reply.chunked ? "Transfer-Encoding: chunked\r\n"
                               : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         return text + "\r\n";

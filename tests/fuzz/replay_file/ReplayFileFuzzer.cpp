@@ -1,12 +1,14 @@
 // The replay reader on any bytes: it either refuses them with a line inside the text and a
-// reason, or yields a file within its bounds, in tick order, which writes back to a text that
-// reads as the same file.
+// reason, or yields a file within its bounds, in tick order, whose content rows are of the
+// content tables and give its fingerprint, and which writes back to a text that reads as the
+// same file.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "app/ReplayCodec.h"
+#include "battle/BattleContent.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 namespace {
@@ -19,8 +21,28 @@ std::size_t lineCount(const std::string& text) {
     return lines + 1;
 }
 
+void checkContent(const ReplayFile& file) {
+    fuzz::require(file.content.size() <= ReplayCodec::kMaxContentRows, "the rows in bounds");
+    fuzz::require(file.content.empty() ||
+                      file.contentFingerprint == ReplayCodec::contentFingerprint(file.content),
+                  "rows only under their own fingerprint");
+    for (const ContentRow& row : file.content) {
+        fuzz::require(BattleContent::isContentTable(row.table), "rows of content tables");
+        fuzz::require(!row.columns.empty() && row.columns.size() <= ReplayCodec::kMaxRowColumns,
+                      "a row's columns in bounds");
+        bool hasId = false;
+        for (const auto& [name, value] : row.columns) {
+            fuzz::require(BattleContent::isPlainName(name), "plain column names");
+            fuzz::require(value.find('\0') == std::string::npos, "no NUL in a value");
+            hasId = hasId || name == "id";
+        }
+        fuzz::require(hasId, "every row has its id");
+    }
+}
+
 void checkFile(const ReplayFile& file) {
     fuzz::require(file.level >= 1 && file.level <= ReplayCodec::kMaxLevel, "the level in bounds");
+    checkContent(file);
     fuzz::require(file.settings.size() <= ReplayCodec::kMaxSettings, "the settings in bounds");
     unsigned long last = 0;
     for (const ReplayFile::Input& input : file.inputs) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/GameSingletons.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "engine/assets/FileUtils.h"
@@ -88,10 +89,7 @@ protected:
         engine::Director& director = engine::Director::getInstance();
         director.reset();
         director.setBackend(&harness_.backend());
-        BattleScreens::setInstance(nullptr);
-        ScreenNavigation::setInstance(nullptr);
-        GameManager::getInstance()->setLevelCounters(nullptr);
-        GameManager::getInstance()->setCurrLevelInfo({});
+        GameSingletons::reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::TextureCache::getInstance().removeAllTextures();
         window_.reset();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/GameApplication.h"
+#include "app/GameSingletons.h"
 #include "battle/BulletManager.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterManager.h"
@@ -65,9 +66,7 @@ protected:
         GameManager::getInstance()->setLevelCounters(nullptr);
         engine::Director::getInstance().reset();
         engine::Director::getInstance().setBackend(&harness_.backend());
-        BulletManager::getInstance()->clearManager();
-        TowerManager::getInstance()->clearManager();
-        MonsterManager::getInstance()->clearManager();
+        GameSingletons::reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         closeWindows();
         window_.reset();

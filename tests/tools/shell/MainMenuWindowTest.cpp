@@ -116,8 +116,8 @@ TEST_F(MainMenuWindowTest, APromotionalPopupTwoSecondsAfterTheVersionAnswer) {
     item.screenGamePoint = "1";
     item.screenStatus = 1;
     item.status = 1;
-    DBDataAccess::getInstance()->deleteItemData();
-    DBDataAccess::getInstance()->addItemData({item});
+    ASSERT_TRUE(DBDataAccess::getInstance()->deleteItemData());
+    ASSERT_TRUE(DBDataAccess::getInstance()->addItemData({item}));
     ASSERT_TRUE(answer(HttpClientData::kTagVersion, versionAnswer(1)));
     harness_.advance(2.1);
     ASSERT_NE(onlyPopup(), nullptr);

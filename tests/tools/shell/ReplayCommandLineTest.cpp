@@ -5,10 +5,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
+#include "tests/storage/SqliteFile.h"
 #include "tests/tools/shell/GameProcess.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kGoldens = HEARTHWARD_SOURCE_DIR "/tests/replays/";
+const std::string kFirstFormatGolden = kGoldens + "legacy/level1-win.replay";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,6 +38,38 @@ std::string cutAt(const std::string& text, unsigned long ticks) {
     return lineEnd == std::string::npos
                ? std::string()
                : text.substr(0, lineEnd + 1) + "end " + std::to_string(ticks) + "\n";
+}
+
+// The text without its lines that begin with one of `prefixes`.
+std::string withoutLines(const std::string& text, const std::vector<std::string>& prefixes) {
+    std::istringstream in(text);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        bool dropped = false;
+        for (const std::string& prefix : prefixes) {
+            dropped = dropped || line.rfind(prefix, 0) == 0;
+        }
+        kept += dropped ? "" : line + "\n";
+    }
+    return kept;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The same recording as a file of the first format wrote it: no content, and so no fingerprint.
+std::string inTheFirstFormat(const std::string& text) {
+    return replaced(withoutLines(text, {"content ", "row "}), "hearthward-replay 2 ",
+                    "hearthward-replay 1 ");
+}
+
+// The hash of the file's last "hash" line.
+std::string lastHashIn(const std::string& text) {
+    const std::size_t at = text.rfind("\nhash ");
+    const std::size_t hex = at == std::string::npos ? at : text.find(' ', at + 6);
+    return hex == std::string::npos ? std::string() : text.substr(hex + 1, 16);
 }
 
 // "... final hash H" from a finished replay's line.
@@ -121,8 +156,10 @@ TEST_F(ReplayCommandLineTest, ATamperedHashFailsWithStatusThreeAtItsTick) {
         << run.output;
 }
 
+// A file of the first format runs on the shipped data, so it must have been recorded on the same
+// version of it; a file that carries its content does not depend on the data version.
 TEST_F(ReplayCommandLineTest, AReplayOfOtherDataSaysSoWithStatusThree) {
-    std::string text = readFile(kGoldens + "level1-win.replay");
+    std::string text = readFile(kFirstFormatGolden);
     const std::size_t at = text.find(" data ");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, text.find('\n') - at, " data 0.9.7");
@@ -135,6 +172,68 @@ TEST_F(ReplayCommandLineTest, AReplayOfOtherDataSaysSoWithStatusThree) {
                               "is game 1.0.0 on data 1.0.0"),
               std::string::npos)
         << run.output;
+}
+
+// An installation whose content a download changed records a battle; the replays run each on a
+// fresh data directory, which holds the shipped content.
+TEST_F(ReplayCommandLineTest, ARecordingOnChangedContentReplaysToItsLastHashOnAFreshDataDir) {
+    const fs::path data = dir / "downloaded";
+    ASSERT_EQ(runGame("--headless --seconds 0 --data-dir " + quoted(data)).status, 0);
+    {
+        storage_test::SqliteFile database((data / "game.db").string());
+        database.exec("update t_tf_level set init_money = init_money + 150 where level_num = 2");
+        database.exec("update t_tf_level_monster set monster_hp = monster_hp * 3");
+        database.exec("update t_tf_tower set fire_range = fire_range + 60");
+    }
+    const fs::path recording = dir / "downloaded.replay";
+    ASSERT_EQ(runGame("--headless --level 2 --seconds 12 --seed 99 --record " + quoted(recording) +
+                      " --data-dir " + quoted(data))
+                  .status,
+              0);
+    const std::string text = readFile(recording);
+    ASSERT_NE(lastHashIn(text), "") << text;
+    const std::string downloadedAt = "setting TFBaseDataRequestTime 2026-12-01%2010:00:00";
+
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"its content carried",
+         text,
+         0,
+         {"replay finished at tick 720", "final hash " + lastHashIn(text)}},
+        {"its content carried, of another data version",
+         replaced(text, " data 1.0.0\n", " data 0.9.7\n"),
+         0,
+         {"final hash " + lastHashIn(text)}},
+        {"its content left out",
+         withoutLines(text, {"row "}),
+         3,
+         {"recorded on other content (content ", ", which the file does not carry; here "}},
+        {"the first format, after a download",
+         replaced(inTheFirstFormat(text), "setting TFBaseDataRequestTime \"\"", downloadedAt),
+         3,
+         {"recorded on other content: the file is of format 1", "2026-12-01 10:00:00",
+          "replay diverged at tick 60 (expected "}},
+        {"the first format",
+         inTheFirstFormat(text),
+         3,
+         {"replay diverged at tick 60 (expected ",
+          "so the content it was recorded on may differ from the shipped data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "case.replay";
+        writeFile(file, c.text);
+        GameRun run = runGame("--headless --replay " + quoted(file));
+        EXPECT_EQ(run.status, c.status) << run.output;
+        for (const std::string& words : c.said) {
+            EXPECT_NE(run.output.find(words), std::string::npos) << words << "\n" << run.output;
+        }
+    }
 }
 
 TEST_F(ReplayCommandLineTest, AFileThatDoesNotParseNamesItsLineWithStatusTwo) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/ConnectionPool.h"
+
+namespace server {
+
+// Commits writes that arrive together as one transaction, so a group of them costs one sync to
+// disk. A caller waits until the commit of its own group is durable, then returns (or throws
+// its own failure: each write runs under a savepoint of its own, so one failing write undoes
+// only itself). The first caller to find no group in flight leads: it takes every write
+// waiting, its own among them, and commits them while the next ones gather.
+class GroupCommitter {
+public:
+    using Write = std::function<void(SqlConnection&)>;
+
+    // `writer` is held while a group commits, so the group is the process's only writer.
+    GroupCommitter(ConnectionPool& pool, std::mutex& writer, std::string begin);
+
+    void commit(const Write& write);
+    // Writes waiting for a group to take them.
+    std::size_t waiting();
+
+private:
+    struct Pending {
+        const Write* write;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+
+    void commitGroup(const std::vector<Pending*>& group);
+
+    ConnectionPool& pool_;
+    std::mutex& writer_;
+    std::string begin_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::vector<Pending*> queue_;
+    bool leading_ = false;
+};
+
+}  // namespace server
