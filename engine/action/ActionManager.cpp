@@ -14,7 +14,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     ActionEntry* entry = find(target);
     if (!entry) {
-        entries_.push_back(std::make_unique<ActionEntry>());
+        entries_.push_back(takeSpareEntry());
         entry = entries_.back().get();
         entry->target = target;
         entry->paused = paused;
@@ -238,9 +238,36 @@ void ActionManager::closeGaps(ActionEntry& entry) {
         return;
     }
     entry.target->actionEntry_ = nullptr;
-    // Out of the list before it goes: letting go of the node may call back into this manager.
+    // Out of the list, and made as new, before the node goes: letting go of it may call back
+    // into this manager.
     std::unique_ptr<ActionEntry> finished = std::move(entries_[entry.slot]);
     ++emptyEntrySlots_;
+    RefPtr<Node> leaving = std::move(finished->target);
+    keepSpareEntry(std::move(finished));
+}
+
+std::unique_ptr<ActionEntry> ActionManager::takeSpareEntry() {
+    if (spareEntries_.empty()) {
+        return std::make_unique<ActionEntry>();
+    }
+    std::unique_ptr<ActionEntry> entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    return entry;
+}
+
+void ActionManager::keepSpareEntry(std::unique_ptr<ActionEntry> entry) {
+    if (spareEntries_.size() >= kSpareEntriesKept) {
+        return;
+    }
+    // As a new entry, but for the room its list of actions has.
+    entry->target = nullptr;
+    entry->actions.clear();
+    entry->paused = false;
+    entry->untidy = false;
+    entry->slot = 0;
+    entry->countedWalk = 0;
+    entry->actionsAtWalkStart = 0;
+    spareEntries_.push_back(std::move(entry));
 }
 
 void ActionManager::tidyAfterFrame() {

@@ -48,6 +48,11 @@ private:
     void closeGaps(ActionEntry& entry);
     void tidyAfterFrame();
     void letGoOfDroppedActions();
+    // Entries let go are kept for the nodes that get actions next, which would otherwise
+    // allocate an entry and its list of actions every time.
+    std::unique_ptr<ActionEntry> takeSpareEntry();
+    void keepSpareEntry(std::unique_ptr<ActionEntry> entry);
+    static constexpr std::size_t kSpareEntriesKept = 64;
     void closeEmptyEntrySlots();
     // How many of the entry's actions the frame's walk steps: those it had as the walk began.
     std::size_t actionsToWalk(const ActionEntry& entry) const {
@@ -61,6 +66,7 @@ private:
     std::vector<ActionEntry*> untidy_;
     // The actions dropped during the frame's walk, held until it ends.
     std::vector<RefPtr<Action>> droppedInWalk_;
+    std::vector<std::unique_ptr<ActionEntry>> spareEntries_;
     // Counts the frames' walks; entries note their counts by it.
     uint64_t walk_ = 0;
     int updating_ = 0;
