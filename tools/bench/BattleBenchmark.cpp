@@ -5,12 +5,12 @@
 // BM_HeavyBattleUpdate runs frames as a headless run does, without drawing; its counter
 // "battle_s_per_wall_s" is the battle time simulated per second of wall time, "live_actions" the
 // actions running at the end, "allocations_per_frame" what a frame allocates through operator
-// new, "state_checksum" a checksum of where every monster and shot stands
-// and of the monsters' health at the end, equal between builds that play the battle alike.
-// BM_HeavyBattleDrawingVisit times the drawing visit alone, on the
-// headless renderer with recording off, and counts the nodes it visited and drew, culled as the
-// window culls. BM_HeavyBattleFrameDrawn is a whole frame with that drawing, as before headless
-// runs stopped drawing. BM_UpdateByMonsters/N is the update with N monsters and 60 towers.
+// new in our code (see AllocationCounter), "state_checksum" a checksum of where every monster and
+// shot stands and of the monsters' health at the end, equal between builds that play the battle
+// alike. BM_HeavyBattleDrawingVisit times the drawing visit alone, on the headless renderer with
+// recording off, and counts the nodes it visited and drew, culled as the window culls.
+// BM_HeavyBattleFrameDrawn is a whole frame with that drawing, as before headless runs stopped
+// drawing. BM_UpdateByMonsters/N is the update with N monsters and 60 towers.
 //
 // Every run starts from a fresh battle just warmed up and times the same 3600 frames, so runs,
 // builds and profiles compare frame for frame. HEARTHWARD_BENCH_REPETITIONS sets the number of
