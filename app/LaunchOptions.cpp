@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -25,6 +26,23 @@ bool parseSeed(const std::string& text, std::optional<std::uint64_t>& out) {
     }
     out = seed;
     return true;
+}
+
+// A time the run cannot count in ticks would wrap or round to nothing.
+std::string timeOutOfRange(const LaunchOptions& options) {
+    const auto range = [](const char* option) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s must be from 0 to %.17g seconds", option,
+                      LaunchOptions::kMaxSeconds);
+        return std::string(text);
+    };
+    if (options.seconds > LaunchOptions::kMaxSeconds) {
+        return range("--seconds");
+    }
+    if (options.screenshotAt > LaunchOptions::kMaxSeconds) {
+        return range("--at");
+    }
+    return {};
 }
 
 // Options that cannot go together, or one that needs another; empty when all is well.
@@ -144,6 +162,10 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
         parser.addOption(name, setter);
     }
     if (!parser.parse(args, error)) {
+        return std::nullopt;
+    }
+    if (std::string outOfRange = timeOutOfRange(options); !outOfRange.empty()) {
+        error = outOfRange;
         return std::nullopt;
     }
     if (std::string conflict = conflictIn(options); !conflict.empty()) {

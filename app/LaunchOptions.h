@@ -29,6 +29,9 @@ struct LaunchOptions {
     // Fixed ticks per drawn frame for the whole run, 1 to kMaxSpeed.
     int speed = 1;
     static constexpr int kMaxSpeed = 3;
+    // The longest time a run counts in 1/60 s ticks: 2^53 ticks, each one exact in a double and
+    // far inside every integer tick count.
+    static constexpr double kMaxSeconds = 9007199254740992.0 / 60;
 
     // Parses the arguments after the program name; on failure `error` says why.
     static std::optional<LaunchOptions> parse(const std::vector<std::string>& args,

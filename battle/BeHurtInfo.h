@@ -7,6 +7,10 @@ struct BeHurtInfo {
     float slowSpeedPre = 0;
     float slowDuration = 0;
     float stopDuration = 0;
+    // The tower kind that dealt the hit; kFromSkill for the bombs.
+    int source = kFromSkill;
+
+    static constexpr int kFromSkill = -1;
 
     bool operator==(const BeHurtInfo&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "battle/FrameNaming.h"
 #include "battle/MonsterBase.h"
 #include "battle/TowerKind.h"
+#include "battle/TowerManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
 #include "engine/action/CallFunc.h"
@@ -14,7 +15,6 @@
 #include "engine/action/RotateTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
-#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "util/TolvaCommentUtil.h"
 
@@ -28,6 +28,10 @@ constexpr float kBeamTurn = 270.0f;
 constexpr float kHitScale = 1.6666666f;
 constexpr float kBulletHitDelay = 0.1f;
 constexpr float kVenomHitDelay = 0.3f;
+
+LevelAnimations& levelAnimations() {
+    return TowerManager::getInstance()->getAnimations();
+}
 
 }  // namespace
 
@@ -66,6 +70,7 @@ void BulletBase::setBeHurtInfoValue() {
     currBeHurtInfo_.slowSpeedPre =
         slowDuration > 0 ? static_cast<float>(currTowerInfo_.delaySpeedPer) / 100.0f : 0.0f;
     currBeHurtInfo_.stopDuration = 0;
+    currBeHurtInfo_.source = currTowerInfo_.towerType;
 }
 
 void BulletBase::updateBulletInfo(const TowerInfo& info, MonsterBase* target) {
@@ -90,9 +95,8 @@ void BulletBase::doAnimation(float delayPerFrame, int loops) {
     if (!sprite_) {
         return;
     }
-    sprite_->runAction(engine::FrameAnimation::animate(
-        FrameNaming::animationFrameNames(currTowerInfo_.bulletImage, currTowerInfo_.bulletImageNum),
-        delayPerFrame, loops));
+    sprite_->runAction(levelAnimations().animate(
+        currTowerInfo_.bulletImage, currTowerInfo_.bulletImageNum, delayPerFrame, loops));
 }
 
 float BulletBase::flightTime(float distance) const {
@@ -209,10 +213,8 @@ void BulletBase::playHitOnce(float delayPerFrame, int loops) {
     placeOnTarget(hit);
     target_->addChild(hit);
     hit->runAction(engine::Sequence::create(
-        engine::FrameAnimation::animate(
-            FrameNaming::animationFrameNames(currTowerInfo_.bulletHitimage,
-                                             currTowerInfo_.bulletHitimageNum),
-            delayPerFrame, loops),
+        levelAnimations().animate(currTowerInfo_.bulletHitimage, currTowerInfo_.bulletHitimageNum,
+                                  delayPerFrame, loops),
         engine::CallFunc::create([hit] { hit->removeFromParentAndCleanup(true); })));
 }
 
@@ -238,10 +240,8 @@ void BulletBase::doVenomHitAnimation(float delayPerFrame, int loops) {
     cloud->stopAllActions();
     // An endless animation without frames would never let its frame end.
     if (currTowerInfo_.bulletHitimageNum >= 1) {
-        cloud->runAction(engine::FrameAnimation::animate(
-            FrameNaming::animationFrameNames(currTowerInfo_.bulletHitimage,
-                                             currTowerInfo_.bulletHitimageNum),
-            delayPerFrame, loops));
+        cloud->runAction(levelAnimations().animate(
+            currTowerInfo_.bulletHitimage, currTowerInfo_.bulletHitimageNum, delayPerFrame, loops));
     }
 }
 

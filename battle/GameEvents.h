@@ -111,4 +111,17 @@ struct TowerGuide {
     int step = 0;
 };
 
+// The next wave waits for the map to clear and may be called now for `bonus` gold; sent by the
+// spawner whenever either changes.
+struct NextWaveWaiting {
+    static constexpr const char* kName = "event_nextwave_waiting";
+    bool waiting = false;
+    int bonus = 0;
+};
+
+// The player calls the waiting wave now.
+struct CallNextWave {
+    static constexpr const char* kName = "event_nextwave_call";
+};
+
 }  // namespace GameEvents

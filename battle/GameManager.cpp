@@ -6,6 +6,7 @@
 #include "battle/LevelPathCodec.h"
 #include "battle/MapScroll.h"
 #include "engine/base/Director.h"
+#include "engine/core/Log.h"
 #include "storage/DBDataAccess.h"
 
 namespace {
@@ -69,6 +70,11 @@ void GameManager::setCurrLevelAllPath(float mapHeight) {
     monsterPathEndVec_ = {};
     monsterPathWarningVec_ = {};
     guideTowerRect_ = {};
+    if (const std::string refusal = gridCodec().refusal(); !refusal.empty()) {
+        engine::log("GameManager: level %d of page %d has no paths or spots: %s", currLevelNum_,
+                    currPageId_, refusal.c_str());
+        return;
+    }
     setCurrLevelPath(kMonsterPath1);
     setCurrLevelPath(kMonsterPath2);
     setCurrLevelPath(kTowerSpots);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/DamageTally.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/ObservedLink.h"
 #include "storage/LevelInfo.h"
@@ -66,6 +67,7 @@ public:
     void seedBattles(std::uint64_t seed) { battleRandom_.reseed(seed); }
     std::uint64_t getBattleSeed() const { return battleRandom_.getSeed(); }
     SeededRandom& getBattleRandom() { return battleRandom_; }
+    DamageTally& getDamageTally() { return damageTally_; }
 
     // An armed bomb waits for its touch; once dropped it explodes and is no longer aimed.
     bool getIsBombBeingAimed() const { return isInUseBomb_ && !isInUseBombAndTouch_; }
@@ -165,6 +167,7 @@ private:
     std::vector<engine::Vec2> monsterMovePosVec2_;
     std::vector<engine::Rect> towerRectVec_;
     SeededRandom battleRandom_{SeededRandom::freshSeed()};
+    DamageTally damageTally_;
     engine::ObservedLink<MapScroll> mapLayer_;
     engine::ObservedLink<LevelCounters> levelCounters_;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -48,9 +49,17 @@ int fittingCells(float length, float margin) {
 }  // namespace
 
 LevelPathCodec::LevelPathCodec(engine::Size mapSize)
-    : mapHeight_(mapSize.height),
-      rowCount_(fittingCells(mapSize.height, kGridTop)),
-      columnCount_(fittingCells(mapSize.width, kGridLeft)) {}
+    : mapHeight_(mapSize.height), rowCount_(0), columnCount_(0) {
+    if (mapSize.width > kMaxMapLength || mapSize.height > kMaxMapLength) {
+        char text[128];
+        std::snprintf(text, sizeof text, "a map of %g x %g points is beyond any map (at most %g)",
+                      mapSize.width, mapSize.height, kMaxMapLength);
+        refusal_ = text;
+        return;
+    }
+    rowCount_ = fittingCells(mapSize.height, kGridTop);
+    columnCount_ = fittingCells(mapSize.width, kGridLeft);
+}
 
 bool LevelPathCodec::isInsideGrid(GridCell cell) const {
     return cell.row >= 1 && cell.row <= rowCount_ && cell.column >= 1 &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +43,13 @@ public:
         std::optional<engine::Rect> guide;
     };
 
+    // No picture is this long: a longer side means a damaged level, whose geometry is refused.
+    static constexpr float kMaxMapLength = 1 << 20;
+
     explicit LevelPathCodec(engine::Size mapSize);
+
+    // Why the map has no grid at all; empty when its size is usable.
+    const std::string& refusal() const { return refusal_; }
 
     int getRowCount() const { return rowCount_; }
     int getColumnCount() const { return columnCount_; }
@@ -64,4 +71,5 @@ private:
     float mapHeight_;
     int rowCount_;
     int columnCount_;
+    std::string refusal_;
 };

@@ -137,6 +137,8 @@ void MonsterBase::doBeHurt(const BeHurtInfo& info) {
     if (stopDuration_ < info.stopDuration) {
         stopDuration_ = info.stopDuration;
     }
+    GameManager::getInstance()->getDamageTally().add(info.source,
+                                                     std::min(info.hurtHp, monsterHp_));
     int hpLeft = monsterHp_ - info.hurtHp;
     if (hpLeft < 1) {
         doDeadAction();

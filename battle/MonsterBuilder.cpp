@@ -1,5 +1,6 @@
 #include "battle/MonsterBuilder.h"
 
+#include "battle/EarlyCallBonus.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
@@ -42,7 +43,15 @@ bool MonsterBuilder::init() {
 void MonsterBuilder::onEnter() {
     Node::onEnter();
     isEndBuilder_ = false;
+    if (listeners_.empty()) {
+        listeners_.on(this, &MonsterBuilder::callNextWaveEvent);
+    }
     scheduleSpawnTick(kFirstSpawnDelay);
+}
+
+void MonsterBuilder::onExit() {
+    listeners_.removeAll();
+    Node::onExit();
 }
 
 void MonsterBuilder::scheduleSpawnTick(float delay) {
@@ -60,6 +69,11 @@ int MonsterBuilder::getPathTypeOf(const LevelMonster& entry) {
 }
 
 void MonsterBuilder::createMonsterUpdate(float dt) {
+    spawnTick(dt);
+    reportWaiting();
+}
+
+void MonsterBuilder::spawnTick(float dt) {
     if (GameManager::getInstance()->getIsInUseIce() || isStopBuilder_) {
         return;
     }
@@ -91,9 +105,13 @@ void MonsterBuilder::createMonsterUpdate(float dt) {
 
 void MonsterBuilder::waitForClearMap(float dt) {
     if (!MonsterManager::getInstance()->getMonsterVec().empty()) {
+        if (isNextWaveWaiting()) {
+            secondsWaited_ += dt;
+        }
         return;
     }
     if (waveTimer_ == 0) {
+        earlyCallOpen_ = false;
         announceWave();
     }
     waveTimer_ += dt;
@@ -116,6 +134,38 @@ void MonsterBuilder::beginWave(const LevelMonster& entry) {
     batchMonsterNum_ = 0;
     currBatchNum_ = entry.batchNum;
     batchMonsterPathType_ = getPathTypeOf(entry);
+    earlyCallOpen_ = true;
+    secondsWaited_ = 0;
+}
+
+int MonsterBuilder::callNextWaveEarly() {
+    if (!isNextWaveWaiting() || isStopBuilder_) {
+        return 0;
+    }
+    const int bonus = EarlyCallBonus::forWait(secondsWaited_);
+    earlyCallOpen_ = false;
+    announceWave();
+    waveTimer_ = kWaveTimerReady;
+    if (bonus > 0) {
+        GameEvents::send(GameEvents::MoneyChange{bonus});
+    }
+    reportWaiting();
+    return bonus;
+}
+
+void MonsterBuilder::callNextWaveEvent(const GameEvents::CallNextWave& /*event*/) {
+    callNextWaveEarly();
+}
+
+void MonsterBuilder::reportWaiting() {
+    const bool waiting = isNextWaveWaiting() && !isStopBuilder_;
+    const int bonus = waiting ? EarlyCallBonus::forWait(secondsWaited_) : 0;
+    if (waiting == reportedWaiting_ && bonus == reportedBonus_) {
+        return;
+    }
+    reportedWaiting_ = waiting;
+    reportedBonus_ = bonus;
+    GameEvents::send(GameEvents::NextWaveWaiting{waiting, bonus});
 }
 
 void MonsterBuilder::finishSpawning() {
@@ -237,6 +287,7 @@ void MonsterBuilder::skipBrokenEntry(const LevelMonster& entry, const char* reas
 
 void MonsterBuilder::reBuilderWithBatchNum(int batchNum) {
     isStopBuilder_ = true;
+    earlyCallOpen_ = false;
     currBatchNum_ = batchNum;
     waveTimer_ = 0;
     seqMonsterNum_ = 0;
@@ -255,4 +306,5 @@ void MonsterBuilder::reBuilderWithBatchNum(int batchNum) {
         isEndBuilder_ = false;
         scheduleSpawnTick(0);
     }
+    reportWaiting();
 }

@@ -1,15 +1,22 @@
 #pragma once
 
 #include "battle/MonsterMove.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "storage/LevelMonster.h"
 #include "storage/MonsterInfo.h"
 
+namespace GameEvents {
+struct CallNextWave;
+}  // namespace GameEvents
+
 // Turns the level's wave entries into monsters on a fixed clock: a tick every 1.5 s (the first
 // 4 s after it enters), one monster of each of an entry's two kinds per tick, one empty tick
 // between entries, and a clear map before each new wave, which is announced one tick before its
-// first monster. After the last entry it checks once a second whether the level is won.
+// first monster. After the last entry it checks once a second whether the level is won. A wave
+// that waits for the map to clear may be called at once (CallNextWave), for a bonus that falls
+// as it waits (EarlyCallBonus).
 class MonsterBuilder : public engine::Node {
 public:
     static constexpr float kSpawnInterval = 1.5f;
@@ -21,6 +28,7 @@ public:
     static MonsterBuilder* create();
     bool init() override;
     void onEnter() override;
+    void onExit() override;
 
     void createMonsterUpdate(float dt);
     void buildMonster(const LevelMonster& entry);
@@ -29,6 +37,15 @@ public:
     void checkGameIsEnd(float dt);
     // 1 or 2 for an entry on one path, 3 for one on both.
     static int getPathTypeOf(const LevelMonster& entry);
+
+    // A new wave has been reached and waits for the previous one's monsters to go.
+    bool isNextWaveWaiting() const { return earlyCallOpen_ && waveTimer_ == 0; }
+    // Battle seconds the waiting wave has waited so far, counted on the spawn ticks.
+    double getSecondsWaited() const { return secondsWaited_; }
+    // Starts the waiting wave now: it is announced, its first monster comes on the next spawn
+    // tick, and the bonus is paid. Answers the gold paid; 0 with nothing waiting.
+    int callNextWaveEarly();
+    void callNextWaveEvent(const GameEvents::CallNextWave& event);
 
     virtual int getCurrBatchNum() const { return currBatchNum_; }
     virtual void setCurrBatchNum(int batchNum) { currBatchNum_ = batchNum; }
@@ -65,6 +82,7 @@ private:
     static Kind secondKindOf(const LevelMonster& entry);
 
     void scheduleSpawnTick(float delay);
+    void spawnTick(float dt);
     void waitForClearMap(float dt);
     void announceWave() const;
     void beginWave(const LevelMonster& entry);
@@ -76,6 +94,8 @@ private:
     void spawnMonster(const MonsterInfo& record, const Kind& kind);
     void leaveEntry();
     void skipBrokenEntry(const LevelMonster& entry, const char* reason);
+    // Tells the HUD when the waiting state or the bonus changed.
+    void reportWaiting();
 
     int currBatchNum_ = 1;
     int seqMonsterNum_ = 0;
@@ -86,4 +106,9 @@ private:
     bool isStopBuilder_ = false;
     bool isEndBuilder_ = false;
     float waveTimer_ = 1.0f;
+    bool earlyCallOpen_ = false;
+    double secondsWaited_ = 0;
+    bool reportedWaiting_ = false;
+    int reportedBonus_ = -1;
+    engine::EventListenerGroup listeners_;
 };

@@ -11,11 +11,11 @@
 #include "battle/MonsterManager.h"
 #include "battle/TolvaSoundUtil.h"
 #include "battle/TowerKind.h"
+#include "battle/TowerManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/ScaleTo.h"
-#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -85,9 +85,8 @@ void TowerBase::createUpSprite() {
     marker->setPosition(0, towerHeight * 0.5f - markerHeight * 0.5f);
     addChild(marker, 1);
     upSprite_ = marker;
-    upSprite_->runAction(
-        engine::FrameAnimation::animate(FrameNaming::animationFrameNames("home_tower_up", 2),
-                                        kUpMarkerFrameDelay, engine::Animation::kLoopForever));
+    upSprite_->runAction(TowerManager::getInstance()->getAnimations().animate(
+        "home_tower_up", 2, kUpMarkerFrameDelay, engine::Animation::kLoopForever));
 }
 
 bool TowerBase::isThunder() const {
@@ -348,9 +347,8 @@ void TowerBase::doAnimation(float delayPerFrame) {
     if (!sprite_) {
         return;
     }
-    sprite_->runAction(engine::FrameAnimation::animate(
-        FrameNaming::animationFrameNames(currTowerInfo_.towerImage, currTowerInfo_.towerImageNum),
-        delayPerFrame, 1));
+    sprite_->runAction(TowerManager::getInstance()->getAnimations().animate(
+        currTowerInfo_.towerImage, currTowerInfo_.towerImageNum, delayPerFrame, 1));
 }
 
 void TowerBase::growToDrawnSize(float fromFactor, float seconds) {

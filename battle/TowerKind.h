@@ -12,6 +12,7 @@ public:
         kThunder = 2,
         kVenom = 3,
     };
+    static constexpr int kCount = 4;
 
     static bool isKnown(int towerType) { return towerType >= kArrow && towerType <= kVenom; }
     // The sound id played on each shot; 0 for an unknown kind, which stays silent.

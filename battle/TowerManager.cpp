@@ -33,6 +33,7 @@ void TowerManager::removeTower(TowerBase* tower) {
 void TowerManager::clearManager() {
     auto leaving = std::move(towers_);
     towers_.clear();
+    animations_.clear();
 }
 
 TowerBase* TowerManager::getTowerInSpot(const engine::Rect& spot) const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/LevelAnimations.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/ObservedLink.h"
 #include "engine/core/RefPtr.h"
@@ -25,6 +26,8 @@ public:
     TowerLayer* getTowerLayer() const { return towerLayer_.get(); }
     void setTowerLayer(TowerLayer* layer) { towerLayer_.set(layer); }
     void unlinkTowerLayer(const TowerLayer* layer) { towerLayer_.clearIf(layer); }
+    // The animations of the towers and their shots, until the manager is cleared.
+    LevelAnimations& getAnimations() { return animations_; }
 
     TowerManager();
     ~TowerManager();
@@ -34,4 +37,5 @@ public:
 private:
     std::vector<engine::RefPtr<TowerBase>> towers_;
     engine::ObservedLink<TowerLayer> towerLayer_;  // the layer unlinks itself when it goes
+    LevelAnimations animations_;
 };

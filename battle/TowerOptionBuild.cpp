@@ -3,8 +3,10 @@
 #include "battle/FrameNaming.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/InfoCard.h"
 #include "battle/TolvaSoundUtil.h"
 #include "battle/TowerBase.h"
+#include "battle/TowerCard.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerLayer.h"
 #include "battle/TowerManager.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "storage/TowerInfo.h"
+#include "util/TolvaCommentUtil.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ constexpr float kCloseMarkFrameDelay = 0.5f;
 constexpr float kBuildEffectFrameDelay = 0.2f;
 constexpr float kGrowFrom = 3 * 0.25f;
 constexpr float kGrowSeconds = 0.2f;
+// The card stands clear of the ring of buttons.
+constexpr float kCardClearance = 110;
 
 const char* buttonImageBase(int towerType) {
     switch (towerType) {
@@ -77,7 +82,71 @@ void TowerOptionBuild::createBuildMenu() {
     addChild(menuBg_);
     createCloseButton();
     createTowerMenu();
+    createPreview();
     doAnimation(kCloseMarkFrameDelay);
+}
+
+void TowerOptionBuild::createPreview() {
+    rangeCircle_ = engine::Sprite::createWithSpriteFrameName("home_tower_range.png");
+    rangeCircle_->setVisible(false);
+    addChild(rangeCircle_, -1);
+    card_ = InfoCard::create();
+    card_->setVisible(false);
+    addChild(card_, 1);
+}
+
+int TowerOptionBuild::kindToPreview() const {
+    if (!isMenuOpen()) {
+        return -1;
+    }
+    for (int towerType = 0; towerType < kKindCount; ++towerType) {
+        if (auto* button = getTowerButton(towerType); button && button->isSelected()) {
+            return towerType;
+        }
+    }
+    const auto& hover = engine::Director::getInstance().getHoverLocation();
+    if (!hover) {
+        return -1;
+    }
+    for (int towerType = 0; towerType < kKindCount; ++towerType) {
+        auto* button = getTowerButton(towerType);
+        if (!button) {
+            continue;
+        }
+        const engine::Vec2 corner = button->convertToWorldSpace({0, 0});
+        if (engine::Rect(corner, button->getContentSize()).containsPoint(*hover)) {
+            return towerType;
+        }
+    }
+    return -1;
+}
+
+void TowerOptionBuild::showPreview(int towerType) {
+    if (towerType == previewKind_) {
+        return;
+    }
+    previewKind_ = towerType;
+    const bool shown = towerType >= 0;
+    rangeCircle_->setVisible(shown);
+    card_->setVisible(shown);
+    if (!shown) {
+        return;
+    }
+    auto* game = GameManager::getInstance();
+    const TowerInfo info = game->getTowerInfo(towerType, 1);
+    const float width = rangeCircle_->getContentSize().width;
+    if (width > 0) {
+        rangeCircle_->setScale(static_cast<float>(info.fireRange) / (width * 0.5f));
+    }
+    const auto levelKinds =
+        TowerCard::kindsInWaves(game->getCurrLevelMonsterList(), game->getCurrMonsterList());
+    card_->setText(TowerCard::buildCardText(towerType, info,
+                                            TowerCard::unhittableKinds(towerType, levelKinds),
+                                            TolvaCommentUtil::getLanguageType()));
+    // Placed in screen points, then brought into this menu's own space.
+    const engine::Vec2 origin = convertToWorldSpace({0, 0});
+    card_->placeBeside(origin, kCardClearance, {{0, 0}, visibleSize_});
+    card_->setPosition(card_->getPosition() - origin);
 }
 
 void TowerOptionBuild::createCloseButton() {
@@ -152,6 +221,7 @@ void TowerOptionBuild::changeMenuStatus(float /*dt*/) {
         }
         setButtonLook(towerType, affordable ? Look::Enabled : Look::Disabled);
     }
+    showPreview(kindToPreview());
 }
 
 void TowerOptionBuild::setButtonLook(int towerType, Look look) {

@@ -6,6 +6,7 @@
 #include "battle/TowerOptionRegions.h"
 #include "engine/scene/Node.h"
 
+class InfoCard;
 namespace engine {
 class Menu;
 class MenuItemSprite;
@@ -13,7 +14,10 @@ class Sprite;
 }  // namespace engine
 
 // The ring menu on an empty building spot: one button per tower kind with its price, laid out
-// so that it stays on screen and clear of the HUD near the edges.
+// so that it stays on screen and clear of the HUD near the edges. The kind under the mouse
+// pointer, or the button held down on a touch screen (it builds when let go), shows its range
+// circle round the spot and a card of its figures, its part and the level's monsters it cannot
+// hit.
 class TowerOptionBuild : public engine::Node {
 public:
     static constexpr int kArrowButtonTag = 10;
@@ -52,6 +56,10 @@ public:
     engine::Sprite* getMenuBackground() const { return menuBg_; }
     engine::Menu* getButtonMenu() const { return buttonMenu_; }
     engine::MenuItemSprite* getTowerButton(int towerType) const;
+    // The kind whose card and circle show; -1 for none.
+    int getPreviewKind() const { return previewKind_; }
+    engine::Sprite* getRangeCircle() const { return rangeCircle_; }
+    InfoCard* getCard() const { return card_; }
 
     TowerOptionBuild() = default;
 
@@ -64,6 +72,10 @@ private:
     bool isVenomOpen() const;
     void setButtonLook(int towerType, Look look);
     void placeButton(int towerType, TowerOptionRegions::Factors factors);
+    void createPreview();
+    // The held button's kind, else the hovered one's, else -1.
+    int kindToPreview() const;
+    void showPreview(int towerType);
 
     engine::Sprite* menuBg_ = nullptr;     // a child
     engine::Sprite* closeMark_ = nullptr;  // a child of the background
@@ -72,4 +84,7 @@ private:
     TowerOptionRegions regions_;
     std::array<Look, kKindCount> looks_{};
     engine::Rect spot_;
+    int previewKind_ = -1;
+    engine::Sprite* rangeCircle_ = nullptr;  // a child
+    InfoCard* card_ = nullptr;               // a child
 };

@@ -1,7 +1,15 @@
 #include "battle/TowerOptionLayer.h"
 
+#include <algorithm>
+
+#include "battle/BombAimRing.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/ImmuneMarks.h"
+#include "battle/InfoCard.h"
+#include "battle/MonsterBase.h"
+#include "battle/MonsterCard.h"
+#include "battle/MonsterManager.h"
 #include "battle/TolvaSoundUtil.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerManager.h"
@@ -14,6 +22,7 @@
 #include "engine/base/EventListener.h"
 #include "engine/base/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "util/TolvaCommentUtil.h"
 
 namespace {
 
@@ -21,6 +30,9 @@ constexpr int kClickSound = 4;
 constexpr int kProhibitSound = 19;
 constexpr float kProhibitFadeIn = 0.1f;
 constexpr float kProhibitFadeOut = 1.0f;
+constexpr float kMonsterCardWidth = 240;
+constexpr float kMonsterCardClearance = 40;
+constexpr float kMonsterCardRefresh = 0.25f;
 
 enum GuideStep {
     kGuideOpenBuild = 1,
@@ -52,6 +64,15 @@ bool TowerOptionLayer::init() {
     upgradeMenu_ = TowerOptionUpgrade::create();
     upgradeMenu_->setVisible(false);
     addChild(upgradeMenu_);
+    immuneMarks_ = ImmuneMarks::create();
+    addChild(immuneMarks_);
+    bombAimRing_ = BombAimRing::create();
+    addChild(bombAimRing_);
+    monsterCard_ = InfoCard::create(kMonsterCardWidth);
+    monsterCard_->setVisible(false);
+    addChild(monsterCard_, 1);
+    schedule([this](float /*dt*/) { refreshMonsterCard(); }, kMonsterCardRefresh,
+             "refreshMonsterCard");
     registerNotifyEvent();
     touchListener();
     return true;
@@ -105,8 +126,54 @@ bool TowerOptionLayer::onTouchBegan(const engine::Vec2& location) {
     if (openSpotAt(point)) {
         return true;
     }
+    // Where nothing can be built, a monster under the touch is what the player meant.
+    if (MonsterBase* monster = monsterAt(point)) {
+        TolvaSoundUtil::playSound(kClickSound);
+        hideMenus();
+        showMonsterCard(monster);
+        return true;
+    }
     showProhibit(point);
     return true;
+}
+
+MonsterBase* TowerOptionLayer::monsterAt(const engine::Vec2& point) const {
+    for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+        if (!monster->getIsDead() && monster->getBoundingBox().containsPoint(point)) {
+            return monster.get();
+        }
+    }
+    return nullptr;
+}
+
+void TowerOptionLayer::showMonsterCard(MonsterBase* monster) {
+    cardMonster_ = monster;
+    monsterCard_->setVisible(true);
+    refreshMonsterCard();
+}
+
+void TowerOptionLayer::refreshMonsterCard() {
+    if (!cardMonster_) {
+        return;
+    }
+    const auto& listed = MonsterManager::getInstance()->getMonsterVec();
+    const bool present = std::find(listed.begin(), listed.end(), cardMonster_) != listed.end();
+    if (!present || cardMonster_->getIsDead()) {
+        hideMonsterCard();
+        return;
+    }
+    monsterCard_->setText(MonsterCard::textFor(*cardMonster_, TolvaCommentUtil::getLanguageType()));
+    // Placed in screen points beside the monster, then brought back onto the map.
+    const engine::Vec2 scroll = GameManager::getInstance()->getMapScrollOffset();
+    const engine::Size screen = engine::Director::getInstance().getVisibleSize();
+    monsterCard_->placeBeside(cardMonster_->getPosition() + scroll, kMonsterCardClearance,
+                              {{0, 0}, screen});
+    monsterCard_->setPosition(monsterCard_->getPosition() - scroll);
+}
+
+void TowerOptionLayer::hideMonsterCard() {
+    cardMonster_ = nullptr;
+    monsterCard_->setVisible(false);
 }
 
 TowerBase* TowerOptionLayer::towerAt(const engine::Vec2& point) const {
@@ -141,6 +208,7 @@ void TowerOptionLayer::openBuildMenu(const engine::Rect& spot) {
     buildMenu_->showBuildMenu();
     upgradeMenu_->setVisible(false);
     prohibit_->setVisible(false);
+    hideMonsterCard();
 }
 
 void TowerOptionLayer::openUpgradeMenu(TowerBase* tower) {
@@ -150,11 +218,13 @@ void TowerOptionLayer::openUpgradeMenu(TowerBase* tower) {
     upgradeMenu_->showUpgradeMenu();
     buildMenu_->setVisible(false);
     prohibit_->setVisible(false);
+    hideMonsterCard();
 }
 
 void TowerOptionLayer::hideMenus() {
     buildMenu_->setVisible(false);
     upgradeMenu_->setVisible(false);
+    hideMonsterCard();
 }
 
 void TowerOptionLayer::showProhibit(const engine::Vec2& point) {

@@ -3,8 +3,10 @@
 #include "battle/FrameNaming.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/InfoCard.h"
 #include "battle/TolvaSoundUtil.h"
 #include "battle/TowerBase.h"
+#include "battle/TowerCard.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerLayer.h"
 #include "battle/TowerManager.h"
@@ -32,6 +34,7 @@ constexpr float kRegrowSeconds = 0.2f;
 constexpr float kShrinkTo = 0.75f;
 constexpr float kShrinkSeconds = 0.1f;
 constexpr double kButtonReach = 0.44;
+constexpr float kCardClearance = 110;
 
 void sendMoneyChange(int money) {
     GameEvents::send(GameEvents::MoneyChange{money});
@@ -68,6 +71,9 @@ void TowerOptionUpgrade::createUpgradeMenu() {
     addChild(menuBg_);
     createCloseButton();
     createMenuButton();
+    card_ = InfoCard::create();
+    card_->setVisible(false);
+    addChild(card_, 1);
 }
 
 void TowerOptionUpgrade::createCloseButton() {
@@ -163,6 +169,25 @@ void TowerOptionUpgrade::hiddenOptionMenu() {
 void TowerOptionUpgrade::hiddenUpgradeMenu() {
     menuBg_->setVisible(false);
     rangeCircle_->setVisible(false);
+    card_->setVisible(false);
+}
+
+void TowerOptionUpgrade::showCard() {
+    if (!currTowerBase_) {
+        card_->setVisible(false);
+        return;
+    }
+    auto* game = GameManager::getInstance();
+    const TowerInfo current = currTowerBase_->getCurrTowerInfo();
+    const TowerInfo next = game->getTowerInfo(current.towerType, current.towerGrade + 1);
+    const TowerCard::Upgrade upgrade =
+        TowerCard::upgradeOf(current, next, game->getCurrLevelTowerGradeMax());
+    card_->setText(TowerCard::upgradeCardText(upgrade, TolvaCommentUtil::getLanguageType()));
+    // Placed in screen points, then brought into this menu's own space.
+    const engine::Vec2 origin = convertToWorldSpace({0, 0});
+    card_->placeBeside(origin, kCardClearance, {{0, 0}, visibleSize_});
+    card_->setPosition(card_->getPosition() - origin);
+    card_->setVisible(true);
 }
 
 void TowerOptionUpgrade::upgradeTower() {
@@ -281,6 +306,7 @@ void TowerOptionUpgrade::showUpgradeMenu() {
     setUpgradeMenuPos();
     setMoneyValue();
     changeTowerFireRang();
+    showCard();
 }
 
 bool TowerOptionUpgrade::isMenuOpen() const {

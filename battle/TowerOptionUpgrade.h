@@ -12,10 +12,12 @@ class Menu;
 class MenuItemSprite;
 class Sprite;
 }  // namespace engine
+class InfoCard;
 class TowerBase;
 
 // The ring menu on a tower: upgrade with its price, sell with its refund, and the tower's range
-// drawn as a circle.
+// drawn as a circle, beside a card of the grade (n of the top grade), the next grade's figures
+// against the current ones and the sale's refund.
 class TowerOptionUpgrade : public engine::Node {
 public:
     static constexpr int kUpgradeButtonTag = 14;
@@ -55,11 +57,13 @@ public:
     engine::MenuItemSprite* getSellButton() const;
     engine::Label* getUpgradePriceLabel() const { return upgradeLabel_; }
     engine::Label* getSellPriceLabel() const { return sellLabel_; }
+    InfoCard* getCard() const { return card_; }
 
     TowerOptionUpgrade() = default;
 
 private:
     void createCloseButton();
+    void showCard();
     void setUpgradeLook(const std::string& normal, const std::string& selected);
     void placeButton(engine::Node* button, engine::Node* label,
                      TowerOptionRegions::Factors factors);
@@ -72,6 +76,7 @@ private:
     engine::Menu* buttonMenu_ = nullptr;  // a child of the background
     engine::Label* upgradeLabel_ = nullptr;
     engine::Label* sellLabel_ = nullptr;
+    InfoCard* card_ = nullptr;  // a child
     TowerOptionRegions regions_;
     std::string upgradeLook_;
 };

@@ -87,6 +87,12 @@ void HttpClientData::requestData(const std::string& tag, bool immediate, const s
     send(tag, url, immediate);
 }
 
+// A new installation has no time stamp yet: it has exactly the shipped content, and says so with
+// the name its database carries, so that a server holding that content sends nothing again.
+std::string HttpClientData::orShippedContent(const std::string& stamp) {
+    return stamp.empty() ? DBDataAccess::getInstance()->getShippedContentToken() : stamp;
+}
+
 std::string HttpClientData::composeUrl(const std::string& tag, const std::string& extra) const {
     std::string url;
     if (tag == kTagAdList) {
@@ -105,12 +111,14 @@ std::string HttpClientData::composeUrl(const std::string& tag, const std::string
               "&scorenum=0&topbypoint=1";
     } else if (tag == kTagTFBaseData) {
         url = endpoints_.tfBaseData + "&updatetime=" +
-              TolvaCommentUtil::UrlEncode(UserDefaultUtil::getTFBaseDataRequestTime());
+              TolvaCommentUtil::UrlEncode(
+                  orShippedContent(UserDefaultUtil::getTFBaseDataRequestTime()));
     } else if (tag == kTagTFLevelMonster || tag == kTagTFLevelMonsterCount) {
         const bool count = tag == kTagTFLevelMonsterCount;
-        const std::string since = count || waveCursor_.empty()
-                                      ? UserDefaultUtil::getTFLevelMonterRequestTime()
-                                      : waveCursor_;
+        const std::string since =
+            count || waveCursor_.empty()
+                ? orShippedContent(UserDefaultUtil::getTFLevelMonterRequestTime())
+                : waveCursor_;
         url = endpoints_.tfLevelMonster + "&page=" + number(wavePage_) +
               "&updatetime=" + TolvaCommentUtil::UrlEncode(since) +
               (count ? "&onlygetcount=1" : "&onlygetcount=0");

@@ -102,6 +102,7 @@ private:
     void endWaveDownload(WaveDownloadOutcome outcome);
     void tellDelegate(const std::string& tag);
     bool retryWavePageLater(const engine::HttpResponse& response);
+    static std::string orShippedContent(const std::string& stamp);
     // Logs an answer that stored nothing (unreadable, empty, or refused by the store).
     void noteStored(const std::string& tag, bool stored);
     int wavePageCap() const;

@@ -19,6 +19,7 @@
 #include "storage/UserDefaultUtil.h"
 #include "ui/MessageBoxUtil.h"
 #include "ui/SettingLayer.h"
+#include "ui/SuccessLayer.h"
 #include "util/LanguageText.h"
 #include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
@@ -36,6 +37,10 @@ constexpr engine::Color3B kDimmed{100, 100, 100};
 constexpr engine::Color3B kWaveTextColor{90, 61, 29};
 constexpr float kTitleFontSize = 40;
 constexpr float kWaveFontSize = 24;
+// The star rule stands out on the card by a dark outline, and no wider than this share of it.
+constexpr engine::Color3B kStarRuleColor{70, 45, 20};
+constexpr engine::Color4B kStarRuleOutline{70, 45, 20, 255};
+constexpr float kStarRuleWidthShare = 0.84f;
 constexpr float kGemFontSize = 24;
 constexpr float kMaxCardHeightShare = 0.7f;
 constexpr float kSmallMapScale = 1.715f;
@@ -104,6 +109,13 @@ std::string GameLevel::levelTitle(int levelNum) {
 
 std::string GameLevel::waveCountText(int waves) {
     return LanguageText::pick(ScreenTexts::kLevelWaves, {std::to_string(waves)});
+}
+
+std::string GameLevel::starRuleText() {
+    return LanguageText::pick(ScreenTexts::kStarRule,
+                              {std::to_string(SuccessLayer::lifePercentFor(3)),
+                               std::to_string(SuccessLayer::lifePercentFor(2)),
+                               std::to_string(SuccessLayer::lifePercentFor(1))});
 }
 
 void GameLevel::initParmas() {
@@ -203,6 +215,18 @@ engine::Node* GameLevel::createLevelCard(int index, float& pageScale) {
     card->addChild(waves);
 
     addCardStars(card, buttonAt, buttonSize.height, shownStars(level.pageId, level.levelNum));
+
+    // In the band between the title and the map, narrowed to the card if need be.
+    auto* starRule = centredLabel(starRuleText(), kWaveFontSize);
+    starRule->setColor(kStarRuleColor);
+    starRule->enableOutline(kStarRuleOutline, 1);
+    const float ruleWidth = starRule->getContentSize().width;
+    const float roomWidth = kStarRuleWidthShare * buttonSize.width;
+    if (ruleWidth > roomWidth) {
+        starRule->setScale(roomWidth / ruleWidth);
+    }
+    starRule->setPosition(buttonAt.x, buttonAt.y + 0.322f * buttonSize.height);
+    card->addChild(starRule);
 
     if (checkIsLock(level)) {
         auto* lock = frameSprite(kLockFrame);

@@ -66,6 +66,8 @@ public:
     static std::string unlockMessage();
     static std::string levelTitle(int levelNum);
     static std::string waveCountText(int waves);
+    // How the stars below it are earned, from the victory screen's own steps.
+    static std::string starRuleText();
 
     const LevelList& getLevelInfoList() const { return levelInfoList_; }
     int getCurrLevelIndex() const { return currLevelIndex_; }

@@ -31,6 +31,11 @@ main() {
   }
   trap stop_all EXIT
 
+  # A fresh clone has neither clang nor a build folder yet.
+  scripts/install-deps.sh
+  mkdir -p "$build"
+  configure_log=$build/configure.log
+
   launcher=()
   if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -39,7 +44,7 @@ main() {
     -DHEARTHWARD_WERROR=OFF -DHEARTHWARD_SANITIZE=ON -DHEARTHWARD_BENCHMARKS=OFF \
     -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
     "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fsanitize-ignorelist=$PWD/tests/fuzz/sanitizer-ignorelist.txt" \
-    "${launcher[@]}" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+    "${launcher[@]}" >"$configure_log" 2>&1 || { cat "$configure_log"; exit 1; }
   if ! grep -q '^HEARTHWARD_HAS_LIBFUZZER:INTERNAL=1' "$build/CMakeCache.txt"; then
     echo "fuzz: clang cannot build with -fsanitize=fuzzer; run scripts/install-deps.sh" >&2
     exit 1
@@ -57,7 +62,7 @@ main() {
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export HEARTHWARD_FUZZ_SCRATCH=$scratch
-  mkdir -p "$findings"
+  mkdir -p "$findings" "$build/logs"
 
   run_target() {
     local name=$1

@@ -215,7 +215,17 @@ std::string ApiService::requestTime(std::int64_t revision) {
 }
 
 std::int64_t ApiService::sinceRevision(const QueryParams& params) {
-    return SyncToken::revisionIn(params.text("updatetime", kTokenBytes), store_.storeId());
+    return knownRevision(
+        SyncToken::parse(params.text("updatetime", kTokenBytes), store_.storeId()));
+}
+
+// A content name is up to date with this store only while the store holds exactly that content.
+std::int64_t ApiService::knownRevision(const SyncToken::Parsed& token) {
+    if (!token.content) {
+        return token.revision;
+    }
+    const ContentStamp stamp = store_.contentStamp();
+    return stamp.token == *token.content ? stamp.revision : 0;
 }
 
 std::string ApiService::health() {
@@ -414,8 +424,9 @@ std::string ApiService::baseData(const QueryParams& params) {
 
 std::string ApiService::waves(const QueryParams& params) {
     checkApp(params, "name", "vernum");
-    const SyncToken::Parsed since =
+    SyncToken::Parsed since =
         SyncToken::parse(params.text("updatetime", kTokenBytes), store_.storeId());
+    since.revision = knownRevision(since);
     const bool onlyCount = params.integerOr("onlygetcount", 0, 1, 0) == 1;
     const std::int64_t page = params.integer("page", 1, 10000000);
     // Any page length beyond the largest is served as the largest.

@@ -6,6 +6,7 @@
 
 #include "server/QueryParams.h"
 #include "server/Store.h"
+#include "server/SyncToken.h"
 
 namespace server {
 
@@ -45,6 +46,7 @@ private:
     std::string health();
     std::string requestTime(std::int64_t revision);
     std::int64_t sinceRevision(const QueryParams& params);
+    std::int64_t knownRevision(const SyncToken::Parsed& token);
 
     Store& store_;
 };

@@ -17,6 +17,7 @@
 #include "server/ApiServer.h"
 #include "server/ClientAddress.h"
 #include "server/ClientSettings.h"
+#include "server/ContentDigest.h"
 #include "server/ContentLoader.h"
 #include "server/StoreError.h"
 #include "server/StoreLocation.h"
@@ -99,6 +100,8 @@ std::string ServerCommands::usage() {
            "  config appitems FILE  set the app items (a JSON array, as the game reads them)\n"
            "  config adverts FILE   set the adverts (a JSON array, as the game reads them)\n"
            "  config show           print the settings\n"
+           "  digest PATH           print the name of a content set (as import reads it), the\n"
+           "                        one a game database carries for the content it ships\n"
            "\n"
            "Options for every command:\n"
            "  --database URL        postgresql://HOST:PORT/DB (credentials from PGPASSFILE or\n"
@@ -175,6 +178,9 @@ int ServerCommands::run(const std::vector<std::string>& args) {
         }
         if (command == "config") {
             return config(common, rest);
+        }
+        if (command == "digest") {
+            return digest(rest);
         }
         throw UsageError("unknown command " + command);
     } catch (const UsageError& error) {
@@ -294,6 +300,14 @@ int ServerCommands::import(const Common& common, const std::vector<std::string>&
         out_ << "committed revision " << result.revision << ": " << result.changedRows
              << " rows new or changed, " << result.removedRows << " removed" << std::endl;
     }
+    return 0;
+}
+
+int ServerCommands::digest(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        throw UsageError("digest takes one content path");
+    }
+    out_ << ContentDigest::tokenOf(ContentLoader::fromPath(args[0])) << std::endl;
     return 0;
 }
 

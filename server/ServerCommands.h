@@ -22,6 +22,7 @@ private:
     int serve(const Common& common, const std::vector<std::string>& args);
     int import(const Common& common, const std::vector<std::string>& args);
     int config(const Common& common, const std::vector<std::string>& args);
+    int digest(const std::vector<std::string>& args);
     int usageError(const std::string& message);
 
     std::ostream& out_;

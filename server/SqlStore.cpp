@@ -6,6 +6,7 @@
 
 #include "engine/core/Utf8.h"
 #include "server/ContentDiff.h"
+#include "server/ContentDigest.h"
 #include "server/SqlTransaction.h"
 #include "server/StoreError.h"
 
@@ -373,6 +374,30 @@ BaseDataDelta SqlStore::baseDataSince(std::int64_t since) {
         transaction.commit();
         return delta;
     });
+}
+
+ContentStamp SqlStore::contentStamp() {
+    const std::int64_t current = revision();
+    std::lock_guard<std::mutex> lock(stampMutex_);
+    if (stamp_ && stamp_->revision == current) {
+        return *stamp_;
+    }
+    stamp_ = pool_.with([this](SqlConnection& db) {
+        SqlTransaction transaction(db, dialect_.beginRead);
+        ContentStamp stamp;
+        stamp.revision = currentRevision(db, "");
+        ContentSet content;
+        for (const ContentTable& table : ContentTable::all()) {
+            for (const SqlRow& row :
+                 db.query("SELECT " + table.columnList() + " FROM " + table.name(), {})) {
+                content.put(table, row);
+            }
+        }
+        stamp.token = ContentDigest::tokenOf(content);
+        transaction.commit();
+        return stamp;
+    });
+    return *stamp_;
 }
 
 WaveCount SqlStore::waveCountSince(std::int64_t since) {

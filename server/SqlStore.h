@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "server/ConnectionPool.h"
@@ -28,6 +29,7 @@ public:
     std::int64_t revision() override;
     ImportResult importContent(const ContentSet& content, const ImportProgress& progress) override;
     BaseDataDelta baseDataSince(std::int64_t revision) override;
+    ContentStamp contentStamp() override;
     WaveCount waveCountSince(std::int64_t since) override;
     WavePage wavesAfter(const SyncToken::WaveCursor& cursor, std::int64_t limit) override;
     WavePage wavesSince(std::int64_t since, std::int64_t offset, std::int64_t limit) override;
@@ -61,6 +63,9 @@ private:
     std::unique_ptr<GroupCommitter> reports_;
     std::mutex storeIdMutex_;
     std::string storeId_;
+    // Named once per revision: naming reads every content row.
+    std::mutex stampMutex_;
+    std::optional<ContentStamp> stamp_;
 };
 
 }  // namespace server

@@ -27,6 +27,9 @@ public:
     virtual ImportResult importContent(const ContentSet& content,
                                        const ImportProgress& progress) = 0;
 
+    // The name of the content held now, with the revision it is of.
+    virtual ContentStamp contentStamp() = 0;
+
     // Reads take the revision a client last saw; one ahead of the store reads as 0.
     virtual BaseDataDelta baseDataSince(std::int64_t revision) = 0;
     // A wave download: the rows changed after `since` as they were at one revision, each row

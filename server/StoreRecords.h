@@ -36,6 +36,12 @@ struct WavePage {
     std::int64_t lastId = 0;
 };
 
+// The name of the content a store holds at a revision (see ContentDigest).
+struct ContentStamp {
+    std::int64_t revision = 0;
+    std::string token;
+};
+
 struct WaveCount {
     std::int64_t revision = 0;
     std::int64_t total = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "server/ContentDigest.h"
 #include "server/RequestError.h"
 
 namespace server {
@@ -82,6 +83,11 @@ std::string SyncToken::format(const std::string& storeId, const WaveCursor& curs
 SyncToken::Parsed SyncToken::parse(const std::string& token, const std::string& storeId) {
     if (token.empty()) {
         return {};
+    }
+    if (ContentDigest::isToken(token)) {
+        Parsed named;
+        named.content = token;
+        return named;
     }
     const auto dash = token.find('-');
     if (dash == std::string::npos || !isStoreIdText(token.substr(0, dash))) {

@@ -191,6 +191,23 @@ int DBDataAccess::getMaxLevelNum(int pageId) {
     return max == rows.front().end() ? kMaxLevelWithoutLevels : NumberText::toInt(max->second);
 }
 
+std::string DBDataAccess::getShippedContentToken() {
+    DBUtil& db = *DBUtil::getInstance();
+    // A working copy made before shipped databases carried a stamp has no such table: asked
+    // first, so that its absence is no logged failure.
+    if (db.searchData("select name from sqlite_master where type='table' and "
+                      "name='content_stamp'")
+            .empty()) {
+        return {};
+    }
+    const DBRowSet rows = db.searchData("select token from content_stamp limit 1");
+    if (rows.empty()) {
+        return {};
+    }
+    const auto token = rows.front().find("token");
+    return token == rows.front().end() ? std::string() : token->second;
+}
+
 TowerList DBDataAccess::getTowerList(int towerType) {
     return readAll(towerColumns(), " from t_tf_tower where  status=1  and tower_type= " +
                                        number(towerType) + " order by tower_grade ");

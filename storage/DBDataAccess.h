@@ -26,6 +26,9 @@ public:
     LevelInfo getLevelInfo(int pageId, int levelNum);
     // 50 when the page has no level in use.
     int getMaxLevelNum(int pageId);
+    // The server's name for the content the game shipped with (its database's stamp), or
+    // empty when the working copy carries none.
+    std::string getShippedContentToken();
     TowerList getTowerList(int towerType);
     MonsterList getMonsterList();
     LevelMonsterList getLevelMonsterList(int pageId, int levelNum);

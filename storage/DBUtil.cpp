@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -24,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDatabaseName = "game.db";
+constexpr const char* kVersionQuery = "select versionnum from db_version  where name='database'";
 constexpr const char* kNewCopySuffix = ".new";
-constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 constexpr const char* kDamagedSuffix = ".damaged-";
 constexpr const char* kGameTables[] = {"db_version",
                                        "t_tf_page",
@@ -107,18 +108,14 @@ bool sameFile(const std::string& a, const std::string& b) {
     return fs::equivalent(a, b, error);
 }
 
-bool removeStaleJournals(const std::string& working) {
-    bool allGone = true;
-    for (const char* suffix : kJournalSuffixes) {
-        const std::string journal = working + suffix;
-        std::error_code error;
-        fs::remove(journal, error);
-        if (fs::exists(journal, error)) {
-            logFailure(kCopyFailed, error.value(), ("cannot remove " + journal).c_str());
-            allGone = false;
-        }
-    }
-    return allGone;
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void logBusy(const std::string& working) {
+    engine::log("DBUtil: %s is busy with another program; the working copy is kept as it is",
+                working.c_str());
 }
 
 }  // namespace
@@ -141,49 +138,73 @@ auto DBUtil::withOwnConnection(Work work) {
 }
 
 void DBUtil::initDB() {
-    if (needsShippedCopy()) {
+    const WorkingCopy state = checkWorkingCopy();
+    if (state == WorkingCopy::Busy) {
+        // The default item can be seeded at the next launch; waiting on every statement here
+        // would only hold the game up.
+        logBusy(workingCopyPath());
+        return;
+    }
+    if (state != WorkingCopy::Usable) {
         // A failed copy has logged why; the game goes on with the working copy it has.
         [[maybe_unused]] const bool copied = copyDBFile();
     }
     DBDataAccess::getInstance()->initItemData();
 }
 
-bool DBUtil::needsShippedCopy() {
+DBUtil::WorkingCopy DBUtil::checkWorkingCopy() {
     if (!isFileAt(workingCopyPath())) {
-        return true;
+        return WorkingCopy::Missing;
     }
-    const std::string stored = getDBVersion();
+    // A busy copy is neither missing a version nor damaged: it is somebody else's turn.
+    std::string stored;
+    const int read = withOwnConnection([&] {
+        DBRowSet rows;
+        const int code = query(kVersionQuery, searchDataCallback, &rows);
+        if (!rows.empty() && rows.front().count("versionnum") != 0) {
+            stored = rows.front().at("versionnum");
+        }
+        return code;
+    });
+    if (isBusy(read)) {
+        return WorkingCopy::Busy;
+    }
     if (stored.empty() || DottedVersion::isOlder(stored, DB_VERSION)) {
-        return true;
+        return WorkingCopy::Outdated;
     }
     // A readable version row says nothing about the pages of the other tables.
-    if (isWorkingCopyHealthy()) {
-        return false;
+    const WorkingCopy health = checkHealth();
+    if (health == WorkingCopy::Damaged) {
+        setAsideDamagedCopy();
     }
-    setAsideDamagedCopy();
-    return true;
+    return health;
 }
 
-bool DBUtil::isWorkingCopyHealthy() {
+DBUtil::WorkingCopy DBUtil::checkHealth() {
     return withOwnConnection([&] {
         std::vector<std::string> verdict;
         // Not quick_check: it passes an index whose entries no longer match its table, through
         // which lookups silently miss rows. The shipped file is small enough for the full check.
-        if (execute("pragma integrity_check", kDamaged, collectFirstColumns, &verdict) !=
-            SQLITE_OK) {
-            return false;
+        const int checked = query("pragma integrity_check", collectFirstColumns, &verdict);
+        if (isBusy(checked)) {
+            return WorkingCopy::Busy;
         }
-        if (verdict != std::vector<std::string>{"ok"}) {
-            logFailure(kDamaged, SQLITE_CORRUPT, verdict.empty() ? "" : verdict.front().c_str());
-            return false;
+        if (checked != SQLITE_OK || verdict != std::vector<std::string>{"ok"}) {
+            logFailure(kDamaged, checked == SQLITE_OK ? SQLITE_CORRUPT : checked,
+                       verdict.empty() ? sqlite3_errmsg(db_) : verdict.front().c_str());
+            return WorkingCopy::Damaged;
         }
         for (const char* table : kGameTables) {
-            if (execute(std::string("select * from ") + table + " limit 1", kDamaged) !=
-                SQLITE_OK) {
-                return false;
+            const int read = query(std::string("select * from ") + table + " limit 1");
+            if (isBusy(read)) {
+                return WorkingCopy::Busy;
+            }
+            if (read != SQLITE_OK) {
+                logFailure(kDamaged, read, sqlite3_errmsg(db_));
+                return WorkingCopy::Damaged;
             }
         }
-        return true;
+        return WorkingCopy::Usable;
     });
 }
 
@@ -203,7 +224,7 @@ void DBUtil::setAsideDamagedCopy() {
 }
 
 std::string DBUtil::getDBVersion() {
-    const DBRowSet rows = searchData("select versionnum from db_version  where name='database'");
+    const DBRowSet rows = searchData(kVersionQuery);
     if (rows.empty()) {
         return {};
     }
@@ -248,8 +269,11 @@ bool DBUtil::installShippedCopy(const std::string& shipped, const std::string& w
         files.removeFile(fresh);
         return false;
     }
-    // A journal left beside the old copy would be played back into the new one.
-    if (!removeStaleJournals(working)) {
+    // Held until the new copy is in place: nobody writes the old one meanwhile, and a journal
+    // an earlier crash left beside it has been played back by SQLite itself.
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(nullptr, sqlite3_close);
+    if (isBusy(lockForReplacement(working, guard))) {
+        logBusy(working);
         files.removeFile(fresh);
         return false;
     }
@@ -272,6 +296,19 @@ bool DBUtil::installShippedCopy(const std::string& shipped, const std::string& w
     return true;
 }
 
+int DBUtil::lockForReplacement(const std::string& working,
+                               std::unique_ptr<sqlite3, int (*)(sqlite3*)>& guard) const {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(working.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    guard.reset(db);
+    if (opened != SQLITE_OK) {
+        return SQLITE_OK;  // no database there that anybody could be writing
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs_);
+    const int locked = sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr);
+    return isBusy(locked) ? locked : SQLITE_OK;
+}
+
 void DBUtil::openDBWithName(const std::string& name) {
     // A handle left open would otherwise be lost together with its locks.
     closeDB();
@@ -279,7 +316,9 @@ void DBUtil::openDBWithName(const std::string& name) {
     const int result = sqlite3_open(path.c_str(), &db_);
     if (result != SQLITE_OK) {
         logFailure(kOpenFailed, result, nullptr);
+        return;
     }
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
 }
 
 void DBUtil::closeDB() {
@@ -309,6 +348,13 @@ int DBUtil::execute(const std::string& sql, const char* failedAction, RowCallbac
         sqlite3_free(reason);
     }
     return result;
+}
+
+int DBUtil::query(const std::string& sql, RowCallback callback, void* rows) {
+    if (db_ == nullptr) {
+        return SQLITE_MISUSE;
+    }
+    return sqlite3_exec(db_, sql.c_str(), callback, rows, nullptr);
 }
 
 DBRowSet DBUtil::searchData(const std::string& sql) {

@@ -19,8 +19,8 @@ void BattleOutcome::relive() {
     }
 }
 
-bool BattleOutcome::win(int lifeLeft) {
-    if (state_ != State::Playing || lifeLeft < 1) {
+bool BattleOutcome::win() {
+    if (state_ != State::Playing) {
         return false;
     }
     state_ = State::Won;

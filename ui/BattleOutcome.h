@@ -1,7 +1,7 @@
 #pragma once
 
 // How a battle ends. It is played until the base's life runs out, which offers the one revive of
-// the battle, or loses it once the revive was used; a clear map wins it while the base stands.
+// the battle, or loses it once the revive was used; a clear map wins it while it is played.
 // A decided battle stays decided, and only a won battle can go on to finish its page (once).
 class BattleOutcome {
 public:
@@ -17,8 +17,9 @@ public:
     // The revive happened: the battle goes on if the revive was on offer.
     void relive();
     // Every wave spawned and no monster left; false, and nothing changes, unless the battle is
-    // being played and the base still has life.
-    bool win(int lifeLeft);
+    // being played. Life that ran out has already left play, so a level that never had any life
+    // is won like any other.
+    bool win();
     // The player closed the revive offer; false once the battle is decided.
     bool giveUp();
     // The page's last level was won and the next level asked for; false unless won, and after

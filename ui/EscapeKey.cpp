@@ -7,6 +7,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "ui/ExchangeLayer.h"
+#include "ui/MessageBoxUtil.h"
 #include "ui/ModalScreenLayer.h"
 #include "ui/PauseLayer.h"
 #include "ui/PopWinLayer.h"
@@ -15,6 +16,21 @@
 namespace {
 
 enum class Answer { NotAScreen, Closed, Blocks };
+
+// Back means "no": it presses a cancel button, or the one button of a notice, which only closes
+// it. A single button that does something (a download, a link, a grant) waits to be pressed.
+Answer answerAsBack(PopWinLayer& popup) {
+    engine::MenuItemSprite* cancel = popup.getCancelButton();
+    if (cancel && cancel->isVisible()) {
+        popup.toCancel(nullptr);
+        return Answer::Closed;
+    }
+    if (popup.getPopWinInfo().popType == MessageBoxUtil::kMessageBoxType) {
+        popup.toOK(nullptr);
+        return Answer::Closed;
+    }
+    return Answer::Blocks;
+}
 
 Answer closeAsBack(engine::Node* node) {
     if (auto* pause = dynamic_cast<PauseLayer*>(node)) {
@@ -30,14 +46,7 @@ Answer closeAsBack(engine::Node* node) {
         return Answer::Closed;
     }
     if (auto* popup = dynamic_cast<PopWinLayer*>(node)) {
-        // A box with only its confirm button closes by that one.
-        engine::MenuItemSprite* cancel = popup->getCancelButton();
-        if (cancel && cancel->isVisible()) {
-            popup->toCancel(nullptr);
-        } else {
-            popup->toOK(nullptr);
-        }
-        return Answer::Closed;
+        return answerAsBack(*popup);
     }
     if (dynamic_cast<ModalScreenLayer*>(node)) {
         return Answer::Blocks;

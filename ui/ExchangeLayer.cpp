@@ -196,10 +196,8 @@ void ExchangeLayer::startVideo(VideoReward reward) {
 }
 
 void ExchangeLayer::toClose(engine::Ref* /*sender*/) {
-    // Leaving would forfeit what the running video is paying for.
-    if (video_.isPending()) {
-        return;
-    }
+    // A video that never reports must not keep the player here: leaving forfeits it.
+    video_.withdraw();
     TolvaSoundUtil::playSound(kClickSound);
     close();
 }

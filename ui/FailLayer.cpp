@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "ui/BattleSummaryCard.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {
@@ -61,6 +62,7 @@ void FailLayer::menuCreate() {
     selectLevelButton_->setPosition(
         offset(middle, -0.6, selectLevelButton_->getContentSize().width), buttonY);
     createLabels();
+    summaryCard_ = BattleSummaryCard::addUnder(*this, *panel_);
 }
 
 void FailLayer::createLabels() {

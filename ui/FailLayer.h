@@ -7,6 +7,7 @@ class Label;
 class MenuItemSprite;
 class Ref;
 }  // namespace engine
+class InfoCard;
 
 // The defeat screen: the level and the waves survived, and the way back into the level or out
 // to level selection. The battle stands still under it.
@@ -29,6 +30,7 @@ public:
     void onExit() override;
 
     engine::Sprite* getPanel() const { return panel_; }
+    InfoCard* getSummaryCard() const { return summaryCard_; }
     engine::Label* getWaveLabel() const { return waveLabel_; }
     engine::Label* getLevelLabel() const { return levelLabel_; }
     engine::MenuItemSprite* getAgainButton() const { return againButton_; }
@@ -40,6 +42,7 @@ private:
     void createLabels();
 
     engine::Sprite* panel_ = nullptr;                      // a child
+    InfoCard* summaryCard_ = nullptr;                      // a child
     engine::Label* waveLabel_ = nullptr;                   // a child
     engine::Label* levelLabel_ = nullptr;                  // a child
     engine::MenuItemSprite* againButton_ = nullptr;        // in the menu

@@ -16,6 +16,8 @@
 #include "net/ServerReports.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/BattleScreens.h"
+#include "ui/EarlyCallButton.h"
+#include "ui/NextWavePanel.h"
 #include "ui/PromotionScreens.h"
 #include "util/TolvaCommentUtil.h"
 
@@ -28,6 +30,7 @@ constexpr float kCountFontSize = 30;
 // Two-digit counts need the smaller size to fit on the badge.
 constexpr float kLongCountFontSize = 24;
 constexpr float kBadgeScale = 0.8f;
+constexpr float kCallButtonGap = 36;
 
 float scaled(double base, double factor, double size) {
     return static_cast<float>(base + factor * size);
@@ -71,8 +74,40 @@ bool HomeControllerLayer::init() {
     setIsHaveUseRelive(false);
     createBgSprite();
     createMenu();
+    createPlanningAids();
+    tally_.startClock(engine::Director::getInstance().getElapsedTime());
     registerNotifyEvent();
     return true;
+}
+
+void HomeControllerLayer::createPlanningAids() {
+    // Just left of the wave count's bar, where no other button stands.
+    earlyCallButton_ = EarlyCallButton::create();
+    earlyCallButton_->setPosition(batchBar_->getBoundingBox().getMinX() - kCallButtonGap,
+                                  batchBar_->getPositionY());
+    addChild(earlyCallButton_);
+    nextWavePanel_ = NextWavePanel::create();
+    nextWavePanel_->setPosition(visibleSize_.width - 6, visibleSize_.height - 70);
+    addChild(nextWavePanel_);
+}
+
+BattleTally HomeControllerLayer::getBattleTally() const {
+    BattleTally tally = tally_;
+    if (!tallyStopped_) {
+        tally.stopClock(engine::Director::getInstance().getElapsedTime());
+    }
+    return tally;
+}
+
+void HomeControllerLayer::stopTallyClock() {
+    if (!tallyStopped_) {
+        tally_.stopClock(engine::Director::getInstance().getElapsedTime());
+        tallyStopped_ = true;
+    }
+}
+
+void HomeControllerLayer::monsterDeadEvent(const GameEvents::MonsterDead& /*event*/) {
+    tally_.countKill();
 }
 
 void HomeControllerLayer::createBgSprite() {
@@ -80,6 +115,7 @@ void HomeControllerLayer::createBgSprite() {
     lifeLabel_ = addBarValue("home_life.png", leftTop, -0.6, kValueFontSize, 0.05);
     moneyLabel_ = addBarValue("home_gold.png", leftTop, 0.5, kValueFontSize, 0.05);
     engine::Sprite* rightTop = addBar("home_bar_righttop.png", true, true);
+    batchBar_ = rightTop;
     batchLabel_ = addBarValue("home_batch.png", rightTop, -0.6, kBatchFontSize, 0);
     addBar("home_bar_leftbottom.png", false, false);
     updateValueUI();
@@ -182,6 +218,7 @@ void HomeControllerLayer::registerNotifyEvent() {
     listeners_.on(this, &HomeControllerLayer::lifeChangeEvent);
     listeners_.on(this, &HomeControllerLayer::skillNumChangeEvent);
     listeners_.on(this, &HomeControllerLayer::gameStatusChangeEvent);
+    listeners_.on(this, &HomeControllerLayer::monsterDeadEvent);
 }
 
 void HomeControllerLayer::unRegisterNotifyEvent() {
@@ -200,6 +237,7 @@ void HomeControllerLayer::unlinkFromGame() {
 }
 
 void HomeControllerLayer::moneyChangeEvent(const GameEvents::MoneyChange& event) {
+    tally_.countGold(event.money);
     setMoneyNum(event.money);
 }
 
@@ -224,6 +262,8 @@ void HomeControllerLayer::lifeChangeEvent(const GameEvents::LifeChange& event) {
 void HomeControllerLayer::setLifeNum(int lost) {
     // A monster's data may claim a negative loss; no monster gives the base life back.
     lost = std::max(lost, 0);
+    // Only what the base still had is lost.
+    tally_.countLifeLost(std::min(lost, getCurrLife()));
     const int lifeLeft = getCurrLife() - lost;
     setCurrLife(lifeLeft < 1 ? 0 : lifeLeft);
     if (lifeLeft < 1) {
@@ -241,6 +281,7 @@ void HomeControllerLayer::showLifeOut(BattleOutcome::LifeOut lifeOut) {
     if (lifeOut == BattleOutcome::LifeOut::OfferRelive) {
         BattleScreens::getInstance().showRelive(*this);
     } else if (lifeOut == BattleOutcome::LifeOut::Lose) {
+        stopTallyClock();
         BattleScreens::getInstance().showFail(*this);
     }
 }
@@ -371,10 +412,11 @@ void HomeControllerLayer::backToNormalSpeed() {
 void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChange& event) {
     switch (event.status) {
         case GameEvents::GameStatus::AllWavesCleared:
-            if (!outcome_.win(getCurrLife())) {
+            if (!outcome_.win()) {
                 return;
             }
             backToNormalSpeed();
+            stopTallyClock();
             winLevel();
             break;
         case GameEvents::GameStatus::GaveUp:
@@ -382,6 +424,7 @@ void HomeControllerLayer::gameStatusChangeEvent(const GameEvents::GameStatusChan
                 return;
             }
             backToNormalSpeed();
+            stopTallyClock();
             BattleScreens::getInstance().showFail(*this);
             break;
         case GameEvents::GameStatus::PageFinished:

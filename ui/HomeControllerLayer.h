@@ -17,10 +17,13 @@ class Ref;
 class Renderer;
 class Sprite;
 }  // namespace engine
+class EarlyCallButton;
+class NextWavePanel;
 namespace GameEvents {
 struct BatchChange;
 struct GameStatusChange;
 struct LifeChange;
+struct MonsterDead;
 struct MoneyChange;
 struct SkillNumChange;
 }  // namespace GameEvents
@@ -53,6 +56,7 @@ public:
     virtual void setMaxLife(int life) { maxLife_ = life; }
     int getCurrBatch() const override { return currBatch_; }
     virtual void setCurrBatch(int batch) { currBatch_ = batch; }
+    BattleTally getBattleTally() const override;
     virtual bool getIsHaveUseRelive() const { return outcome_.isReliveUsed(); }
     virtual void setIsHaveUseRelive(bool used) { outcome_.setReliveUsed(used); }
 
@@ -72,6 +76,7 @@ public:
     void updateSkillNum();
     void updateValueUI();
     void gameStatusChangeEvent(const GameEvents::GameStatusChange& event);
+    void monsterDeadEvent(const GameEvents::MonsterDead& event);
 
     // The battle scene's revive: life back to `kReliveLife`, the battle goes on.
     void doRelive();
@@ -106,6 +111,8 @@ public:
     engine::MenuItemSprite* getPauseButton() const { return pauseButton_; }
     engine::MenuItemSprite* getSettingButton() const { return settingButton_; }
     engine::MenuItemSprite* getSpeedButton() const { return speedButton_; }
+    EarlyCallButton* getEarlyCallButton() const { return earlyCallButton_; }
+    NextWavePanel* getNextWavePanel() const { return nextWavePanel_; }
 
     HomeControllerLayer() = default;
 
@@ -135,6 +142,9 @@ private:
     void submitFurthestLevel(int pageId, int levelNum);
     void finishPage();
     void countFinishedBattle();
+    void createPlanningAids();
+    // The summary's clock stops when the battle's outcome is shown.
+    void stopTallyClock();
     void unlinkFromGame();
 
     engine::Size visibleSize_;
@@ -146,11 +156,14 @@ private:
     BattleOutcome outcome_;
     int normalSpeed_ = 1;
     int shownSpeed_ = 0;
+    BattleTally tally_;
+    bool tallyStopped_ = false;
 
     // Children of this layer or of its menu.
     engine::Label* lifeLabel_ = nullptr;
     engine::Label* moneyLabel_ = nullptr;
     engine::Label* batchLabel_ = nullptr;
+    engine::Sprite* batchBar_ = nullptr;
     engine::Sprite* iceBadge_ = nullptr;
     engine::Sprite* bombBadge_ = nullptr;
     engine::Sprite* bigBombBadge_ = nullptr;
@@ -163,6 +176,8 @@ private:
     engine::MenuItemSprite* bombButton_ = nullptr;
     engine::MenuItemSprite* bigBombButton_ = nullptr;
     engine::MenuItemSprite* speedButton_ = nullptr;
+    EarlyCallButton* earlyCallButton_ = nullptr;
+    NextWavePanel* nextWavePanel_ = nullptr;
 
     engine::EventListenerGroup listeners_;
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "battle/GameManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerOptionBuild.h"
@@ -148,7 +149,7 @@ bool closeOpenTowerMenu() {
 }
 
 bool cancel() {
-    return EscapeKey::closeTopmostPopup() || closeOpenTowerMenu();
+    return EscapeKey::closeTopmostPopup() || HotKeys::cancelAiming() || closeOpenTowerMenu();
 }
 
 }  // namespace
@@ -165,6 +166,10 @@ bool HotKeys::press(char key) {
         return cancel() || tapBattleButton(kEscape);
     }
     return tapBattleButton(key);
+}
+
+bool HotKeys::cancelAiming() {
+    return GameManager::getInstance()->getIsBombBeingAimed() && tapBattleButton('W');
 }
 
 void HotKeys::setPressObserver(std::function<void(char)> observer) {

@@ -13,7 +13,8 @@
 //   ' ' 'P'          pause; on the pause screen, go on
 //   'F'              the next speed
 //   kCancel          the right mouse button: closes the popup or pause screen on top
-//                    (EscapeKey), else the open build or upgrade menu
+//                    (EscapeKey), else calls off an armed bomb, else closes the open build or
+//                    upgrade menu
 //   kEscape          what kCancel closes; with nothing to close, pauses
 class HotKeys {
 public:
@@ -25,6 +26,10 @@ public:
     // Letters count in either case. True when there was a button to tap (Escape and cancel: a
     // screen or menu was closed, or the pause button tapped); false for a key with nothing to do.
     static bool press(char key);
+    // Calls off an armed bomb by tapping the bomb button, as a second press of W does, so a
+    // recording holds it. Any other way to call aiming off (a right click) comes through here.
+    // False when no bomb was being aimed.
+    static bool cancelAiming();
     // Hears every key, in upper case, before it acts; empty for none.
     static void setPressObserver(std::function<void(char)> observer);
 };

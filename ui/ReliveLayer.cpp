@@ -98,14 +98,12 @@ void ReliveLayer::onExit() {
 void ReliveLayer::toShop(engine::Ref* /*sender*/) {}
 
 void ReliveLayer::toReliveWithGemstone(engine::Ref* /*sender*/) {
-    // The video may revive for free; paying meanwhile would pay twice.
-    if (video_.isPending()) {
-        return;
-    }
     if (UserDefaultUtil::getUserGemStone() < kRelivePrice) {
         showMessage(lackOfGemsText());
         return;
     }
+    // Paid with gems, the revive needs the video no more: it is forfeit, so it cannot pay twice.
+    video_.withdraw();
     TolvaSoundUtil::playSound(kClickSound);
     TolvaSoundUtil::resumeMusic();
     GameEvents::send(GameEvents::ReliveGame{});
@@ -137,10 +135,8 @@ void ReliveLayer::startVideo(VideoReward reward) {
 }
 
 void ReliveLayer::toClose(engine::Ref* /*sender*/) {
-    // Giving up while a video may still revive would lose a level the player is saving.
-    if (video_.isPending()) {
-        return;
-    }
+    // A video that never reports must not keep the player here: giving up forfeits it.
+    video_.withdraw();
     TolvaSoundUtil::playSound(kClickSound);
     close();
     GameEvents::send(GameEvents::GameStatusChange{GameEvents::GameStatus::GaveUp});

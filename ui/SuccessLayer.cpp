@@ -16,11 +16,13 @@
 #include "engine/scene/OutlinedLabel.h"
 #include "engine/scene/Sprite.h"
 #include "storage/UserDefaultUtil.h"
+#include "ui/BattleSummaryCard.h"
 #include "ui/ShareLayer.h"
 #include "util/Config.h"
 #include "util/GameFont.h"
 #include "util/LanguageText.h"
 #include "util/NumberText.h"
+#include "util/PlanningTexts.h"
 #include "util/ScreenTexts.h"
 #include "util/TolvaCommentUtil.h"
 
@@ -73,6 +75,15 @@ void SuccessLayer::unLoadSource() {
     unloadSheet();
 }
 
+int SuccessLayer::lifePercentFor(int stars) {
+    for (const RewardStep& step : kRewardSteps) {
+        if (step.reward.stars == stars) {
+            return static_cast<int>(step.fromPercent);
+        }
+    }
+    return 0;
+}
+
 SuccessLayer::Reward SuccessLayer::rewardFor(int life, int maxLife) {
     if (maxLife <= 0) {
         return {};
@@ -84,6 +95,18 @@ SuccessLayer::Reward SuccessLayer::rewardFor(int life, int maxLife) {
         }
     }
     return {};
+}
+
+std::string SuccessLayer::starRuleText(const std::string& language) {
+    const std::string separator = LanguageText::pickFor(language, PlanningTexts::kNameSeparator);
+    std::string steps;
+    for (const RewardStep& step : kRewardSteps) {
+        const std::string stars = std::to_string(step.reward.stars);
+        const std::string percent = std::to_string(static_cast<int>(step.fromPercent));
+        steps += (steps.empty() ? "" : separator) +
+                 LanguageText::pickFor(language, PlanningTexts::kStarStep, {stars, percent});
+    }
+    return LanguageText::pickFor(language, PlanningTexts::kStarRule, {steps});
 }
 
 std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum, int maxLevelNum) {
@@ -99,6 +122,10 @@ std::string SuccessLayer::shareTextFor(const std::string& language, int levelNum
     return LanguageText::pickFor(language, ScreenTexts::kShareLevelBeaten, {title, level, beaten});
 }
 
+std::string SuccessLayer::rewardTextFor(const std::string& language, int gems) {
+    return LanguageText::pickFor(language, ScreenTexts::kRewardGems, {NumberText::fromInt(gems)});
+}
+
 void SuccessLayer::setShareTextInfo() {
     GameManager* game = GameManager::getInstance();
     setShareText(shareTextFor(TolvaCommentUtil::getLanguageType(), game->getCurrLevelNum(),
@@ -112,6 +139,7 @@ void SuccessLayer::menuCreate() {
     panel_ = addPicture("success_bg.png", {visibleSize_.width / 2, visibleSize_.height / 2}, 0);
     createButtons();
     createLabels();
+    summaryCard_ = BattleSummaryCard::addUnder(*this, *panel_);
     awardStars();
     payGems();
 }
@@ -188,8 +216,9 @@ void SuccessLayer::addStar(int place, int count) {
 
 void SuccessLayer::payGems() {
     UserDefaultUtil::addUserGemStone(reward_.gems);
-    rewardLabel_ = engine::OutlinedLabel::create("奖励：" + std::to_string(reward_.gems) + "宝石",
-                                                 GameFont::kBattleNumbers, kRewardFontSize);
+    rewardLabel_ = engine::OutlinedLabel::create(
+        rewardTextFor(TolvaCommentUtil::getLanguageType(), reward_.gems), GameFont::kBattleNumbers,
+        kRewardFontSize);
     rewardLabel_->setHorizontalAlignment(engine::TextAlignment::Left);
     rewardLabel_->setPosition(visibleSize_.width / 2, panel_->getPositionY());
     addChild(rewardLabel_, 2);

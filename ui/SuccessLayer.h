@@ -11,6 +11,7 @@ class MenuItemSprite;
 class Ref;
 class Sprite;
 }  // namespace engine
+class InfoCard;
 
 // The victory screen: the level and its waves, the stars the life left has earned (stored as the
 // level's best) and their gems (paid on every win), and the ways on: the next level, level
@@ -49,8 +50,15 @@ public:
     // The stars and gems of the life left out of the level's life; a level without life earns
     // nothing.
     static Reward rewardFor(int life, int maxLife);
+    // How rewardFor's steps give stars, in `language`.
+    static std::string starRuleText(const std::string& language);
+    // The least share of the level's life, in percent, left at the end that earns `stars`
+    // stars; 0 for none or more than the most.
+    static int lifePercentFor(int stars);
     // The share text of level `levelNum` of a page of `maxLevelNum` levels, in `language`.
     static std::string shareTextFor(const std::string& language, int levelNum, int maxLevelNum);
+    // The reward line of `gems` paid, in `language`.
+    static std::string rewardTextFor(const std::string& language, int gems);
 
     engine::Sprite* getPanel() const { return panel_; }
     const Reward& getReward() const { return reward_; }
@@ -61,6 +69,7 @@ public:
     engine::MenuItemSprite* getSelectLevelButton() const { return selectLevelButton_; }
     engine::MenuItemSprite* getContinueButton() const { return continueButton_; }
     engine::MenuItemSprite* getShareButton() const { return shareButton_; }
+    InfoCard* getSummaryCard() const { return summaryCard_; }
 
     SuccessLayer() = default;
 
@@ -78,6 +87,7 @@ private:
     engine::Label* waveLabel_ = nullptr;                   // a child
     engine::Label* levelLabel_ = nullptr;                  // a child
     engine::Label* rewardLabel_ = nullptr;                 // a child
+    InfoCard* summaryCard_ = nullptr;                      // a child
     engine::MenuItemSprite* selectLevelButton_ = nullptr;  // in the menu
     engine::MenuItemSprite* continueButton_ = nullptr;     // in the menu
     engine::MenuItemSprite* shareButton_ = nullptr;        // in the menu

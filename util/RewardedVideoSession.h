@@ -7,10 +7,9 @@
 #include "util/VideoUtilDelegate.h"
 
 // A screen's side of its rewarded videos. The reward a video pays is fixed when it starts; while
-// it runs the screen starts no other and should ignore whatever the video's outcome would make
-// pointless (closing, paying with gems); its outcome pays once at most. The screen withdraws in
-// onExit, and this object withdraws it again when the screen is destroyed, so that a late report
-// reaches nobody.
+// it runs the screen starts no other, and its outcome pays once at most. A screen that is closed,
+// or pays with gems for what the video would pay, withdraws it (a video may never report); so do
+// onExit and the destruction of this object, so that a late report reaches nobody.
 template <typename Reward>
 class RewardedVideoSession {
 public:
@@ -41,7 +40,12 @@ public:
 
     // For the listener's videoFinished: the reward of the video that just ended, no longer
     // pending; nothing when no video was pending (a duplicate or stray report).
-    std::optional<Reward> finish() { return std::exchange(pending_, std::nullopt); }
+    std::optional<Reward> finish() {
+        if (!pending_) {
+            VideoUtil::noteStrayReport();
+        }
+        return std::exchange(pending_, std::nullopt);
+    }
 
     // Forgets a pending video and stops listening.
     void withdraw() {

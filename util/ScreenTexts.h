@@ -25,6 +25,9 @@ struct ScreenTexts {
     static constexpr Translation kLackOfGems{.zh = "宝石不足，请观看视频免费得宝石！",
                                              .tw = "寶石不足，請觀看視頻免費得寶石！",
                                              .en = "Lack of gems,please watch video free gem！"};
+    // The gems a won level paid.
+    static constexpr Translation kRewardGems{
+        .zh = "奖励：{}宝石", .tw = "獎勵：{}寶石", .en = "Reward: {} gems"};
     static constexpr Translation kGemsGranted{
         .zh = "您已获得{}宝石!", .tw = "您已獲得{}寶石!", .en = "You've got {} gems!"};
     static constexpr Translation kGemsVideoFailed{.zh = "获得宝石失败，视频没有观看完!",
@@ -47,6 +50,12 @@ struct ScreenTexts {
         .en = "Please unlock the previous level first!"};
     static constexpr Translation kLevelTitle{.zh = "第{}关", .tw = "第{}關", .en = "Level {}"};
     static constexpr Translation kLevelWaves{.zh = "{}波怪物", .tw = "{}波怪物", .en = "{} waves"};
+    // The life left, in percent, that earns three, two and one star.
+    static constexpr Translation kStarRule{.zh = "星星看剩余生命：{}%得3星，{}%得2星，{}%得1星",
+                                           .tw = "星星看剩餘生命：{}%得3星，{}%得2星，{}%得1星",
+                                           .en =
+                                               "Stars by life left: {}% for 3, {}% for 2, "
+                                               "{}% for 1"};
     static constexpr Translation kTowerLocked{.zh = "锁定", .tw = "鎖定", .en = "Lock"};
 
     static constexpr Translation kWaveUpdatePrompt{

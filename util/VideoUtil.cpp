@@ -22,6 +22,10 @@ void VideoUtil::withdrawDelegate(VideoUtilDelegate* delegate) {
     }
 }
 
+void VideoUtil::noteStrayReport() {
+    engine::log("VideoUtil: a video report came, but no screen waits for it; nothing is paid");
+}
+
 bool VideoUtil::showVungleVideo() {
     host::HostBridge& bridge = host::HostBridge::getInstance();
     if (!bridge.hasMethod(kHostClass, kPlayMethod, kPlaySignature)) {
@@ -37,6 +41,7 @@ void VideoUtil::setShowVideoIsSucess(const char* result) {
     bool watched = result && NumberText::toInt(result) == 1;
     VideoUtilDelegate* delegate = controller->getDelegate();
     if (!delegate) {
+        noteStrayReport();
         return;
     }
     // Forgotten before the call, so the listener may start its next video from within it.

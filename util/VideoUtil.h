@@ -24,6 +24,8 @@ public:
     // The host's result: a decimal text, "1" when the video was watched to its end. No text, or
     // one that does not read as 1, is a video not watched.
     static void setShowVideoIsSucess(const char* result);
+    // One log line for a report that pays nothing: its video was withdrawn, or it came twice.
+    static void noteStrayReport();
 
 private:
     VideoUtil() = default;

@@ -22,13 +22,13 @@ public:
     float getDuration() const { return duration_; }
     double getElapsed() const { return elapsed_; }
 
-protected:
-    // A negative duration counts as 0: such an action ends in the first frame it runs.
-    void setDuration(float duration);
-
     // The value at progress t from `from` to `to`; exactly `to` from t = 1 on.
     static float interpolate(float from, float to, double t);
     static Vec2 interpolate(const Vec2& from, const Vec2& to, double t);
+
+protected:
+    // A negative duration counts as 0: such an action ends in the first frame it runs.
+    void setDuration(float duration);
 
 private:
     float duration_ = 0;

@@ -14,7 +14,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     ActionEntry* entry = find(target);
     if (!entry) {
-        entries_.push_back(std::make_unique<ActionEntry>());
+        entries_.push_back(takeSpareEntry());
         entry = entries_.back().get();
         entry->target = target;
         entry->paused = paused;
@@ -32,7 +32,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::dropAction(ActionEntry& entry, std::size_t index) {
     RefPtr<Action> keep = std::exchange(entry.actions[index], nullptr);
     markUntidy(entry);
+    if (updating_ > 0) {
+        // Let go once the walk ends: the walk steps actions without holding them.
+        droppedInWalk_.push_back(keep);
+    }
+    // A stop() may remove actions again, of this node or another; until it returns, the entries
+    // it empties stay, since a removal further out still walks one of them.
+    ++stopping_;
     keep->stop();
+    --stopping_;
 }
 
 void ActionManager::markUntidy(ActionEntry& entry) {
@@ -56,7 +64,7 @@ void ActionManager::removeAction(Action* action) {
         return;
     }
     dropAction(*entry, static_cast<std::size_t>(it - actions.begin()));
-    tidy(*entry);
+    tidyAfterRemoval();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -70,7 +78,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    tidy(*entry);
+    tidyAfterRemoval();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -86,13 +94,16 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             dropAction(*entry, i);
         }
     }
-    tidy(*entry);
+    tidyAfterRemoval();
 }
 
 void ActionManager::removeAllActions() {
     for (const auto& entry : entries_) {
         if (entry) {
             for (auto& action : entry->actions) {
+                if (updating_ > 0 && action) {
+                    droppedInWalk_.push_back(std::move(action));
+                }
                 action = nullptr;
             }
             markUntidy(*entry);
@@ -159,20 +170,36 @@ void ActionManager::update(float dt) {
         if (!entry || entry->paused) {
             continue;
         }
-        // Read again for each action: a step may add actions to this entry, which then notes
-        // how many it had.
-        for (std::size_t a = 0; a < actionsToWalk(*entry); ++a) {
+        // Read once: an action added to this entry from now on notes the count it had, this one.
+        const std::size_t count = actionsToWalk(*entry);
+        for (std::size_t a = 0; a < count; ++a) {
             if (entry->actions[a] && !entry->paused) {
                 stepAction(*entry, a, dt);
             }
         }
     }
     --updating_;
+    letGoOfDroppedActions();
     tidyAfterFrame();
 }
 
+void ActionManager::letGoOfDroppedActions() {
+    if (updating_ > 0) {
+        return;
+    }
+    // Swapped out first: letting go may call back into this manager. Swapped back, when nothing
+    // came meanwhile, to keep the room for the next frame.
+    std::vector<RefPtr<Action>> dropped;
+    dropped.swap(droppedInWalk_);
+    dropped.clear();
+    if (droppedInWalk_.empty()) {
+        droppedInWalk_.swap(dropped);
+    }
+}
+
 void ActionManager::stepAction(ActionEntry& entry, std::size_t index, double dt) {
-    RefPtr<Action> action = entry.actions[index];
+    // Not held: an action dropped during the walk is kept until it ends.
+    Action* const action = entry.actions[index].get();
     const std::size_t countBefore = entry.actions.size();
     const double rest = action->advance(dt);
     const std::size_t countAfter = entry.actions.size();
@@ -195,16 +222,13 @@ void ActionManager::stepAction(ActionEntry& entry, std::size_t index, double dt)
     }
 }
 
-void ActionManager::tidy(ActionEntry& entry) {
-    if (updating_ > 0 || !entry.untidy) {
+void ActionManager::tidyAfterRemoval() {
+    if (stopping_ > 0) {
         return;
     }
-    // Outside a frame's walk an entry is tidied as soon as it has a gap, so this list is short.
-    std::erase(untidy_, &entry);
-    closeGaps(entry);
-    if (emptyEntrySlots_ * 2 > entries_.size()) {
-        closeEmptyEntrySlots();
-    }
+    // Outside a frame's walk and a stop() the entries are tidied as soon as they have a gap, so
+    // the list is short.
+    tidyAfterFrame();
 }
 
 void ActionManager::closeGaps(ActionEntry& entry) {
@@ -214,9 +238,36 @@ void ActionManager::closeGaps(ActionEntry& entry) {
         return;
     }
     entry.target->actionEntry_ = nullptr;
-    // Out of the list before it goes: letting go of the node may call back into this manager.
+    // Out of the list, and made as new, before the node goes: letting go of it may call back
+    // into this manager.
     std::unique_ptr<ActionEntry> finished = std::move(entries_[entry.slot]);
     ++emptyEntrySlots_;
+    RefPtr<Node> leaving = std::move(finished->target);
+    keepSpareEntry(std::move(finished));
+}
+
+std::unique_ptr<ActionEntry> ActionManager::takeSpareEntry() {
+    if (spareEntries_.empty()) {
+        return std::make_unique<ActionEntry>();
+    }
+    std::unique_ptr<ActionEntry> entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    return entry;
+}
+
+void ActionManager::keepSpareEntry(std::unique_ptr<ActionEntry> entry) {
+    if (spareEntries_.size() >= kSpareEntriesKept) {
+        return;
+    }
+    // As a new entry, but for the room its list of actions has.
+    entry->target = nullptr;
+    entry->actions.clear();
+    entry->paused = false;
+    entry->untidy = false;
+    entry->slot = 0;
+    entry->countedWalk = 0;
+    entry->actionsAtWalkStart = 0;
+    spareEntries_.push_back(std::move(entry));
 }
 
 void ActionManager::tidyAfterFrame() {

@@ -42,10 +42,17 @@ private:
     // Steps one action of the entry and hands the rest of the frame on to what it started.
     void stepAction(ActionEntry& entry, std::size_t index, double dt);
     void markUntidy(ActionEntry& entry);
-    // Outside a frame's walk: closes the entry's empty slots and lets an entry without actions go.
-    void tidy(ActionEntry& entry);
+    // Outside a frame's walk and the stop() of a removal: closes the empty slots of the entries
+    // and lets those without actions go.
+    void tidyAfterRemoval();
     void closeGaps(ActionEntry& entry);
     void tidyAfterFrame();
+    void letGoOfDroppedActions();
+    // Entries let go are kept for the nodes that get actions next, which would otherwise
+    // allocate an entry and its list of actions every time.
+    std::unique_ptr<ActionEntry> takeSpareEntry();
+    void keepSpareEntry(std::unique_ptr<ActionEntry> entry);
+    static constexpr std::size_t kSpareEntriesKept = 64;
     void closeEmptyEntrySlots();
     // How many of the entry's actions the frame's walk steps: those it had as the walk began.
     std::size_t actionsToWalk(const ActionEntry& entry) const {
@@ -57,9 +64,14 @@ private:
     std::size_t emptyEntrySlots_ = 0;
     // Entries with empty action slots, tidied when the frame's walk ends.
     std::vector<ActionEntry*> untidy_;
+    // The actions dropped during the frame's walk, held until it ends.
+    std::vector<RefPtr<Action>> droppedInWalk_;
+    std::vector<std::unique_ptr<ActionEntry>> spareEntries_;
     // Counts the frames' walks; entries note their counts by it.
     uint64_t walk_ = 0;
     int updating_ = 0;
+    // How many removals are inside the stop() of the action they removed.
+    int stopping_ = 0;
 };
 
 }  // namespace engine

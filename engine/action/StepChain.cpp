@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "engine/action/DelayTime.h"
-#include "engine/action/MoveBy.h"
+#include <algorithm>
+
+#include "engine/action/ActionInterval.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -20,8 +21,6 @@ bool StepChain::init(Planner planner) {
         return false;
     }
     planner_ = std::move(planner);
-    move_ = MoveBy::create(0, {});
-    wait_ = DelayTime::create(0);
     return true;
 }
 
@@ -47,19 +46,35 @@ void StepChain::setStep(Kind kind, float duration, const Vec2& delta) {
 void StepChain::startStep() {
     pending_ = false;
     done_ = false;
-    if (kind_ == Kind::Move) {
-        move_->init(duration_, delta_);
-        step_ = move_.get();
-    } else {
-        wait_->init(duration_);
-        step_ = wait_.get();
+    stepping_ = true;
+    stepOver_ = false;
+    stepDuration_ = std::max(0.0f, duration_);
+    stepElapsed_ = 0;
+    // The end is fixed now, so that every step of a walk lands on exact multiples of the offset.
+    stepFrom_ = target_->getPosition();
+    stepTo_ = stepFrom_ + delta_;
+}
+
+double StepChain::advanceStep(double dt) {
+    if (stepOver_) {
+        return dt;
     }
-    step_->startWithTarget(target_);
+    stepElapsed_ += dt;
+    const bool over = stepElapsed_ + ActionInterval::kTimeMargin >= stepDuration_;
+    if (kind_ == Kind::Move && target_) {
+        target_->setPosition(ActionInterval::interpolate(
+            stepFrom_, stepTo_, over ? 1.0 : stepElapsed_ / stepDuration_));
+    }
+    if (!over) {
+        return 0;
+    }
+    stepOver_ = true;
+    return std::max(0.0, stepElapsed_ - stepDuration_);
 }
 
 void StepChain::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    step_ = nullptr;
+    stepping_ = false;
     done_ = !pending_;
     if (pending_) {
         startStep();
@@ -68,10 +83,7 @@ void StepChain::startWithTarget(Node* target) {
 
 void StepChain::stop() {
     const bool early = !done_ && target_;
-    if (step_ && step_->getTarget()) {
-        step_->stop();
-    }
-    step_ = nullptr;
+    stepping_ = false;
     Action::stop();
     if (early && onStoppedEarly_) {
         onStoppedEarly_();
@@ -79,23 +91,22 @@ void StepChain::stop() {
 }
 
 double StepChain::advance(double dt) {
-    if (done_ || !step_) {
+    if (done_ || !stepping_) {
         return dt;
     }
     const unsigned run = getRunId();
     double given = dt;
     for (;;) {
-        const double rest = step_->advance(given);
-        if (!step_->isDone()) {
+        const double rest = advanceStep(given);
+        if (!stepOver_) {
             return 0;
         }
-        step_->stop();
-        step_ = nullptr;
+        stepping_ = false;
         planner_(*this);
         if (getRunId() != run) {
             return 0;
         }
-        if (!step_) {
+        if (!stepping_) {
             done_ = true;
             return rest;
         }

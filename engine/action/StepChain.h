@@ -9,10 +9,6 @@
 
 namespace engine {
 
-class ActionInterval;
-class DelayTime;
-class MoveBy;
-
 // A walk of timed steps planned one at a time: each step is a move by an offset or a wait, and
 // when one ends the planner is called, in that frame, to set the next. It keeps the timing of a
 // chain of "step, then call back" sequences that restarts itself from its call-back, in one action
@@ -51,13 +47,20 @@ private:
 
     void setStep(Kind kind, float duration, const Vec2& delta);
     void startStep();
+    // Runs the step for dt more seconds, as a MoveBy or a DelayTime of its length would, and
+    // returns the part of dt it did not need once it ends (0 while it runs).
+    double advanceStep(double dt);
 
     Planner planner_;
     std::function<void()> onStoppedEarly_;
-    // Made once and started again for every step.
-    RefPtr<MoveBy> move_;
-    RefPtr<DelayTime> wait_;
-    ActionInterval* step_ = nullptr;
+    // The step under way, timed as an interval action: never shorter than 0 seconds, over once
+    // its elapsed time comes within the interval margin of its length.
+    bool stepping_ = false;
+    bool stepOver_ = false;
+    float stepDuration_ = 0;
+    double stepElapsed_ = 0;
+    Vec2 stepFrom_;
+    Vec2 stepTo_;
     Kind kind_ = Kind::None;
     float duration_ = 0;
     Vec2 delta_;

@@ -1,6 +1,7 @@
 #include "engine/assets/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,14 +80,26 @@ void syncDirectoryOf(const std::string& path) {
     }
 }
 
-bool writeSyncedFile(const std::string& path, const std::string& contents) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Creates a fresh file beside `path` under a name no other writer can hold at the same time, so
+// that two writers of one file never rename each other's half-written temporary into place.
+// Returns its name, or empty (errno set) when nothing could be created.
+std::string createSyncedTemporary(const std::string& path, const std::string& contents) {
+    std::string name = path + ".XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return {};
     }
-    bool ok = writeAll(fd, contents) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+    const bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(name.c_str());
+        errno = error;
+        return {};
+    }
+    return name;
 }
 
 // A relative writable directory is fixed against the working directory once, so that files in it
@@ -185,11 +198,9 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         }
         return false;
     };
-    const std::string temporary = path + ".tmp";
-    if (!writeSyncedFile(temporary, contents)) {
-        const bool failed = fail(errno, "cannot write " + temporary);
-        removeFile(temporary);
-        return failed;
+    const std::string temporary = createSyncedTemporary(path, contents);
+    if (temporary.empty()) {
+        return fail(errno, "cannot write a temporary beside " + path);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const bool failed = fail(errno, "cannot replace " + path);
@@ -198,6 +209,35 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     }
     syncDirectoryOf(path);
     return true;
+}
+
+bool FileUtils::createFileExclusively(const std::string& path, const std::string& contents,
+                                      bool* existed) const {
+    if (existed != nullptr) {
+        *existed = false;
+    }
+    const std::string temporary = createSyncedTemporary(path, contents);
+    if (temporary.empty()) {
+        log("FileUtils: cannot write a temporary beside %s: %s", path.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    // A link, unlike a rename, never replaces what another writer put there first.
+    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    if (linked) {
+        syncDirectoryOf(path);
+        return true;
+    }
+    if (error == EEXIST) {
+        if (existed != nullptr) {
+            *existed = true;
+        }
+    } else {
+        log("FileUtils: cannot create %s: %s", path.c_str(), std::strerror(error));
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -31,11 +31,17 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
     bool removeFile(const std::string& path) const;
-    // Writes through a temporary file that is synced and renamed over `path`. A failure leaves
+    // Writes through a temporary file of a name of its own in the same folder, synced and renamed
+    // over `path`, so concurrent writers of one file never mix their halves. A failure leaves
     // `path` as it was and is logged, or, when `why` is given, described there instead so that
     // the caller can decide how often to say it.
     bool writeFileAtomically(const std::string& path, const std::string& contents,
                              std::string* why = nullptr) const;
+    // Creates `path` with `contents` only when nothing is there yet, whole or not at all: of
+    // several writers racing for one path exactly one succeeds. False when the path exists
+    // (`existed` is then set) or cannot be written (logged).
+    bool createFileExclusively(const std::string& path, const std::string& contents,
+                               bool* existed = nullptr) const;
 
 private:
     FileUtils() = default;

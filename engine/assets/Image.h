@@ -22,6 +22,9 @@ struct Image {
     int height = 0;
     std::vector<uint8_t> pixels;
 
+    // A picture's size alone, read from a file's header; no pixels.
+    static Image sizeOnly(int width, int height) { return {width, height, {}}; }
+
     std::size_t byteCount() const {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     }

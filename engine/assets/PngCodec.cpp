@@ -295,6 +295,34 @@ std::optional<Image> unfilterInPlace(std::vector<uint8_t>& raw, const Header& h,
 
 }  // namespace
 
+std::optional<Image> PngCodec::readSize(const std::vector<uint8_t>& bytes, std::string* why) {
+    if (bytes.size() < kSignature.size() ||
+        !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
+        fail(why, "not a PNG file");
+        return std::nullopt;
+    }
+    const std::size_t at = kSignature.size();
+    if (at + 12 > bytes.size() || std::memcmp(&bytes[at + 4], "IHDR", 4) != 0) {
+        fail(why, "no IHDR chunk");
+        return std::nullopt;
+    }
+    const uint32_t length = BigEndian::read32(&bytes[at]);
+    if (length > bytes.size() - at - 12) {
+        fail(why, "chunk runs past the end of the file");
+        return std::nullopt;
+    }
+    const uint8_t* data = &bytes[at + 8];
+    if (Zlib::crc32(&bytes[at + 4], length + 4) != BigEndian::read32(data + length)) {
+        fail(why, "chunk checksum mismatch");
+        return std::nullopt;
+    }
+    Header header;
+    if (!readHeader(data, length, header, why)) {
+        return std::nullopt;
+    }
+    return Image::sizeOnly(static_cast<int>(header.width), static_cast<int>(header.height));
+}
+
 std::optional<Image> PngCodec::decode(const std::vector<uint8_t>& bytes, std::string* why) {
     Chunks chunks;
     if (!readChunks(bytes, chunks, why)) {

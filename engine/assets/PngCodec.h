@@ -18,6 +18,10 @@ public:
     // On failure returns nothing and, when `why` is given, says what was wrong.
     static std::optional<Image> decode(const std::vector<uint8_t>& bytes,
                                        std::string* why = nullptr);
+    // The size alone, from the signature and the header chunk that must come first; the rest of
+    // the file is checked only by decode().
+    static std::optional<Image> readSize(const std::vector<uint8_t>& bytes,
+                                         std::string* why = nullptr);
     // Empty when the image is empty or its pixel buffer does not match its size.
     static std::vector<uint8_t> encode(const Image& image);
 };

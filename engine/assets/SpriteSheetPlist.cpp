@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <pugixml.hpp>
 #include <sstream>
 #include <vector>
@@ -41,7 +42,10 @@ std::optional<std::vector<float>> numbersIn(const char* text, std::size_t count)
         }
         float value = 0;
         auto [next, error] = std::from_chars(at, end, value);
-        if (error != std::errc()) {
+        if (error == std::errc::result_out_of_range) {
+            // A number no float can hold is as unusable as "inf": only its frame is dropped.
+            value = std::numeric_limits<float>::quiet_NaN();
+        } else if (error != std::errc()) {
             return std::nullopt;
         }
         numbers.push_back(value);
@@ -163,7 +167,11 @@ std::optional<SheetDescription> SpriteSheetPlist::parse(const std::string& xml, 
         return std::nullopt;
     }
     if (pugi::xml_node size = valueFor(metadata, "size")) {
-        sheet.size = sizeIn(size).value_or(Size());
+        // Only a hint about the texture: one that is not finite is no hint at all.
+        const Size hint = sizeIn(size).value_or(Size());
+        if (std::isfinite(hint.width) && std::isfinite(hint.height)) {
+            sheet.size = hint;
+        }
     }
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         SheetFrameDescription frame;

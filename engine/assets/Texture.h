@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,16 +13,30 @@
 
 namespace engine {
 
-// A picture in RGBA8888 with its size in pixels. A renderer may attach its own handle.
+// A picture in RGBA8888 with its size in pixels. A renderer may attach its own handle. A deferred
+// texture knows its size from its file's header and decodes its pixels when they are first read;
+// a file that fails then says so in the log, as a failed read would have, and shows transparent.
 class Texture : public Ref {
 public:
+    // Gives the pixels, or nothing with the reason in `why`.
+    using Decoder = std::function<std::optional<Image>(std::string& why)>;
+
     static Texture* create(Image image, const std::string& path = {});
+    static Texture* createDeferred(Image size, const std::string& path, Decoder decoder);
     bool init(Image image, const std::string& path);
+    bool init(Image size, const std::string& path, Decoder decoder);
 
     int getPixelsWide() const { return image_.width; }
     int getPixelsHigh() const { return image_.height; }
-    const std::vector<uint8_t>& getPixels() const { return image_.pixels; }
-    const Image& getImage() const { return image_; }
+    const std::vector<uint8_t>& getPixels() const { return getImage().pixels; }
+    const Image& getImage() const {
+        if (decoder_) {
+            decodeDeferredPixels();
+        }
+        return image_;
+    }
+    // False while a deferred texture's pixels are still in its file.
+    bool hasPixels() const { return !decoder_; }
     // The file it was read from; empty for pictures made in memory.
     const std::string& getPath() const { return path_; }
 
@@ -33,7 +49,11 @@ protected:
     ~Texture() override;
 
 private:
-    Image image_;
+    void decodeDeferredPixels() const;
+
+    // Filled in by the first read of a deferred texture's pixels.
+    mutable Image image_;
+    mutable Decoder decoder_;
     std::string path_;
     std::unique_ptr<TextureHandle> handle_;
 };

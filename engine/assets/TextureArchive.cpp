@@ -147,6 +147,14 @@ std::optional<Image> TextureArchive::decode(const std::vector<uint8_t>& bytes, c
     return image;
 }
 
+std::optional<Image> TextureArchive::readSize(const std::vector<uint8_t>& bytes, std::string* why) {
+    if (!checkHeader(bytes, why)) {
+        return std::nullopt;
+    }
+    return Image::sizeOnly(static_cast<int>(BigEndian::read32(&bytes[6])),
+                           static_cast<int>(BigEndian::read32(&bytes[10])));
+}
+
 void TextureArchive::setKeyPart(int index, uint32_t value) {
     if (index < 0 || index >= 4) {
         log("TextureArchive: key part index %d is outside 0..3", index);

@@ -43,6 +43,9 @@ public:
     // Fails on a wrong key, a damaged or truncated archive; `why` then says what was wrong.
     static std::optional<Image> decode(const std::vector<uint8_t>& bytes, const Key& key,
                                        std::string* why = nullptr);
+    // The size alone, from the header; the pixels are checked only by decode().
+    static std::optional<Image> readSize(const std::vector<uint8_t>& bytes,
+                                         std::string* why = nullptr);
 
     // Indices 0 to 3; other indices are ignored with a log line.
     static void setKeyPart(int index, uint32_t value);

@@ -13,17 +13,19 @@ bool endsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::optional<Image> decodeFile(const std::string& fullPath, std::string& why) {
+// The picture of the file, or with `sizeOnly` its size alone from the header.
+std::optional<Image> readFile(const std::string& fullPath, bool sizeOnly, std::string& why) {
     std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fullPath);
     if (bytes.empty()) {
         why = "unreadable or empty";
         return std::nullopt;
     }
     if (TextureArchive::isArchiveName(fullPath)) {
-        return TextureArchive::decode(bytes, TextureArchive::getKey(), &why);
+        return sizeOnly ? TextureArchive::readSize(bytes, &why)
+                        : TextureArchive::decode(bytes, TextureArchive::getKey(), &why);
     }
     if (endsWith(fullPath, ".png")) {
-        return PngCodec::decode(bytes, &why);
+        return sizeOnly ? PngCodec::readSize(bytes, &why) : PngCodec::decode(bytes, &why);
     }
     why = "not a .png or .pvr.ccz file";
     return std::nullopt;
@@ -55,8 +57,11 @@ Texture* TextureCache::addImage(const std::string& path) {
 }
 
 RefPtr<Texture> TextureCache::load(const std::string& fullPath) const {
+    if (decodingDeferred_) {
+        return loadDeferred(fullPath);
+    }
     std::string why;
-    std::optional<Image> image = decodeFile(fullPath, why);
+    std::optional<Image> image = readFile(fullPath, false, why);
     if (!image) {
         log("TextureCache: cannot load %s: %s", fullPath.c_str(), why.c_str());
         return nullptr;
@@ -67,6 +72,26 @@ RefPtr<Texture> TextureCache::load(const std::string& fullPath) const {
     RefPtr<Texture> held(texture);
     texture->release();
     if (!texture->init(std::move(*image), fullPath)) {
+        log("TextureCache: cannot load %s: empty picture", fullPath.c_str());
+        return nullptr;
+    }
+    return held;
+}
+
+RefPtr<Texture> TextureCache::loadDeferred(const std::string& fullPath) const {
+    std::string why;
+    std::optional<Image> size = readFile(fullPath, true, why);
+    if (!size) {
+        log("TextureCache: cannot load %s: %s", fullPath.c_str(), why.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    RefPtr<Texture> held(texture);
+    texture->release();
+    const Texture::Decoder decoder = [fullPath](std::string& problem) {
+        return readFile(fullPath, false, problem);
+    };
+    if (!texture->init(std::move(*size), fullPath, decoder)) {
         log("TextureCache: cannot load %s: empty picture", fullPath.c_str());
         return nullptr;
     }

@@ -24,6 +24,9 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
+    // When set, textures read from now on take their size from the file's header and decode
+    // their pixels when these are first read (a run that draws nothing never decodes them).
+    void setDecodingDeferred(bool deferred) { decodingDeferred_ = deferred; }
 
 private:
     TextureCache() = default;
@@ -31,7 +34,10 @@ private:
     // A key as given or the full path of a resource name.
     std::string keyFor(const std::string& path) const;
 
+    RefPtr<Texture> loadDeferred(const std::string& fullPath) const;
+
     std::map<std::string, RefPtr<Texture>> textures_;
+    bool decodingDeferred_ = false;
 };
 
 }  // namespace engine

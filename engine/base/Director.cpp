@@ -53,6 +53,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     RefPtr<Scene> outgoing = std::move(runningScene_);
     runningScene_ = std::move(nextScene_);
+    ++sceneChanges_;
     if (outgoing) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
@@ -133,6 +134,7 @@ void Director::drawScene() {
     renderer.beginFrame();
     visitRunningScene(renderer);
     renderer.endFrame();
+    drawnSceneChange_ = sceneChanges_;
 }
 
 void Director::visitRunningScene(Renderer& renderer) {
@@ -147,6 +149,7 @@ void Director::visitRunningScene(Renderer& renderer) {
 
 void Director::reset() {
     nextScene_ = nullptr;
+    hoverLocation_.reset();
     if (runningScene_) {
         RefPtr<Scene> outgoing = std::move(runningScene_);
         outgoing->onExitTransitionDidStart();

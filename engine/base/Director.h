@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/EventDispatcher.h"
@@ -60,6 +61,11 @@ public:
     // The new scene replaces the running one at the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
+    // Counts the changes of the running scene; with wasRunningSceneDrawn a window can tell when
+    // the player first saw the scene that now takes the touches.
+    unsigned getSceneChangeCount() const { return sceneChanges_; }
+    // True once a frame showing the running scene has been drawn.
+    bool wasRunningSceneDrawn() const { return drawnSceneChange_ == sceneChanges_; }
     // Visits the running scene for drawing as a frame does, culled to the visible area; the
     // caller begins and ends the renderer's frame.
     void visitRunningScene(Renderer& renderer);
@@ -85,6 +91,12 @@ public:
     TickObserver* getTickObserver() const { return tickObserver_; }
     // Virtual time advanced by the scheduler so far, in seconds.
     double getElapsedTime() const { return elapsedTime_; }
+
+    // Where a mouse pointer rests over the view, in design points; empty on a touch screen or
+    // once the pointer has left. It is shown, never acted on: it is not a touch, and nothing a
+    // replay must repeat may depend on it.
+    void setHoverLocation(std::optional<Vec2> location) { hoverLocation_ = location; }
+    const std::optional<Vec2>& getHoverLocation() const { return hoverLocation_; }
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actionManager_; }
@@ -112,6 +124,8 @@ private:
     bool animating_ = true;
     bool nextDeltaIsZero_ = false;
     unsigned totalFrames_ = 0;
+    unsigned sceneChanges_ = 0;
+    unsigned drawnSceneChange_ = 0;
     int ticksPerFrame_ = 1;
     unsigned long totalTicks_ = 0;
     TickObserver* tickObserver_ = nullptr;
@@ -121,6 +135,7 @@ private:
     ActionManager actionManager_;
     EventDispatcher eventDispatcher_;
     MainThreadQueue mainThreadQueue_;
+    std::optional<Vec2> hoverLocation_;
 };
 
 }  // namespace engine

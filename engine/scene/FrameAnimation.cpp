@@ -11,14 +11,18 @@ namespace engine {
 
 Animate* FrameAnimation::animate(const std::vector<std::string>& frameNames, float delayPerFrame,
                                  int loops) {
+    return Animate::create(animation(frameNames, delayPerFrame, loops));
+}
+
+Animation* FrameAnimation::animation(const std::vector<std::string>& frameNames,
+                                     float delayPerFrame, int loops) {
     std::vector<SpriteFrame*> frames;
     auto& cache = SpriteFrameCache::getInstance();
     for (const std::string& name : frameNames) {
         // Quietly: every step of a walk or a skill would log the same missing picture again.
         frames.push_back(cache.findSpriteFrame(name));
     }
-    auto* animation = Animation::createWithSpriteFrames(frames, delayPerFrame, loops);
-    return Animate::create(animation);
+    return Animation::createWithSpriteFrames(frames, delayPerFrame, loops);
 }
 
 void FrameAnimation::playOnceAt(Node* parent, const std::vector<std::string>& frameNames,

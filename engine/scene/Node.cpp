@@ -52,15 +52,25 @@ SineCosine clockwiseTurn(float degrees) {
     return {static_cast<float>(std::sin(radians)), static_cast<float>(std::cos(radians))};
 }
 
+// Every node made and not yet destroyed, so that what a scene leaves behind can be counted.
+std::size_t liveNodes = 0;
+
 }  // namespace
 
 Node* Node::create() {
     return createAutoreleased<Node>();
 }
 
-Node::Node() = default;
+Node::Node() {
+    ++liveNodes;
+}
+
+std::size_t Node::getLiveNodeCount() {
+    return liveNodes;
+}
 
 Node::~Node() {
+    --liveNodes;
     // A node is only destroyed once nothing holds it, but its callbacks may still be listed.
     scheduler().unscheduleAllForTarget(this);
     Director::getInstance().getEventDispatcher().removeEventListenersForTarget(this);

@@ -25,6 +25,8 @@ public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
+    // Nodes made and not yet destroyed, in the whole process.
+    static std::size_t getLiveNodeCount();
     virtual bool init();
 
     // Tree.

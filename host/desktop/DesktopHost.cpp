@@ -155,28 +155,25 @@ std::string DesktopHost::installationId(const std::string& directory) {
     if (!id.empty()) {
         return id;
     }
-    // Written aside and renamed into place, so a reader never sees half an id; when two
-    // processes race, both end up with the one that landed.
-    std::ostringstream suffix;
-    suffix << ".tmp" << std::random_device()();
-    std::filesystem::path partial = file;
-    partial += suffix.str();
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << randomInstallationId() << "\n";
-        if (!out.flush()) {
-            engine::log("host: cannot keep an installation id in %s", directory.c_str());
-            return {};
+    // Created whole or not at all, and never over another launch's: when several first
+    // launches race, exactly one id lands and every launch reads that one.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string fresh = randomInstallationId() + "\n";
+    bool existed = false;
+    if (!files.createFileExclusively(file.string(), fresh, &existed) && existed) {
+        id = storedInstallationId(file);
+        if (id.empty()) {
+            // A damaged id file: a whole new one takes its place.
+            files.writeFileAtomically(file.string(), fresh);
         }
     }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        engine::log("host: cannot keep an installation id in %s", directory.c_str());
-        return {};
+    if (id.empty()) {
+        id = storedInstallationId(file);
     }
-    return storedInstallationId(file);
+    if (id.empty()) {
+        engine::log("host: cannot keep an installation id in %s", directory.c_str());
+    }
+    return id;
 }
 
 std::string DesktopHost::shareClipboardText(const std::string& text, const std::string& link) {

@@ -67,10 +67,11 @@ TEST_P(BulletHurtInfoTest, HitIsDerivedFromTheTowerRecord) {
     EXPECT_EQ(bullet->getCurrBeHurtInfo(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BulletHurtInfoTest,
-                         ::testing::Values(HurtCase{12, 40, 2500, {12, 0.4f, 2.5f, 0}},
-                                           HurtCase{7, 50, 0, {7, 0, 0, 0}},
-                                           HurtCase{3, 0, 1000, {3, 0, 1.0f, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, BulletHurtInfoTest,
+    ::testing::Values(HurtCase{12, 40, 2500, {12, 0.4f, 2.5f, 0, TowerKind::kVenom}},
+                      HurtCase{7, 50, 0, {7, 0, 0, 0, TowerKind::kVenom}},
+                      HurtCase{3, 0, 1000, {3, 0, 1.0f, 0, TowerKind::kVenom}}));
 
 struct LobCase {
     float sideways;

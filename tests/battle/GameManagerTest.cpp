@@ -9,6 +9,7 @@
 
 #include "engine/testing/Harness.h"
 #include "storage/DBUtil.h"
+#include "tests/engine/assets/LogCapture.h"
 
 namespace {
 
@@ -65,6 +66,18 @@ TEST_F(GameManagerTest, PlacesPathPointsAndSpotsOnTheGridForMapHeight1000) {
     EXPECT_EQ(game->getMonsterMovePosVec(), (std::vector<Vec2>{{50, 961}, {134, 793}}));
     EXPECT_EQ(game->getTowerRectVec(), (std::vector<Rect>{{8, 910, 84, 84}}));
     EXPECT_EQ(game->getLevelMapHeight(), kMapHeight);
+}
+
+TEST_F(GameManagerTest, AMapBeyondAnyPictureRefusesTheLevelsGeometryWithOneLogLine) {
+    GameManager* game = decode("1,1#3,2", "2,1#2,2", "1=1");
+    assets_test::LogCapture log;
+    game->setCurrLevelAllPath(3e9f);
+
+    EXPECT_TRUE(game->getMonsterMovePosVec().empty());
+    EXPECT_TRUE(game->getMonsterMovePosVec2().empty());
+    EXPECT_TRUE(game->getTowerRectVec().empty());
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_TRUE(log.contains("beyond any map"));
 }
 
 TEST_F(GameManagerTest, GivesPathRolesByPieceNumberSkippingMalformedPieces) {

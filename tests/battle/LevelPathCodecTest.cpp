@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -22,6 +23,25 @@ TEST(LevelPathCodec, GridOfAMapHoldsTheCellsThatFitEntirely) {
     EXPECT_EQ(LevelPathCodec(engine::Size{1024, 1350}).getRowCount(), 16);
     EXPECT_EQ(LevelPathCodec(engine::Size{1024, 1349}).getRowCount(), 15);
     EXPECT_EQ(LevelPathCodec(engine::Size{0, 0}).getRowCount(), 0);
+}
+
+class MapBeyondAnyPicture : public ::testing::TestWithParam<engine::Size> {};
+
+TEST_P(MapBeyondAnyPicture, HasNoGeometryAndSaysWhy) {
+    const LevelPathCodec codec(GetParam());
+    EXPECT_EQ(codec.getRowCount(), 0);
+    EXPECT_EQ(codec.getColumnCount(), 0);
+    EXPECT_THAT(codec.decodePath("1,1#1,2#2,2").points, IsEmpty());
+    EXPECT_THAT(codec.decodeSpots("1=1:3").rects, IsEmpty());
+    EXPECT_THAT(codec.refusal(), ::testing::HasSubstr("beyond any map"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MapBeyondAnyPicture,
+                         ::testing::Values(engine::Size{1024, 1e12f}, engine::Size{1e30f, 1000},
+                                           engine::Size{1024, 3e9f}, engine::Size{1024, INFINITY}));
+
+TEST(LevelPathCodec, AMapOfPictureSizeIsNotRefused) {
+    EXPECT_EQ(codecForHeight1000().refusal(), "");
 }
 
 TEST(LevelPathCodec, PathPointsSitCentredAndNinePointsAboveTheCellCentre) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
+#include "battle/DamageTally.h"
+#include "battle/GameManager.h"
 #include "battle/MonsterHP.h"
+#include "battle/TowerKind.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "tests/battle/MonsterTestFixture.h"
@@ -64,6 +68,28 @@ TEST_F(MonsterBaseTest, HitLeavingNoHitPointsKillsWithoutStoringThemAndPaysOnce)
     EXPECT_EQ(log.events[0].values, (std::vector<float>{300, 414, 25}));
     ASSERT_FALSE(harness.audio().playedEffects.empty());
     EXPECT_EQ(harness.audio().playedEffects.back().path.rfind("sound/monster/Monster", 0), 0u);
+}
+
+// The hit points each tower kind and the bombs took: what the monster lost, not the hit's
+// size, and nothing from a monster already dead.
+TEST_F(MonsterBaseTest, TheDamageTallyCountsTheHitPointsEachSourceTookAndNoOverkill) {
+    const std::array<long, DamageTally::kSources> before =
+        GameManager::getInstance()->getDamageTally().all();
+    MonsterBase* monster = standing(100);
+    monster->doBeHurt({30, 0, 0, 0, TowerKind::kArrow});
+    monster->doBeHurt({25, 0, 0, 0, TowerKind::kVenom});
+    monster->doBeHurt({20, 0, 0, 0, BeHurtInfo::kFromSkill});
+    monster->doBeHurt({400, 0, 0, 0, TowerKind::kThunder});
+    monster->doBeHurt({50, 0, 0, 0, TowerKind::kTurret});
+
+    const std::array<long, DamageTally::kSources>& after =
+        GameManager::getInstance()->getDamageTally().all();
+    std::array<long, DamageTally::kSources> dealt{};
+    for (std::size_t i = 0; i < dealt.size(); ++i) {
+        dealt[i] = after[i] - before[i];
+    }
+    // arrow, turret, thunder, venom, bombs
+    EXPECT_EQ(dealt, (std::array<long, DamageTally::kSources>{30, 0, 25, 25, 20}));
 }
 
 TEST_F(MonsterBaseTest, ALongerSlowReplacesTheOneInForceWhateverItsStrength) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/EarlyCallBonus.h"
 #include "tests/battle/MonsterTestFixture.h"
 #include "ui/HomeControllerLayer.h"
 
@@ -147,6 +148,47 @@ TEST_F(MonsterBuilderTest, ANewWaveWaitsForAClearMapAndIsAnnouncedATickBeforeIts
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].values, (std::vector<float>{2, 1}));
     EXPECT_EQ(spawns, (std::map<int, int>{{tick(5), 1}}));
+}
+
+TEST_F(MonsterBuilderTest, AWaitingWaveCalledEarlyStartsAtOnceForTheBonusOfItsWait) {
+    open({entry(1, 1, kSlimeId, 1), entry(2, 2, kSlimeId, 1, 1)});
+    log.listen(GameEvents::MoneyChange::kName);
+    runFrames(tick(3) - 1);
+    EXPECT_FALSE(builder->isNextWaveWaiting());
+    runFrames(1);  // tick 3 reaches wave 2 while wave 1's monster walks
+    EXPECT_TRUE(builder->isNextWaveWaiting());
+    runFrames(3 * kTick);
+    EXPECT_NEAR(builder->getSecondsWaited(), 4.5, 1e-3);
+
+    GameEvents::send(GameEvents::CallNextWave{});
+
+    EXPECT_FALSE(builder->isNextWaveWaiting());
+    std::vector<RecordedEvent> gold = log.named(GameEvents::MoneyChange::kName);
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_EQ(gold[0].values, std::vector<float>{static_cast<float>(EarlyCallBonus::forWait(4.5))});
+    std::vector<RecordedEvent> batches = log.named(GameEvents::BatchChange::kName);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_NEAR(batches[0].time, tick(6) / 60.0, 1e-3);
+    EXPECT_EQ(batches[0].values, std::vector<float>{2});
+    // The next tick brings wave 2's first monster beside wave 1's, which still walks.
+    EXPECT_EQ(spawnsOver(kTick), (std::map<int, int>{{tick(7), 1}}));
+    EXPECT_EQ(MonsterManager::getInstance()->getMonsterVec().size(), 2u);
+
+    // Nothing waits any more: a second call pays nothing.
+    EXPECT_EQ(builder->callNextWaveEarly(), 0);
+    EXPECT_EQ(log.named(GameEvents::MoneyChange::kName).size(), 1u);
+}
+
+TEST_F(MonsterBuilderTest, ACallWithNoWaveWaitingDoesNothing) {
+    open({entry(1, 1, kSlimeId, 3), entry(2, 2, kSlimeId, 1)});
+    log.listen(GameEvents::MoneyChange::kName);
+    runFrames(tick(2));  // wave 1 still spawning
+
+    GameEvents::send(GameEvents::CallNextWave{});
+
+    EXPECT_TRUE(log.named(GameEvents::MoneyChange::kName).empty());
+    EXPECT_TRUE(log.named(GameEvents::BatchChange::kName).empty());
+    EXPECT_EQ(spawnsOver(kTick), (std::map<int, int>{{tick(3), 1}}));
 }
 
 TEST_F(MonsterBuilderTest, TheLevelsLastWaveIsAnnouncedAsSuchBeforeItsNumber) {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/BombAimRing.h"
 #include "battle/GameManager.h"
+#include "battle/ImmuneMarks.h"
+#include "battle/InfoCard.h"
+#include "battle/MonsterBase.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerLayer.h"
@@ -437,5 +445,126 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"5=12", {974, 384}, TowerOptionRegions::Region::RightEdge},
                       EdgeCase{"9=3", {218, 48}, TowerOptionRegions::Region::BottomBands},
                       EdgeCase{"5=5", {386, 384}, TowerOptionRegions::Region::Default}));
+
+}  // namespace
+
+namespace {
+
+class TowerOptionPreviewTest : public TowerOptionLayerTest {
+protected:
+    void TearDown() override { engine::Director::getInstance().setHoverLocation(std::nullopt); }
+
+    engine::Vec2 buttonCentre(int towerType) const {
+        return onScreen(buildMenu()->getTowerButton(towerType));
+    }
+};
+
+TEST_F(TowerOptionPreviewTest, AHeldBuildButtonShowsItsRangeAndCardAndBuildsWhenLetGo) {
+    TowerList turrets = GameManager::getInstance()->getCurrTurretTowerList();
+    turrets[0].fireRange = 150;
+    GameManager::getInstance()->setCurrTurretTowerList(turrets);
+    stage.setMoney(1000);
+    stage.harness().tap(kSpotCentre);
+
+    stage.harness().touchDown(buttonCentre(TowerKind::kTurret));
+    stage.harness().step();
+
+    EXPECT_EQ(buildMenu()->getPreviewKind(), TowerKind::kTurret);
+    EXPECT_TRUE(buildMenu()->getRangeCircle()->isVisible());
+    // The circle's picture is 200 points wide: a radius of 150 is a scale of 1.5.
+    EXPECT_FLOAT_EQ(buildMenu()->getRangeCircle()->getScale(), 1.5f);
+    EXPECT_TRUE(buildMenu()->getCard()->isVisible());
+    EXPECT_NE(buildMenu()->getCard()->getText().find("Range 150"), std::string::npos);
+    EXPECT_EQ(towerCount(), 0);
+
+    stage.harness().touchUp(buttonCentre(TowerKind::kTurret));
+    stage.harness().step();
+    EXPECT_EQ(towerCount(), 1);
+    EXPECT_EQ(buildMenu()->getPreviewKind(), -1);
+    EXPECT_FALSE(buildMenu()->getCard()->isVisible());
+}
+
+TEST_F(TowerOptionPreviewTest, TheKindUnderThePointerIsPreviewedWithoutATouch) {
+    stage.setMoney(1000);
+    stage.harness().tap(kSpotCentre);
+    const std::vector<int> moneyBefore = stage.moneyChanges;
+    const struct {
+        std::optional<engine::Vec2> pointer;
+        int previewed;
+    } cases[] = {
+        {buttonCentre(TowerKind::kArrow), TowerKind::kArrow},
+        {buttonCentre(TowerKind::kThunder), TowerKind::kThunder},
+        {kNowhere, -1},
+        {std::nullopt, -1},
+    };
+    for (const auto& c : cases) {
+        engine::Director::getInstance().setHoverLocation(c.pointer);
+        stage.harness().step();
+        EXPECT_EQ(buildMenu()->getPreviewKind(), c.previewed);
+        EXPECT_EQ(buildMenu()->getCard()->isVisible(), c.previewed >= 0);
+    }
+    EXPECT_EQ(towerCount(), 0);
+    EXPECT_EQ(stage.moneyChanges, moneyBefore);
+    EXPECT_TRUE(buildMenu()->isMenuOpen());
+}
+
+TEST_F(TowerOptionPreviewTest, ATapOnAMonsterShowsItsCardUntilItDies) {
+    MonsterInfo ghost = TowerTestStage::monsterKind();
+    ghost.monsterName = "Ghost";
+    ghost.arrowAttack = 0;
+    MonsterBase* monster = stage.spawnMonster(kNowhere, 60, ghost);
+    stage.harness().tap(kNowhere);
+
+    EXPECT_EQ(stage.optionLayer()->getCardMonster(), monster);
+    EXPECT_FALSE(stage.optionLayer()->getProhibitSprite()->isVisible());
+    const std::string card = stage.optionLayer()->getMonsterCard()->getText();
+    EXPECT_NE(card.find("Ghost\nHP 60/60"), std::string::npos) << card;
+    EXPECT_NE(card.find("Resists: Arrow"), std::string::npos) << card;
+
+    monster->doBeHurt({25, 0, 0, 0});
+    stage.harness().advance(0.3);
+    EXPECT_NE(stage.optionLayer()->getMonsterCard()->getText().find("HP 35/60"), std::string::npos);
+    monster->doBeHurt({100, 0, 0, 0});
+    stage.harness().advance(0.3);
+    EXPECT_EQ(stage.optionLayer()->getCardMonster(), nullptr);
+    EXPECT_FALSE(stage.optionLayer()->getMonsterCard()->isVisible());
+}
+
+TEST_F(TowerOptionPreviewTest, AMonsterInRangeOfATowerThatCannotHitItIsMarkedImmune) {
+    MonsterInfo ghost = TowerTestStage::monsterKind();
+    ghost.arrowAttack = 0;
+    TowerBase* tower = towerOnSpot(1);
+    MonsterBase* immune =
+        stage.spawnMonster(tower->getPosition() + engine::Vec2(50, 0), 1000, ghost);
+    stage.spawnMonster(tower->getPosition() + engine::Vec2(-50, 0));
+    stage.spawnMonster(tower->getPosition() + engine::Vec2(400, 0), 1000, ghost);
+    stage.harness().advance(0.25);
+    EXPECT_EQ(stage.optionLayer()->getImmuneMarks()->getMarkCount(), 1);
+
+    immune->setPosition(tower->getPosition() + engine::Vec2(300, 0));
+    stage.harness().advance(0.25);
+    EXPECT_EQ(stage.optionLayer()->getImmuneMarks()->getMarkCount(), 0);
+}
+
+TEST_F(TowerOptionPreviewTest, AnArmedBombsRingFollowsThePointerUntilItIsCalledOff) {
+    LevelInfo level = GameManager::getInstance()->getCurrLevelInfo();
+    level.bombHurtRange = 50;
+    GameManager::getInstance()->setCurrLevelInfo(level);
+    BombAimRing* ring = stage.optionLayer()->getBombAimRing();
+    engine::Director::getInstance().setHoverLocation(kNowhere);
+    stage.harness().step();
+    EXPECT_FALSE(ring->isShown());
+
+    GameManager::getInstance()->setIsInUseBomb(true);
+    stage.harness().step();
+    EXPECT_TRUE(ring->isShown());
+    EXPECT_EQ(ring->getRing()->getPosition(),
+              kNowhere - GameManager::getInstance()->getMapScrollOffset());
+    EXPECT_FLOAT_EQ(ring->getRing()->getScale(), 0.5f);
+
+    GameManager::getInstance()->setIsInUseBomb(false);
+    stage.harness().step();
+    EXPECT_FALSE(ring->isShown());
+}
 
 }  // namespace

@@ -97,6 +97,31 @@ TEST_F(HttpClientDataServerTest, ALaunchDownloadsEverythingNewAndTheNextAsksForN
     EXPECT_EQ(contents(), before);
 }
 
+// The game against a server that holds exactly the content the game shipped with.
+class ShippedContentServerTest : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        useRealHttp();
+    }
+    ApiTestServer server_;
+};
+
+// A first launch against that server asks for nothing new: no wave count above 0, and nothing
+// in game.db changes.
+TEST_F(ShippedContentServerTest, AFirstLaunchDownloadsNothingItAlreadyHas) {
+    HttpClientData& web = client(server_.url());
+    const std::string before = contents();
+    web.initData();
+    web.requestData(HttpClientData::kTagVersion);
+    ASSERT_TRUE(waitForTag(HttpClientData::kTagVersion));
+    web.requestData(HttpClientData::kTagTFLevelMonsterCount);
+    ASSERT_TRUE(waitForTag(HttpClientData::kTagTFLevelMonsterCount));
+    EXPECT_EQ(delegate_.calls.back().value, 0) << "the shipped wave rows were offered again";
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(DBDataAccess::getInstance()->getShippedContentToken().empty());
+}
+
 TEST_F(HttpClientDataServerTest,
        ALeaderboardReportAfterAWonLevelReachesTheServerAndTheListComesBack) {
     UserDefaultUtil::setUserNicename("Net Tester ü");

@@ -76,10 +76,16 @@ TEST_F(HttpClientDataTest, TheLaunchQueuesAppItemsThePlayerAndBaseDataWithTheirA
                   "&nicename=Ann+Lee+%C3%BC" +
                   device + tail);
     EXPECT_EQ(sent[2].request.tag, "tfbasedata");
-    // An empty stamp leaves the parameter empty, directly followed by the next one.
+    // Without a stamp of its own yet, a new installation names the content it shipped with.
+    const std::string shipped = DBDataAccess::getInstance()->getShippedContentToken();
+    ASSERT_EQ(shipped.rfind("content-", 0), 0u) << shipped;
     EXPECT_EQ(sent[2].request.url, std::string(kBase) +
                                        "/tfbasedata/?name=fendlyn&app=1310&vernum=1.0.0"
-                                       "&updatetime=&type=2&language=en");
+                                       "&updatetime=" +
+                                       shipped + "&type=2&language=en");
+    // A working copy without the stamp (made before databases carried one) sends none.
+    storage_test::SqliteFile(workingCopy()).exec("drop table content_stamp");
+    EXPECT_EQ(DBDataAccess::getInstance()->getShippedContentToken(), "");
 }
 
 TEST_F(HttpClientDataTest, EveryTagComposesItsAddress) {

@@ -27,6 +27,7 @@ public:
     server::BaseDataDelta baseDataSince(std::int64_t revision) override {
         return inner_->baseDataSince(revision);
     }
+    server::ContentStamp contentStamp() override { return inner_->contentStamp(); }
     server::WaveCount waveCountSince(std::int64_t since) override {
         return inner_->waveCountSince(since);
     }

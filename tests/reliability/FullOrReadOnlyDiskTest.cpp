@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/services/UserDefault.h"
 #include "storage/DBDataAccess.h"
@@ -23,6 +24,19 @@ using reliability_test::ChildProcess;
 std::string contentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Files named after `path` with something appended: what an interrupted write leaves behind.
+std::vector<std::string> filesBeside(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".";
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            found.push_back(entry.path().filename().string());
+        }
+    }
+    return found;
 }
 
 // Collects what went wrong in the child, where gtest's own checks would not reach the parent.
@@ -110,7 +124,7 @@ TEST_P(FullOrReadOnlyDiskTest, SettingsWritesFailCleanlyAndAreLoggedOnce) {
         found.expect(store().isSavingFailing(), "the store says saving fails");
         found.expect(UserDefaultUtil::getUserGemStone() == 30, "the game goes on with its values");
         found.expect(contentsOf(settingsFile()) == settingsBefore_, "the old file is intact");
-        found.expect(!std::filesystem::exists(settingsFile() + ".tmp"), "no partial file is left");
+        found.expect(filesBeside(settingsFile()).empty(), "no partial file is left");
         found.expect(logLinesWith("cannot save the settings") == 1,
                      "the failure is logged once, not " +
                          std::to_string(logLinesWith("cannot save the settings")) + " times");

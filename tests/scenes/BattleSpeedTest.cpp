@@ -27,7 +27,7 @@ protected:
     static constexpr int kLevel = 2;
     // The player acts every half second of battle time, on the same ticks at any speed.
     static constexpr int kTicksBetweenInputs = 30;
-    static constexpr int kBattleTicks = 90 * 60;
+    static constexpr int kBattleTicks = 120 * 60;
 
     struct Run {
         BattleState state;

@@ -112,8 +112,9 @@ TEST_F(GameLevelTest, ACardLaysOutItsMapTitleWavesStarsAndLock) {
             texts.push_back(label->getString());
         }
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Level 2",
-                                               std::to_string(info.monsterTotalbatch) + " waves"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Level 2", std::to_string(info.monsterTotalbatch) + " waves",
+                         "Stars by life left: 90% for 3, 70% for 2, 40% for 1"}));
 
     const float starsY = at.y - 0.37f * kCardHeight;
     const auto first = spritesShowing(card, "level_star_1.png");

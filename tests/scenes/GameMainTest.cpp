@@ -14,6 +14,7 @@
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/MainMenuFixture.h"
+#include "ui/EscapeKey.h"
 #include "ui/ShareLayer.h"
 #include "util/Config.h"
 #include "util/VideoUtil.h"
@@ -138,6 +139,17 @@ TEST_F(GameMainTest, TheWavePromptShowsTheCountWithOneButtonAndOnlyForNewerRows)
                                     " configuration data need to be updated, please update!");
         EXPECT_FALSE(prompt->getCancelButton()->isVisible());
     }
+}
+
+TEST_F(GameMainTest, EscapeLeavesTheOneButtonWavePromptToItsButton) {
+    openMenu();
+    PopWinLayer* prompt = promptFor(3);
+    ASSERT_NE(prompt, nullptr);
+
+    EXPECT_FALSE(EscapeKey::closeTopmostPopup());
+    harness_.step(2);
+    EXPECT_EQ(menuPopups(), std::vector<PopWinLayer*>{prompt});
+    EXPECT_TRUE(sentUrls(HttpClientData::kTagTFLevelMonster).empty());
 }
 
 TEST_F(GameMainTest, TheMenusTextsComeInEachLanguage) {

@@ -156,8 +156,22 @@ public:
     int skillsUsed() const { return skillsUsed_; }
 
 private:
-    // Thunder reaches every kind of monster, and gives the most damage for its price.
-    static constexpr int kKind = TowerKind::kThunder;
+    // Turrets and thunder towers in turn: between them every kind of monster is hurt, the
+    // turret's heavy shells taking the tough walkers and the thunder the ghosts and bats.
+    static constexpr int kFirstKind = TowerKind::kTurret;
+    static constexpr int kSecondKind = TowerKind::kThunder;
+
+    // The kind with fewer towers standing, the first on a tie.
+    static int nextKind() {
+        int first = 0;
+        int second = 0;
+        for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
+            const int kind = tower->getCurrTowerInfo().towerType;
+            first += kind == kFirstKind ? 1 : 0;
+            second += kind == kSecondKind ? 1 : 0;
+        }
+        return second < first ? kSecondKind : kFirstKind;
+    }
     static constexpr float kSampleSpacing = 14;
 
     // Once the base has lost half its life, the freeze and then the big bomb, while charges
@@ -188,10 +202,11 @@ private:
     void spendGold() {
         const int money = hud()->getCurrMoney();
         const auto& towers = TowerManager::getInstance()->getTowerVec();
-        const std::vector<engine::Rect> spots = goodFreeSpots();
+        const int kind = nextKind();
+        const std::vector<engine::Rect> spots = goodFreeSpots(kind);
         if (!spots.empty()) {
-            if (money >= GameManager::getInstance()->getTowerInfo(kKind, 1).buildSpend) {
-                built_ += buildTower(spots.front(), kKind) ? 1 : 0;
+            if (money >= GameManager::getInstance()->getTowerInfo(kind, 1).buildSpend) {
+                built_ += buildTower(spots.front(), kind) ? 1 : 0;
             }
             return;
         }
@@ -227,10 +242,10 @@ private:
 
     // The free spots from which a first-grade tower reaches at least two thirds as much of the
     // paths as from the best spot, best first.
-    static std::vector<engine::Rect> goodFreeSpots() {
+    static std::vector<engine::Rect> goodFreeSpots(int kind) {
         GameManager* game = GameManager::getInstance();
         const std::vector<engine::Vec2> samples = pathSamples();
-        const auto range = static_cast<float>(game->getTowerInfo(kKind, 1).fireRange);
+        const auto range = static_cast<float>(game->getTowerInfo(kind, 1).fireRange);
         auto cover = [&](const engine::Rect& spot) {
             const engine::Vec2 centre(spot.getMidX(), spot.getMidY());
             return std::count_if(samples.begin(), samples.end(), [&](const engine::Vec2& point) {

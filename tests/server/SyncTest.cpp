@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "server/ContentDigest.h"
 #include "server/StoreSeeder.h"
 #include "tests/server/ClientAnswers.h"
 #include "tests/server/ClientRequests.h"
@@ -259,6 +260,36 @@ TEST_P(SyncTest, TimeStampsFromElsewhereStartOverAndGarbageIsRefused) {
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 400) << garbage;
     }
+}
+
+// A new installation names the content it shipped with instead of a time stamp: a store holding
+// exactly that content sends it nothing; once the store's content differs, it sends everything.
+TEST_P(SyncTest, TheShippedContentsNameIsUpToDateWhileTheStoreHoldsExactlyIt) {
+    const std::string shipped = server::ContentDigest::tokenOf(TestContent::shipped());
+    const auto baseRows = [&] {
+        rapidjson::Document delta;
+        EXPECT_TRUE(ClientAnswers::parsed(server_->get(ClientRequests::baseData(shipped)), delta));
+        std::size_t rows = 0;
+        for (const char* list : {"tfpagelist", "tflevellist", "tftowerlist", "tfmonsterlist"}) {
+            rows += delta[list].Size();
+        }
+        return rows;
+    };
+    EXPECT_EQ(baseRows(), 0u);
+    EXPECT_EQ(download(shipped, 500).totalCount, 0);
+
+    server::ContentSet next = TestContent::shipped();
+    TestContent::set(next, ContentTable::levels(), 3, "level_name", std::string("Renamed"));
+    ASSERT_EQ(store_->importContent(next, {}).changedRows, 1u);
+    EXPECT_GT(baseRows(), 0u);
+    const Download all = download(shipped, 500);
+    EXPECT_EQ(static_cast<std::size_t>(all.totalCount),
+              TestContent::shipped().rows(ContentTable::waves()).size());
+
+    // Back to exactly the shipped content (the changed level as it was): up to date again.
+    ASSERT_EQ(store_->importContent(TestContent::shipped(), {}).changedRows, 1u);
+    EXPECT_EQ(baseRows(), 0u);
+    EXPECT_EQ(download(shipped, 500).totalCount, 0);
 }
 
 HEARTHWARD_BOTH_STORES(SyncTest);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -125,10 +130,15 @@ TEST_F(DBUtilLaunchTest, AFailedInstallLeavesTheOldWorkingCopyAndNoTemporaryFile
 
     EXPECT_EQ(pageCodeInWorkingCopy(), "working");
     EXPECT_FALSE(stampsCleared());
-    EXPECT_FALSE(fs::exists(writable_.file("game.db.new.tmp")));
+    for (const auto& entry : fs::directory_iterator(writable_.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("game.db.new.")) << entry.path();
+    }
 }
 
-TEST_F(DBUtilLaunchTest, StaleJournalsOfTheOldCopyAreRemovedBeforeTheNewOneIsUsed) {
+// Nothing removes a journal by hand: SQLite plays it back, or drops one that is no journal,
+// when the old copy is locked for the replacement; a write-ahead log beside a copy in rollback
+// mode is never read.
+TEST_F(DBUtilLaunchTest, AJournalAnEarlierCrashLeftIsSqlitesAndTheNewCopyReadsAsShipped) {
     createDatabase(workingCopy(), "0.9", kWorkingMarker);
     writable_.write("game.db-journal", "a journal of some earlier crash");
     writable_.write("game.db-wal", "stale");
@@ -136,11 +146,72 @@ TEST_F(DBUtilLaunchTest, StaleJournalsOfTheOldCopyAreRemovedBeforeTheNewOneIsUse
     EXPECT_TRUE(DBUtil::getInstance()->copyDBFile());
 
     EXPECT_FALSE(fs::exists(writable_.file("game.db-journal")));
-    EXPECT_FALSE(fs::exists(writable_.file("game.db-wal")));
     EXPECT_FALSE(fs::exists(writable_.file("game.db.new")));
     EXPECT_EQ(pageCodeInWorkingCopy(), "shipped");
     EXPECT_EQ(fs::file_size(workingCopy()), fs::file_size(shippedCopy()));
 }
+
+ino_t inodeOf(const std::string& path) {
+    struct stat file {};
+    return ::stat(path.c_str(), &file) == 0 ? file.st_ino : 0;
+}
+
+std::size_t logLinesWith(const assets_test::LogCapture& log, const std::string& text) {
+    const std::vector<std::string> lines = log.lines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const auto& line) { return line.find(text) != std::string::npos; }));
+}
+
+// Another program writes the working copy while the game launches: a writer between its first
+// change and its commit (a live journal beside the file), or one that is committing and so keeps
+// every reader out.
+struct BusyCase {
+    const char* name;
+    const char* workingVersion;
+    const char* begin;
+};
+
+class DBUtilBusyLaunchTest : public DBUtilLaunchTest,
+                             public ::testing::WithParamInterface<BusyCase> {
+protected:
+    // The writer never lets go during the launch: no need to wait long for it.
+    void SetUp() override {
+        DBUtilLaunchTest::SetUp();
+        DBUtil::getInstance()->setBusyTimeout(50);
+    }
+    void TearDown() override {
+        DBUtil::getInstance()->setBusyTimeout(DBUtil::kDefaultBusyTimeoutMs);
+        DBUtilLaunchTest::TearDown();
+    }
+};
+
+TEST_P(DBUtilBusyLaunchTest, KeepsTheWorkingCopyAndItsJournalAndTheOtherProgramCommits) {
+    const BusyCase& c = GetParam();
+    createDatabase(workingCopy(), c.workingVersion, kWorkingMarker);
+    const ino_t fileBefore = inodeOf(workingCopy());
+    SqliteFile writer(workingCopy());
+    writer.exec(std::string(c.begin) +
+                "; insert into t_tf_page (id, page_code) values (2, 'downloaded');");
+    ASSERT_TRUE(fs::exists(workingCopy() + "-journal"));
+
+    DBUtil::getInstance()->initDB();
+
+    EXPECT_TRUE(fs::exists(workingCopy() + "-journal")) << "the live journal was removed";
+    EXPECT_FALSE(stampsCleared());
+    EXPECT_EQ(logLinesWith(log_, "busy"), 1u);
+    writer.exec("commit");
+    EXPECT_EQ(SqliteFile(workingCopy()).scalar("select page_code from t_tf_page where id=2"),
+              "downloaded");
+    EXPECT_EQ(pageCodeInWorkingCopy(), "working");
+    EXPECT_EQ(inodeOf(workingCopy()), fileBefore) << "the working copy was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, DBUtilBusyLaunchTest,
+    ::testing::Values(BusyCase{"CommittingOverTheCurrentVersion", DB_VERSION, "begin exclusive"},
+                      BusyCase{"WritingIntoAnOlderVersion", "0.9", "begin immediate"}),
+    [](const ::testing::TestParamInfo<BusyCase>& param) { return param.param.name; });
 
 // Overwrites the first page of a table with bytes that are no b-tree page at all.
 void damageTable(const std::string& database, const std::string& table) {
@@ -175,6 +246,36 @@ std::vector<fs::path> setAsideCopies(const std::string& directory) {
         }
     }
     return found;
+}
+
+// A writer that died in the middle of a transaction, after part of it reached the file: its hot
+// journal is SQLite's to play back, and the copy it restores is as good as before.
+TEST_F(DBUtilLaunchTest, AHotJournalOfAWriterThatDiedIsPlayedBackAndTheCopyKept) {
+    createDatabase(workingCopy(), DB_VERSION, kWorkingMarker);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(workingCopy().c_str(), &db);
+        sqlite3_exec(db,
+                     "pragma cache_size = 1; begin; create table filler (x);"
+                     "insert into filler with recursive n(i) as (select 1 union all select i + 1 "
+                     "from n where i < 2000) select randomblob(500) from n;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);  // no commit, no rollback, no close
+    }
+    ::waitpid(writer, nullptr, 0);
+    ASSERT_TRUE(fs::exists(workingCopy() + "-journal"));
+
+    DBUtil::getInstance()->initDB();
+
+    EXPECT_FALSE(fs::exists(workingCopy() + "-journal"));
+    EXPECT_EQ(pageCodeInWorkingCopy(), "working");
+    EXPECT_EQ(SqliteFile(workingCopy())
+                  .scalar("select count(*) from sqlite_master where "
+                          "name = 'filler'"),
+              "0");
+    EXPECT_TRUE(setAsideCopies(writable_.path()).empty());
+    EXPECT_FALSE(stampsCleared());
 }
 
 TEST_F(DBUtilLaunchTest, ADamagedWorkingCopyWithAReadableVersionIsSetAsideAndReplaced) {

@@ -11,7 +11,7 @@ using State = BattleOutcome::State;
 using LifeOut = BattleOutcome::LifeOut;
 
 // One step of a battle and what the outcome answered to it.
-enum class Step { LifeRanOut, Relive, WinWithLife, WinWithoutLife, GiveUp, FinishPage };
+enum class Step { LifeRanOut, Relive, Win, GiveUp, FinishPage };
 
 std::string answerTo(BattleOutcome& outcome, Step step) {
     switch (step) {
@@ -28,10 +28,8 @@ std::string answerTo(BattleOutcome& outcome, Step step) {
         case Step::Relive:
             outcome.relive();
             return "-";
-        case Step::WinWithLife:
-            return outcome.win(3) ? "won" : "ignored";
-        case Step::WinWithoutLife:
-            return outcome.win(0) ? "won" : "ignored";
+        case Step::Win:
+            return outcome.win() ? "won" : "ignored";
         case Step::GiveUp:
             return outcome.giveUp() ? "lost" : "ignored";
         case Step::FinishPage:
@@ -64,27 +62,28 @@ const Case kCases[] = {
      {Step::LifeRanOut, Step::GiveUp},
      {"offer relive", "lost"},
      State::Lost},
-    {"a clear map wins", {Step::WinWithLife}, {"won"}, State::Won},
-    {"a clear map without life is no win", {Step::WinWithoutLife}, {"ignored"}, State::Playing},
+    // Life out has already turned a battle to the offer or the loss; a level of no life at all
+    // is still won.
+    {"a clear map while playing wins", {Step::Win}, {"won"}, State::Won},
     {"a clear map under the offer is no win",
-     {Step::LifeRanOut, Step::WinWithLife},
+     {Step::LifeRanOut, Step::Win},
      {"offer relive", "ignored"},
      State::ReliveOffered},
     {"a win after the revive",
-     {Step::LifeRanOut, Step::Relive, Step::WinWithLife},
+     {Step::LifeRanOut, Step::Relive, Step::Win},
      {"offer relive", "-", "won"},
      State::Won},
     {"a won battle stays won",
-     {Step::WinWithLife, Step::WinWithLife, Step::LifeRanOut, Step::GiveUp, Step::Relive},
+     {Step::Win, Step::Win, Step::LifeRanOut, Step::GiveUp, Step::Relive},
      {"won", "ignored", "ignored", "ignored", "-"},
      State::Won},
     {"a lost battle stays lost",
-     {Step::GiveUp, Step::WinWithLife, Step::LifeRanOut, Step::GiveUp, Step::Relive},
+     {Step::GiveUp, Step::Win, Step::LifeRanOut, Step::GiveUp, Step::Relive},
      {"lost", "ignored", "ignored", "ignored", "-"},
      State::Lost},
     {"a revive that was not offered changes nothing", {Step::Relive}, {"-"}, State::Playing},
     {"only a won battle finishes its page, once",
-     {Step::FinishPage, Step::WinWithLife, Step::FinishPage, Step::FinishPage},
+     {Step::FinishPage, Step::Win, Step::FinishPage, Step::FinishPage},
      {"ignored", "won", "page finished", "ignored"},
      State::Won},
     {"a lost battle never finishes its page",

@@ -70,17 +70,19 @@ TEST_F(EscapeKeyTest, TheReviveOfferMustBeAnsweredByItsButtons) {
     EXPECT_EQ(screen<ReliveLayer>(), relive);
 }
 
-TEST_F(EscapeKeyTest, AnExchangeWaitingForItsVideoStaysOpen) {
+// A video may never report: Escape leaves the exchange all the same, and forfeits the video.
+TEST_F(EscapeKeyTest, AnExchangeWaitingForItsVideoClosesAndTheLateReportPaysNothing) {
     offerVideos();
     UserDefaultUtil::setIceSkillNum(0);
     tap(hud_->getIceButton());
     ExchangeLayer* exchange = screen<ExchangeLayer>();
     ASSERT_NE(exchange, nullptr);
     tap(exchange->getFreeButton());
-    EscapeKey::closeTopmostPopup();
-    EXPECT_EQ(screen<ExchangeLayer>(), exchange);
+    EXPECT_TRUE(EscapeKey::closeTopmostPopup());
+    EXPECT_EQ(screen<ExchangeLayer>(), nullptr);
+    EXPECT_FALSE(directorPaused());
     reportVideo("1");
-    EXPECT_EQ(UserDefaultUtil::getIceSkillNum(), 3);
+    EXPECT_EQ(UserDefaultUtil::getIceSkillNum(), 0);
 }
 
 }  // namespace

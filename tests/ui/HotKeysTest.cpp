@@ -256,6 +256,20 @@ std::vector<HotKeysTest::KeyCase> HotKeysTest::keyCases() {
          [] { expectPlaying(); }},
         {"CancelWithNothingOpenNeverPauses", HotKeys::kCancel, nothing, false,
          [] { expectPlaying(); }},
+        {"EscapeCallsOffAnAimedBombAndDoesNotPause", HotKeys::kEscape,
+         [this] { tapButton(harness_, hud()->getBombButton()); }, true,
+         [] {
+             EXPECT_FALSE(GameManager::getInstance()->getIsBombBeingAimed());
+             expectCharges(kCharges, kCharges, kCharges);
+             expectPlaying();
+         }},
+        {"CancelCallsOffAnAimedBomb", HotKeys::kCancel,
+         [this] { tapButton(harness_, hud()->getBombButton()); }, true,
+         [] {
+             EXPECT_FALSE(GameManager::getInstance()->getIsBombBeingAimed());
+             expectCharges(kCharges, kCharges, kCharges);
+             expectPlaying();
+         }},
 
         {"FDoublesTheSpeed", 'F', nothing, true, [] { expectSpeed(2); }},
         {"FThenTriplesIt", 'F', [this] { tapSpeed(); }, true, [] { expectSpeed(3); }},

@@ -56,6 +56,17 @@ TEST(SuccessLayerRewardTest, TheLifeLeftEarnsStarsAndGems) {
     }
 }
 
+// The level card tells the rule from these steps, so each must be where its stars begin.
+TEST(SuccessLayerRewardTest, EachStarCountBeginsAtTheLifeItsStepNames) {
+    for (int stars = 1; stars <= SuccessLayer::kMaxStars; ++stars) {
+        const int percent = SuccessLayer::lifePercentFor(stars);
+        EXPECT_EQ(SuccessLayer::rewardFor(percent, 100).stars, stars) << stars;
+        EXPECT_EQ(SuccessLayer::rewardFor(percent - 1, 100).stars, stars - 1) << stars;
+    }
+    EXPECT_EQ(SuccessLayer::lifePercentFor(0), 0);
+    EXPECT_EQ(SuccessLayer::lifePercentFor(SuccessLayer::kMaxStars + 1), 0);
+}
+
 TEST(SuccessLayerShareTextTest, TheTextBoastsOnlyFromSixtyPercentOfThePage) {
     struct Case {
         const char* language;
@@ -85,6 +96,22 @@ TEST(SuccessLayerShareTextTest, TheTextBoastsOnlyFromSixtyPercentOfThePage) {
     }
 }
 
+TEST(SuccessLayerRewardTextTest, TheRewardLineIsInTheLanguageAsked) {
+    struct Case {
+        const char* language;
+        int gems;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en", 6, "Reward: 6 gems"}, {"en", 1, "Reward: 1 gems"}, {"en", 0, "Reward: 0 gems"},
+        {"tw", 6, "獎勵：6寶石"},    {"zh", 6, "奖励：6宝石"},    {"zh", 1, "奖励：1宝石"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SuccessLayer::rewardTextFor(c.language, c.gems), c.text)
+            << c.language << " " << c.gems;
+    }
+}
+
 // A desktop locale with a decimal comma.
 class CommaDecimals : public std::numpunct<char> {
 protected:
@@ -106,8 +133,10 @@ TEST_F(ResultScreensTest, AWinShowsItsStarsStoresThemPaysItsGemsAndPausesWhenThe
         int life;
         int stars;
         int gems;
+        const char* rewardLine;  // the build's language is English
     };
-    for (const Case& c : {Case{9, 3, 6}, Case{7, 2, 2}, Case{4, 1, 1}}) {
+    for (const Case& c : {Case{9, 3, 6, "Reward: 6 gems"}, Case{7, 2, 2, "Reward: 2 gems"},
+                          Case{4, 1, 1, "Reward: 1 gems"}}) {
         SCOPED_TRACE(c.life);
         setLevel(c.life);  // a level of its own for each case, so no best is kept from another
         showHud();
@@ -120,8 +149,7 @@ TEST_F(ResultScreensTest, AWinShowsItsStarsStoresThemPaysItsGemsAndPausesWhenThe
         EXPECT_EQ(static_cast<int>(success->getStars().size()), c.stars);
         EXPECT_EQ(UserDefaultUtil::getUserLevelStar(kPageId, c.life), c.stars);
         EXPECT_EQ(UserDefaultUtil::getUserGemStone(), 5 + c.gems);
-        EXPECT_EQ(success->getRewardLabel()->getString(),
-                  "奖励：" + std::to_string(c.gems) + "宝石");
+        EXPECT_EQ(success->getRewardLabel()->getString(), c.rewardLine);
 
         // Each star flies for 0.3 s per place; the director stops with the last one.
         const double landing = c.stars * SuccessLayer::kStarFlightStep;
@@ -138,13 +166,26 @@ TEST_F(ResultScreensTest, AWinShowsItsStarsStoresThemPaysItsGemsAndPausesWhenThe
     }
 }
 
+TEST_F(ResultScreensTest, ALevelWithoutLifeIsWonWhenItsMapIsClearedForNoStarsAndNoGems) {
+    LevelInfo level = GameManager::getInstance()->getCurrLevelInfo();
+    level.totalLife = 0;
+    GameManager::getInstance()->setCurrLevelInfo(level);
+    showHud();
+    UserDefaultUtil::setUserGemStone(5);
+    winWithLife(0);
+    SuccessLayer* success = screen<SuccessLayer>();
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(success->getReward(), (Reward{0, 0}));
+    EXPECT_EQ(UserDefaultUtil::getUserGemStone(), 5);
+}
+
 TEST_F(ResultScreensTest, AWinWithoutAStarPaysNothingYetStillPaysAndLeavesTheBattleRunning) {
     UserDefaultUtil::setUserGemStone(5);
     winWithLife(3);
     SuccessLayer* success = screen<SuccessLayer>();
     ASSERT_NE(success, nullptr);
     EXPECT_TRUE(success->getStars().empty());
-    EXPECT_EQ(success->getRewardLabel()->getString(), "奖励：0宝石");
+    EXPECT_EQ(success->getRewardLabel()->getString(), "Reward: 0 gems");
     EXPECT_EQ(UserDefaultUtil::getUserGemStone(), 5);
     harness_.advance(3);
     EXPECT_FALSE(directorPaused());

@@ -49,6 +49,14 @@ protected:
                 relives_, findChild<FailLayer>(hud_) != nullptr};
     }
 
+    int strayReportsLogged() const {
+        int count = 0;
+        for (const std::string& line : harness_.logLines()) {
+            count += line.find("no screen waits for it") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
     static constexpr int kGems = 25;
 };
 
@@ -63,6 +71,11 @@ struct VideoScreen {
     std::function<engine::MenuItemSprite*(engine::Node*)> payWithGems;
     // What a watched video of the first button pays.
     Paid firstVideoPays;
+    // Pressed during that video, whose report comes later: what is paid in all.
+    Paid closedDuringTheVideo;
+    Paid paidWithGemsDuringTheVideo;
+    // Whether paying with gems withdraws the video, whose report then reaches no screen.
+    bool gemsWithdrawTheVideo;
 };
 
 template <typename T>
@@ -76,13 +89,14 @@ const VideoScreen kScreens[] = {
      [](engine::Node* s) { return as<ReliveLayer>(s)->getVideoGemsButton(); },
      [](engine::Node* s) { return as<ReliveLayer>(s)->getCloseButton(); },
      [](engine::Node* s) { return as<ReliveLayer>(s)->getReliveWithGemsButton(); },
-     Paid{0, 0, 1, false}},
+     Paid{0, 0, 1, false}, Paid{0, 0, 0, true}, Paid{-20, 0, 1, false}, true},
     {"skill exchange", [](ScreenVideoMendTest& t) -> engine::Node* { return t.openExchange(); },
      [](engine::Node* s) { return as<ExchangeLayer>(s)->getFreeButton(); },
      [](engine::Node* s) { return as<ExchangeLayer>(s)->getVideoGemsButton(); },
      [](engine::Node* s) { return as<ExchangeLayer>(s)->getCloseButton(); },
      [](engine::Node* s) { return as<ExchangeLayer>(s)->getExchangeButton(); },
-     Paid{0, 2, 0, false}},
+     // Paying with gems would pay for the bundle a second time: it waits for the video.
+     Paid{0, 2, 0, false}, Paid{}, Paid{0, 2, 0, false}, false},
 };
 
 TEST_F(ScreenVideoMendTest, WhileAVideoRunsAScreenPaysOnlyTheVideoItStartedAndOnlyOnce) {
@@ -92,43 +106,52 @@ TEST_F(ScreenVideoMendTest, WhileAVideoRunsAScreenPaysOnlyTheVideoItStartedAndOn
         std::function<void(ScreenVideoMendTest& test, const VideoScreen& kind,
                            engine::Node*& screen)>
             play;
-        // Whether what the first video button's watched video pays is paid, else nothing.
-        bool firstReward;
+        // What is paid in all.
+        std::function<Paid(const VideoScreen& kind)> pays;
+        // Reports that came when no screen waited for them any more.
+        std::function<int(const VideoScreen& kind)> strayReports;
     };
+    const auto none = [](const VideoScreen&) { return 0; };
+    const auto one = [](const VideoScreen&) { return 1; };
+    const auto nothing = [](const VideoScreen&) { return Paid{}; };
+    const auto firstVideo = [](const VideoScreen& k) { return k.firstVideoPays; };
     const Case cases[] = {
-        {"close during the video",
+        {"close during the video, reported later",
          [](ScreenVideoMendTest& t, const VideoScreen& k, engine::Node*& s) {
              t.tap(k.firstVideo(s));
              t.tap(k.close(s));
+             reportVideo("1");
          },
-         false},
-        {"pay with gems during the video",
+         [](const VideoScreen& k) { return k.closedDuringTheVideo; }, one},
+        {"pay with gems during the video, reported later",
          [](ScreenVideoMendTest& t, const VideoScreen& k, engine::Node*& s) {
              t.tap(k.firstVideo(s));
              t.tap(k.payWithGems(s));
+             reportVideo("1");
          },
-         false},
+         [](const VideoScreen& k) { return k.paidWithGemsDuringTheVideo; },
+         [](const VideoScreen& k) { return k.gemsWithdrawTheVideo ? 1 : 0; }},
         {"the other video button during the video",
          [](ScreenVideoMendTest& t, const VideoScreen& k, engine::Node*& s) {
              t.tap(k.firstVideo(s));
              t.tap(k.otherVideo(s));
              reportVideo("1");
          },
-         true},
+         firstVideo, none},
         {"a duplicate report",
          [](ScreenVideoMendTest& t, const VideoScreen& k, engine::Node*& s) {
              t.tap(k.firstVideo(s));
              reportVideo("1");
              reportVideo("1");
          },
-         true},
+         firstVideo, one},
         {"a report with nothing pending",
          [](ScreenVideoMendTest&, const VideoScreen&, engine::Node*& s) {
              // Registered, but by nothing that started a video.
              VideoUtil::getInstance()->setDelegate(dynamic_cast<VideoUtilDelegate*>(s));
              reportVideo("1");
          },
-         false},
+         nothing, one},
         {"the screen leaving during the video",
          [](ScreenVideoMendTest& t, const VideoScreen& k, engine::Node*& s) {
              t.tap(k.firstVideo(s));
@@ -138,7 +161,7 @@ TEST_F(ScreenVideoMendTest, WhileAVideoRunsAScreenPaysOnlyTheVideoItStartedAndOn
              s = nullptr;
              reportVideo("1");
          },
-         false},
+         nothing, one},
     };
     offerVideos();
     for (const VideoScreen& kind : kScreens) {
@@ -151,11 +174,13 @@ TEST_F(ScreenVideoMendTest, WhileAVideoRunsAScreenPaysOnlyTheVideoItStartedAndOn
             UserDefaultUtil::setBombSkillNum(0);
             engine::Node* screen = kind.open(*this);
             ASSERT_NE(screen, nullptr);
+            harness_.clearLog();
             c.play(*this, kind, screen);
             harness_.advance(0.5);
 
-            EXPECT_EQ(paid(), c.firstReward ? kind.firstVideoPays : Paid{});
+            EXPECT_EQ(paid(), c.pays(kind));
             EXPECT_LE(videosAsked_, 1);
+            EXPECT_EQ(strayReportsLogged(), c.strayReports(kind));
         }
     }
 }

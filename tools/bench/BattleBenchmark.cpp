@@ -4,12 +4,13 @@
 //
 // BM_HeavyBattleUpdate runs frames as a headless run does, without drawing; its counter
 // "battle_s_per_wall_s" is the battle time simulated per second of wall time, "live_actions" the
-// actions running at the end, "state_checksum" a checksum of where every monster and shot stands
-// and of the monsters' health at the end, equal between builds that play the battle alike.
-// BM_HeavyBattleDrawingVisit times the drawing visit alone, on the
-// headless renderer with recording off, and counts the nodes it visited and drew, culled as the
-// window culls. BM_HeavyBattleFrameDrawn is a whole frame with that drawing, as before headless
-// runs stopped drawing. BM_UpdateByMonsters/N is the update with N monsters and 60 towers.
+// actions running at the end, "allocations_per_frame" what a frame allocates through operator
+// new in our code (see AllocationCounter), "state_checksum" a checksum of where every monster and
+// shot stands and of the monsters' health at the end, equal between builds that play the battle
+// alike. BM_HeavyBattleDrawingVisit times the drawing visit alone, on the headless renderer with
+// recording off, and counts the nodes it visited and drew, culled as the window culls.
+// BM_HeavyBattleFrameDrawn is a whole frame with that drawing, as before headless runs stopped
+// drawing. BM_UpdateByMonsters/N is the update with N monsters and 60 towers.
 //
 // Every run starts from a fresh battle just warmed up and times the same 3600 frames, so runs,
 // builds and profiles compare frame for frame. HEARTHWARD_BENCH_REPETITIONS sets the number of
@@ -51,6 +52,7 @@
 #include "storage/DBDataAccess.h"
 #include "storage/DBUtil.h"
 #include "storage/UserDefaultUtil.h"
+#include "tools/bench/AllocationCounter.h"
 #include "tools/bench/HeavyBattleStage.h"
 #include "util/Config.h"
 
@@ -366,9 +368,11 @@ double battleStateChecksum() {
 }
 
 void reportBattle(benchmark::State& state, HeavyBattle& battle, double wallSeconds,
-                  long shotsBefore, long spawnedBefore) {
+                  long shotsBefore, long spawnedBefore, std::size_t allocations) {
     battle.countRecordedOutput();
     const double battleSeconds = static_cast<double>(state.iterations()) * kFrame;
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["battle_s_per_wall_s"] = battleSeconds / wallSeconds;
     state.counters["shots_per_battle_s"] =
         static_cast<double>(battle.shots() - shotsBefore) / battleSeconds;
@@ -397,12 +401,14 @@ void runFrames(benchmark::State& state, int liveMonsters, Frame frame) {
     }
     const long shotsBefore = battle->shots();
     const long spawnedBefore = battle->spawned();
+    const std::size_t allocationsBefore = AllocationCounter::allocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         frame(*battle);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    reportBattle(state, *battle, wall.count(), shotsBefore, spawnedBefore);
+    reportBattle(state, *battle, wall.count(), shotsBefore, spawnedBefore,
+                 AllocationCounter::allocations() - allocationsBefore);
 }
 
 void BM_HeavyBattleUpdate(benchmark::State& state) {
@@ -461,7 +467,7 @@ void registerBenchmarks() {
     timed(benchmark::RegisterBenchmark("BM_HeavyBattleUpdate", BM_HeavyBattleUpdate));
     timed(benchmark::RegisterBenchmark("BM_HeavyBattleDrawingVisit", BM_HeavyBattleDrawingVisit));
     timed(benchmark::RegisterBenchmark("BM_HeavyBattleFrameDrawn", BM_HeavyBattleFrameDrawn));
-    for (int monsters : {75, 150, 300, 600}) {
+    for (int monsters : {75, 150, 300, 600, 1200, 2400}) {
         timed(benchmark::RegisterBenchmark("BM_UpdateByMonsters", BM_UpdateByMonsters)
                   ->Arg(monsters));
     }

@@ -30,6 +30,7 @@ constexpr int kMonsterHp = 1'000'000'000;
 constexpr int kPlentiful = 1'000'000'000;
 // At this pace 600 monsters are out within 30 s, faster than the first of them walks a path.
 constexpr float kSpawnInterval = 0.05f;
+constexpr int kMonstersOneATickHolds = 1800;
 constexpr float kMonsterScale = 0.6f;
 constexpr float kBossScale = 0.8f;
 
@@ -170,9 +171,15 @@ void HeavyBattleStage::keepMonstersComing() {
     if (onSpawnTick_) {
         onSpawnTick_();
     }
-    if (liveMonsters() >= liveMonsterGoal_ || kinds_.empty()) {
-        return;
+    // One a tick keeps the paths at most about 1,800 strong; larger goals send them in groups.
+    const int perTick = 1 + liveMonsterGoal_ / kMonstersOneATickHolds;
+    for (int sent = 0; sent < perTick && liveMonsters() < liveMonsterGoal_ && !kinds_.empty();
+         ++sent) {
+        sendMonster();
     }
+}
+
+void HeavyBattleStage::sendMonster() {
     const MonsterInfo& kind = kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
     const int path = static_cast<int>(spawned_ % 2) + 1;
     ++spawned_;

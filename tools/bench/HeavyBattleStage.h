@@ -13,8 +13,8 @@ class Node;
 
 // The heavy battle both benchmarks measure, on the level being played: the layers as the battle
 // scene assembles them, a HUD too rich to lose, 60 towers of every kind and grade, and a spawner
-// that keeps 300 monsters (or the number asked for) walking the two paths in turn, replacing
-// those that reach the base.
+// that keeps 300 monsters (or the number asked for, up to a few thousand) walking the two paths in
+// turn, replacing those that reach the base.
 class HeavyBattleStage {
 public:
     static constexpr int kPageId = 1;
@@ -45,6 +45,7 @@ public:
 private:
     std::vector<engine::Vec2> towerFeet() const;
     void keepMonstersComing();
+    void sendMonster();
 
     MonsterList kinds_;
     int liveMonsterGoal_;

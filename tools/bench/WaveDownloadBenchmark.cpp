@@ -41,7 +41,10 @@ public:
     void dataRequestCompleted(std::string tag) override {
         ended = ended || tag == "tflevelmonster";
     }
-    void dataRequestCompleted(std::string, int) override {}
+    void dataRequestCompleted(std::string tag, int) override {
+        counted = counted || tag == "tflevelmonster_count";
+    }
+    bool counted = false;
     bool ended = false;
 };
 
@@ -86,9 +89,7 @@ public:
 private:
     std::string currentStamp() {
         httplib::Client client("127.0.0.1", port_);
-        auto answer = client.Get(
-            "/tflevelmonster/?name=fendlyn&app=1310&vernum=1.0.0&lenght=500&page=1"
-            "&updatetime=&onlygetcount=1&type=2&language=en");
+        auto answer = client.Get("/health");
         rapidjson::Document document;
         if (answer && answer->status == 200) {
             document.Parse(answer->body.c_str());
@@ -133,6 +134,11 @@ void BM_WaveDownloadFromServer(benchmark::State& state) {
         DownloadEnd end;
         web.setDelegate(&end);
 
+        // The main menu counts first, which pins the download; then the player agrees.
+        web.requestData(HttpClientData::kTagTFLevelMonsterCount);
+        while (!end.counted) {
+            harness.step();
+        }
         const auto start = std::chrono::steady_clock::now();
         web.requestTFlevelmonsterData();
         const auto deadline = start + std::chrono::seconds(120);

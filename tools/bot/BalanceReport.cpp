@@ -8,6 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "tools/bot/BattleView.h"
+#include "tools/bot/OneKindStrategy.h"
+#include "tools/bot/PageChecks.h"
 #include "tools/bot/ReportPlots.h"
 #include "tools/bot/StrategyCatalog.h"
 
@@ -41,6 +44,62 @@ bool writeFile(const std::filesystem::path& path, const std::string& text, std::
         return false;
     }
     return true;
+}
+
+// "arrow 3, 2; thunder 4": each kind's towers by grade, highest first.
+std::string buildOf(const BattleRecord& record) {
+    std::string text;
+    for (int kind = 0; kind < BattleView::kKinds; ++kind) {
+        std::vector<int> grades;
+        for (const BattleRecord::Tower& tower : record.towers) {
+            if (tower.kind == kind) {
+                grades.push_back(tower.grade);
+            }
+        }
+        if (grades.empty()) {
+            continue;
+        }
+        std::sort(grades.rbegin(), grades.rend());
+        text += std::string(text.empty() ? "" : "; ") + OneKindStrategy::kindName(kind) + " ";
+        for (std::size_t i = 0; i < grades.size(); ++i) {
+            text += (i == 0 ? "" : ", ") + std::to_string(grades[i]);
+        }
+    }
+    return text.empty() ? "no tower" : text;
+}
+
+std::string damageShareOf(const BattleRecord& record) {
+    long total = 0;
+    for (long hitPoints : record.damage) {
+        total += hitPoints;
+    }
+    if (total <= 0) {
+        return "no damage";
+    }
+    std::string text;
+    for (std::size_t place = 0; place < record.damage.size(); ++place) {
+        const char* source = place < static_cast<std::size_t>(BattleView::kKinds)
+                                 ? OneKindStrategy::kindName(static_cast<int>(place))
+                                 : "bombs";
+        text += std::string(text.empty() ? "" : ", ") + source + " " +
+                fixed(100.0 * static_cast<double>(record.damage[place]) / total, 0) + "%";
+    }
+    return text;
+}
+
+// "wave 9 (-1), wave 12 (-2)": the life each wave cost, from the life at the next one's start.
+std::string lifeLostByWave(const BattleRecord& record) {
+    std::string text;
+    for (std::size_t wave = 0; wave < record.waveStarts.size(); ++wave) {
+        const int after = wave + 1 < record.waveStarts.size() ? record.waveStarts[wave + 1].life
+                                                              : record.livesLeft;
+        const int lost = record.waveStarts[wave].life - after;
+        if (lost > 0) {
+            text += std::string(text.empty() ? "" : ", ") + "wave " + std::to_string(wave + 1) +
+                    " (-" + std::to_string(lost) + ")";
+        }
+    }
+    return text.empty() ? "none" : text;
 }
 
 }  // namespace
@@ -238,6 +297,45 @@ std::string BalanceReport::checksSection() const {
     return text;
 }
 
+std::string BalanceReport::pageChecksSection() const {
+    const std::vector<PageChecks::Check> checks = PageChecks(*this).all();
+    int passed = 0;
+    std::string lines;
+    for (const PageChecks::Check& check : checks) {
+        passed += check.passed ? 1 : 0;
+        lines += std::string("- ") + (check.passed ? "passes" : "FAILS") + ": " + check.rule +
+                 ". " + check.figures + "\n";
+    }
+    return "## Checks of the page\n\n" + std::to_string(passed) + " of " +
+           std::to_string(checks.size()) + " pass.\n\n" + lines;
+}
+
+std::string BalanceReport::referenceSection() const {
+    std::string text = "## " + std::string(PageChecks::kReference) + ", level by level\n\n";
+    bool any = false;
+    for (int level : levels()) {
+        const BattleRecord* record = find(level, PageChecks::kReference);
+        if (!record) {
+            continue;
+        }
+        any = true;
+        text += "### Level " + std::to_string(level) + ": " + cellOf(record) + "\n\n";
+        text += "- build at the end: " + buildOf(*record) + "\n";
+        text += "- damage dealt: " + damageShareOf(*record) + "\n";
+        text += "- life lost in: " + lifeLostByWave(*record) + "\n";
+        for (std::size_t wave = 0; wave < record->movesByWave.size(); ++wave) {
+            if (!record->movesByWave[wave].empty()) {
+                text +=
+                    "- " +
+                    (wave == 0 ? std::string("before wave 1") : "wave " + std::to_string(wave)) +
+                    ": " + record->movesByWave[wave] + "\n";
+            }
+        }
+        text += "\n";
+    }
+    return any ? text : "";
+}
+
 std::string BalanceReport::markdown(const RunInfo& run, const std::string& plotNote) const {
     std::string page = "# Balance report\n\n";
     page += std::to_string(records_.size()) +
@@ -261,12 +359,16 @@ std::string BalanceReport::markdown(const RunInfo& run, const std::string& plotN
         std::string(kIdleStrategy) + " left out.\n\n";
     page += outcomeTable() + "\n";
     page += checksSection() + "\n";
+    page += pageChecksSection() + "\n";
+    page += referenceSection();
     page += "## Plots\n\n";
     if (plotNote.empty()) {
         page += "![Stars by level and strategy](" + std::string(ReportPlots::kStarsPicture) +
                 ")\n\n![Lives left over time, per level](" + ReportPlots::kLivesPicture +
                 ")\n\n![Gold in hand at the start of each wave, per level](" +
-                ReportPlots::kGoldPicture + ")\n";
+                ReportPlots::kGoldPicture + ")\n\n![Share of the damage each tower kind dealt, " +
+                "per level, as " + PageChecks::kReference + " played](" +
+                ReportPlots::kDamagePicture + ")\n";
     } else {
         page += "The plots were skipped: " + plotNote + "\n";
     }

@@ -68,6 +68,8 @@ private:
     std::string cellOf(const BattleRecord* record) const;
     std::string outcomeTable() const;
     std::string checksSection() const;
+    std::string pageChecksSection() const;
+    std::string referenceSection() const;
 
     std::vector<BattleRecord> records_;
     std::vector<std::string> strategies_;

@@ -3,6 +3,8 @@
 #include "app/LevelStart.h"
 #include "battle/GameEvents.h"
 #include "battle/GameManager.h"
+#include "battle/MonsterBase.h"
+#include "battle/MonsterManager.h"
 #include "battle/TowerBase.h"
 #include "battle/TowerKind.h"
 #include "battle/TowerManager.h"
@@ -16,6 +18,8 @@
 #include "storage/UserDefaultUtil.h"
 #include "tools/bot/BotSession.h"
 #include "tools/bot/MapTouches.h"
+#include "tools/bot/OneKindStrategy.h"
+#include "tools/bot/PathGeometry.h"
 #include "tools/bot/Strategy.h"
 #include "ui/HomeControllerLayer.h"
 #include "ui/PromptLayer.h"
@@ -86,6 +90,7 @@ BattleRecord BattlePlayer::play(int levelNum) {
     startTick_ = session_.tick();
     record_.maxLife = hud()->getMaxLife();
     record_.totalWaves = GameManager::getInstance()->getCurrLevelMaxBatch();
+    damageAtStart_ = GameManager::getInstance()->getDamageTally().all();
     listenForWaves();
     for (long t = 0; t <= limits_.maxTicks; ++t) {
         if (!answerScreens()) {
@@ -177,6 +182,15 @@ BattleView BattlePlayer::view() const {
             kind != TowerKind::kVenom || game->getCurrLevelInfo().openTowerVenom != 0;
     }
     const int gradeMax = game->getCurrLevelTowerGradeMax();
+    for (int kind = 0; kind < BattleView::kKinds; ++kind) {
+        for (int grade = 1; grade <= gradeMax; ++grade) {
+            const TowerInfo info = game->getTowerInfo(kind, grade);
+            const TowerInfo below = game->getTowerInfo(kind, grade - 1);
+            view.grades[static_cast<std::size_t>(kind)].push_back(
+                {grade == 1 ? info.buildSpend : below.updateSpend, info.fireRange, info.attackValue,
+                 info.fireSpaceTimer, info.delaySpeedPer, info.delaySpeedTimer});
+        }
+    }
     for (const engine::Rect& rect : game->getTowerRectVec()) {
         if (refusedSpots_.count(cornerOf(rect)) != 0) {
             continue;
@@ -196,22 +210,154 @@ BattleView BattlePlayer::view() const {
             view.paths.push_back(path);
         }
     }
+    viewWaves(view);
+    viewMonsters(view);
+    viewSkills(view);
     return view;
 }
 
+namespace {
+
+std::array<bool, BattleView::kKinds> kindsThatHurt(const MonsterInfo& monster) {
+    std::array<bool, BattleView::kKinds> hurt{};
+    for (int kind = 0; kind < BattleView::kKinds; ++kind) {
+        hurt[static_cast<std::size_t>(kind)] = TowerKind::mayAttack(kind, monster);
+    }
+    return hurt;
+}
+
+const MonsterInfo* monsterKind(const MonsterList& kinds, int id) {
+    for (const MonsterInfo& kind : kinds) {
+        if (kind.id == id) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+void addGroup(BattleView::Wave& wave, const MonsterList& kinds, int id, int count, int hitPoints,
+              int path) {
+    const MonsterInfo* kind = monsterKind(kinds, id);
+    if (!kind || count < 1 || hitPoints < 1) {
+        return;
+    }
+    wave.groups.push_back(
+        {id, count, hitPoints, kind->monsterSpeed, kind->eatLife, path, kindsThatHurt(*kind)});
+}
+
+}  // namespace
+
+void BattlePlayer::viewWaves(BattleView& view) const {
+    GameManager* game = GameManager::getInstance();
+    view.wave = std::max(0, game->getCurrLevelBatch());
+    const MonsterList kinds = game->getCurrMonsterList();
+    for (const LevelMonster& entry : game->getCurrLevelMonsterList()) {
+        if (entry.batchNum < 1) {
+            continue;
+        }
+        if (view.waves.size() < static_cast<std::size_t>(entry.batchNum)) {
+            view.waves.resize(static_cast<std::size_t>(entry.batchNum));
+        }
+        BattleView::Wave& wave = view.waves[static_cast<std::size_t>(entry.batchNum - 1)];
+        addGroup(wave, kinds, entry.monsterId, entry.monsterNum, entry.monsterHp,
+                 entry.monsterPath);
+        addGroup(wave, kinds, entry.monster2Id, entry.monster2Num, entry.monster2Hp,
+                 entry.monster2Path);
+    }
+}
+
+void BattlePlayer::viewMonsters(BattleView& view) const {
+    GameManager* game = GameManager::getInstance();
+    for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+        if (monster->getIsDead()) {
+            continue;
+        }
+        const MonsterInfo& kind = monster->getCurrMonsterInfo();
+        const engine::Vec2 at = monster->getPosition();
+        view.monsters.push_back(
+            {at, monster->getMonsterHp(), monster->getMonsterHpMax(), kind.eatLife,
+             PathGeometry::shareLeft(game->getMovePositionsOfPath(monster->getPathEntry()), at),
+             kindsThatHurt(kind)});
+    }
+}
+
+void BattlePlayer::viewSkills(BattleView& view) const {
+    GameManager* game = GameManager::getInstance();
+    view.skillCharges = {UserDefaultUtil::getIceSkillNum(), UserDefaultUtil::getBombSkillNum(),
+                         UserDefaultUtil::getBigBombSkillNum()};
+    view.skillBusy = game->getIsInUseIce() || game->getIsInUseBomb() || game->getIsInUseBigBomb();
+    view.bombRange = game->getCurrLevelBombHurtRange();
+}
+
 bool BattlePlayer::makeMove(const BotMove& move, const BattleView& view) {
+    if (move.isSkill()) {
+        return useSkill(move);
+    }
     if (move.spot < 0 || static_cast<std::size_t>(move.spot) >= view.spots.size()) {
         return false;
     }
     const engine::Rect& spot = view.spots[static_cast<std::size_t>(move.spot)].rect;
     if (move.kind == BotMove::Kind::Build) {
         const bool built = buildTower(spot, move.towerType);
-        record_.towersBuilt += built ? 1 : 0;
+        if (built) {
+            ++record_.towersBuilt;
+            noteMove(std::string("built ") + OneKindStrategy::kindName(move.towerType));
+        }
         return built;
     }
     const bool upgraded = upgradeTower(spot);
-    record_.towersUpgraded += upgraded ? 1 : 0;
+    if (upgraded) {
+        ++record_.towersUpgraded;
+        const TowerBase* tower = TowerManager::getInstance()->getTowerInSpot(spot);
+        const TowerInfo& info = tower->getCurrTowerInfo();
+        noteMove(std::string("upgraded ") + OneKindStrategy::kindName(info.towerType) + " to " +
+                 std::to_string(info.towerGrade));
+    }
     return upgraded;
+}
+
+// The skills' buttons on the HUD, as a player taps them; the bomb is dropped with a tap on the
+// map once its button has armed it, after the map was dragged to bring the point into view
+// (a touch on the map with the bomb armed would drop it).
+bool BattlePlayer::useSkill(const BotMove& move) {
+    HomeControllerLayer* controls = hud();
+    GameManager* game = GameManager::getInstance();
+    switch (move.kind) {
+        case BotMove::Kind::Ice:
+            BotSession::tap(controls->getIceButton());
+            break;
+        case BotMove::Kind::BigBomb:
+            BotSession::tap(controls->getBigBombButton());
+            break;
+        default: {
+            const engine::Vec2 screenPoint = MapTouches::bringIntoView(move.point);
+            BotSession::tap(controls->getBombButton());
+            if (!game->getIsBombBeingAimed()) {
+                return false;
+            }
+            BotSession::tap(screenPoint);
+            break;
+        }
+    }
+    const bool started = move.kind == BotMove::Kind::Ice       ? game->getIsInUseIce()
+                         : move.kind == BotMove::Kind::BigBomb ? game->getIsInUseBigBomb()
+                                                               : game->getIsInUseBombAndTouch();
+    if (started) {
+        ++record_.skillsUsed;
+        noteMove(move.kind == BotMove::Kind::Ice       ? "ice"
+                 : move.kind == BotMove::Kind::BigBomb ? "big bomb"
+                                                       : "bomb");
+    }
+    return started;
+}
+
+void BattlePlayer::noteMove(const std::string& words) {
+    const auto wave = static_cast<std::size_t>(record_.waveStarts.size());
+    if (record_.movesByWave.size() <= wave) {
+        record_.movesByWave.resize(wave + 1);
+    }
+    std::string& moves = record_.movesByWave[wave];
+    moves += (moves.empty() ? "" : "; ") + words;
 }
 
 bool BattlePlayer::buildTower(const engine::Rect& spot, int towerType) {
@@ -251,6 +397,11 @@ void BattlePlayer::finish() {
         return;
     }
     record_.livesLeft = controls->getCurrLife();
+    const std::array<long, 5>& dealt = GameManager::getInstance()->getDamageTally().all();
+    for (std::size_t i = 0; i < dealt.size(); ++i) {
+        record_.damage[i] = dealt[i] - damageAtStart_[i];
+    }
+    noteStandingTowers();
     if (record_.samples.empty() || record_.samples.back().tick != record_.ticks) {
         sample();
     }
@@ -267,6 +418,14 @@ void BattlePlayer::finish() {
         default:
             record_.outcome = BattleRecord::Outcome::Unfinished;
             break;
+    }
+}
+
+void BattlePlayer::noteStandingTowers() {
+    record_.towers.clear();
+    for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
+        const TowerInfo& info = tower->getCurrTowerInfo();
+        record_.towers.push_back({info.towerType, info.towerGrade});
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "engine/base/EventListenerGroup.h"
@@ -50,7 +52,13 @@ private:
     bool makeMove(const BotMove& move, const BattleView& view);
     bool buildTower(const engine::Rect& spot, int towerType);
     bool upgradeTower(const engine::Rect& spot);
+    bool useSkill(const BotMove& move);
+    void noteMove(const std::string& words);
+    void viewWaves(BattleView& view) const;
+    void viewMonsters(BattleView& view) const;
+    void viewSkills(BattleView& view) const;
     void finish();
+    void noteStandingTowers();
     BattleRecord failed(const std::string& why);
 
     BotSession& session_;
@@ -58,6 +66,7 @@ private:
     Limits limits_;
     BattleRecord record_;
     long startTick_ = 0;
+    std::array<long, 5> damageAtStart_{};
     engine::EventListenerGroup listeners_;
     // Spots where a build tap did not open the build menu, by their corner.
     std::set<std::pair<float, float>> refusedSpots_;

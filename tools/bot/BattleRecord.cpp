@@ -41,6 +41,52 @@ bool readSamples(std::istream& in, std::vector<BattleRecord::Sample>& list) {
     return true;
 }
 
+// Texts are the rest of their line; line breaks in one would end the record early.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        c = c == '\n' ? ' ' : c;
+    }
+    return text;
+}
+
+bool readTowers(std::istream& in, std::vector<BattleRecord::Tower>& towers) {
+    std::size_t count = 0;
+    if (!(in >> count) || count > kMaxSamples) {
+        return false;
+    }
+    towers.resize(count);
+    for (BattleRecord::Tower& tower : towers) {
+        if (!(in >> tower.kind >> tower.grade)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readLines(std::istream& in, std::vector<std::string>& lines) {
+    std::size_t count = 0;
+    if (!(in >> count) || count > kMaxSamples) {
+        return false;
+    }
+    in.get();
+    lines.resize(count);
+    for (std::string& line : lines) {
+        if (!std::getline(in, line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readDamage(std::istream& in, std::array<long, 5>& damage) {
+    for (long& hitPoints : damage) {
+        if (!(in >> hitPoints)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* BattleRecord::outcomeName(Outcome outcome) {
@@ -72,13 +118,22 @@ std::string BattleRecord::toText() const {
     out << "total_waves " << totalWaves << '\n';
     writeSamples(out, "wave_starts", waveStarts);
     writeSamples(out, "samples", samples);
-    out << "towers " << towersBuilt << ' ' << towersUpgraded << '\n';
-    // The error is the rest of its line; line breaks in it would end the record early.
-    std::string oneLine = error;
-    for (char& c : oneLine) {
-        c = c == '\n' ? ' ' : c;
+    out << "towers " << towersBuilt << ' ' << towersUpgraded << ' ' << skillsUsed << '\n';
+    out << "damage";
+    for (long hitPoints : damage) {
+        out << ' ' << hitPoints;
     }
-    out << "error " << oneLine << '\n';
+    out << '\n';
+    out << "standing " << towers.size();
+    for (const Tower& tower : towers) {
+        out << ' ' << tower.kind << ' ' << tower.grade;
+    }
+    out << '\n';
+    out << "moves " << movesByWave.size() << '\n';
+    for (const std::string& moves : movesByWave) {
+        out << oneLine(moves) << '\n';
+    }
+    out << "error " << oneLine(error) << '\n';
     out << "end\n";
     return out.str();
 }
@@ -96,7 +151,10 @@ std::optional<BattleRecord> BattleRecord::fromText(const std::string& text) {
         (in >> record.ticks) && (in >> key) && key == "total_waves" && (in >> record.totalWaves) &&
         (in >> key) && key == "wave_starts" && readSamples(in, record.waveStarts) && (in >> key) &&
         key == "samples" && readSamples(in, record.samples) && (in >> key) && key == "towers" &&
-        (in >> record.towersBuilt >> record.towersUpgraded) && (in >> key) && key == "error";
+        (in >> record.towersBuilt >> record.towersUpgraded >> record.skillsUsed) && (in >> key) &&
+        key == "damage" && readDamage(in, record.damage) && (in >> key) && key == "standing" &&
+        readTowers(in, record.towers) && (in >> key) && key == "moves" &&
+        readLines(in, record.movesByWave) && (in >> key) && key == "error";
     if (!ok) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,19 @@ struct BattleRecord {
     std::vector<Sample> samples;
     int towersBuilt = 0;
     int towersUpgraded = 0;
+    int skillsUsed = 0;
+    // Hit points taken from monsters by each tower kind, then by the bombs.
+    std::array<long, 5> damage{};
+    // The towers standing at the end, as kind and grade.
+    struct Tower {
+        int kind = 0;
+        int grade = 0;
+        bool operator==(const Tower&) const = default;
+    };
+    std::vector<Tower> towers;
+    // What the player did before the first wave (index 0) and during each wave reached, in words
+    // ("built turret; upgraded arrow to 3; ice"); empty when it did nothing then.
+    std::vector<std::string> movesByWave;
     // Why the battle could not be played (Failed only).
     std::string error;
 

@@ -1,5 +1,6 @@
 #include "tools/bot/BotProgram.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "tools/bot/BattleJob.h"
 #include "tools/bot/BattleRunner.h"
 #include "tools/bot/BotOptions.h"
+#include "tools/bot/PageChecks.h"
 #include "tools/bot/Strategy.h"
 #include "tools/bot/StrategyCatalog.h"
 
@@ -56,6 +58,12 @@ void printDetail(const BattleRecord& record) {
         const BattleRecord::Sample& start = record.waveStarts[wave];
         std::printf("  wave %2zu at tick %6ld  life %2d  gold %5d\n", wave + 1, start.tick,
                     start.life, start.gold);
+    }
+    for (std::size_t wave = 0; wave < record.movesByWave.size(); ++wave) {
+        if (!record.movesByWave[wave].empty()) {
+            std::printf("  %s %zu: %s\n", wave == 0 ? "before wave" : "wave",
+                        std::max<std::size_t>(wave, 1), record.movesByWave[wave].c_str());
+        }
     }
     for (const BattleRecord::Sample& sample : record.samples) {
         std::printf("  tick %6ld  life %2d  gold %5d\n", sample.tick, sample.life, sample.gold);
@@ -118,6 +126,10 @@ int BotProgram::run(const std::vector<std::string>& args, const std::string& def
         }
         for (const std::string& finding : report.findings()) {
             std::printf("check: %s\n", finding.c_str());
+        }
+        for (const PageChecks::Check& check : PageChecks(report).all()) {
+            std::printf("page check %s: %s. %s\n", check.passed ? "passes" : "FAILS",
+                        check.rule.c_str(), check.figures.c_str());
         }
         std::printf("report written to %s\n", options.reportDir.c_str());
     }

@@ -7,6 +7,7 @@
 
 #include "app/GameSingletons.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
@@ -88,8 +89,10 @@ void BotSession::launch(const std::string& resourceRoot) {
     director.reset();
     engine::HttpClient::setInstance(
         std::make_unique<engine::RecordingHttpClient>(director.getMainThreadQueue()));
-    // Nothing reads the bot's drawing, so its frames only update the game.
+    // Nothing reads the bot's drawing, so its frames only update the game, and no picture is
+    // decoded.
     backend_.setDrawing(false);
+    engine::TextureCache::getInstance().setDecodingDeferred(true);
     director.setBackend(&backend_);
     application_.initGLContextAttrs();
     application_.applicationDidFinishLaunching();

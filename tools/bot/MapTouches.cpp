@@ -53,7 +53,7 @@ void MapTouches::dragMap(float deltaY) {
     dispatcher().dispatchTouchEnded(kTouchId, start + engine::Vec2(0, deltaY));
 }
 
-void MapTouches::tapMapPoint(const engine::Vec2& mapPoint) {
+engine::Vec2 MapTouches::bringIntoView(const engine::Vec2& mapPoint) {
     const float viewHeight = engine::Director::getInstance().getVisibleSize().height;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const float screenY = mapPoint.y + GameManager::getInstance()->getMapScrollOffset().y;
@@ -62,7 +62,11 @@ void MapTouches::tapMapPoint(const engine::Vec2& mapPoint) {
         }
         dragMap(viewHeight / 2 - screenY);
     }
-    tapScreenPoint(mapPoint + GameManager::getInstance()->getMapScrollOffset());
+    return mapPoint + GameManager::getInstance()->getMapScrollOffset();
+}
+
+void MapTouches::tapMapPoint(const engine::Vec2& mapPoint) {
+    tapScreenPoint(bringIntoView(mapPoint));
 }
 
 void MapTouches::tapScreenPoint(const engine::Vec2& screenPoint) {

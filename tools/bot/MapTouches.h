@@ -13,6 +13,9 @@ public:
     // A point in the middle band of the screen over neither a spot nor a tower.
     static engine::Vec2 freeScreenPoint();
     static void dragMap(float deltaY);
+    // Drags the map until a point given in map coordinates lies in the middle band; where it
+    // is then on the screen.
+    static engine::Vec2 bringIntoView(const engine::Vec2& mapPoint);
     // Taps a point given in map coordinates, dragging it into reach first.
     static void tapMapPoint(const engine::Vec2& mapPoint);
     static void tapScreenPoint(const engine::Vec2& screenPoint);

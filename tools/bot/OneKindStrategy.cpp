@@ -1,7 +1,5 @@
 #include "tools/bot/OneKindStrategy.h"
 
-#include <vector>
-
 #include "battle/TowerKind.h"
 #include "tools/bot/SpotChoice.h"
 
@@ -33,15 +31,5 @@ BotMove OneKindStrategy::decide(const BattleView& view) const {
     if (!TowerKind::isKnown(towerType_) || !view.kindOpen[static_cast<std::size_t>(towerType_)]) {
         return BotMove::none();
     }
-    const std::vector<int> spots = SpotChoice::goodFreeSpots(view, towerType_);
-    if (!spots.empty()) {
-        return view.gold >= view.buildPrice[static_cast<std::size_t>(towerType_)]
-                   ? BotMove::build(spots.front(), towerType_)
-                   : BotMove::none();
-    }
-    const int upgrade = SpotChoice::cheapestUpgrade(view);
-    if (upgrade >= 0 && view.gold >= view.spots[static_cast<std::size_t>(upgrade)].upgradePrice) {
-        return BotMove::upgrade(upgrade);
-    }
-    return BotMove::none();
+    return SpotChoice::buildElseUpgrade(view, towerType_);
 }

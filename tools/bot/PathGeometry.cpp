@@ -52,3 +52,26 @@ int PathGeometry::reach(const engine::Vec2& centre, float range,
         return point.distance(centre) <= range;
     }));
 }
+
+float PathGeometry::shareLeft(const std::vector<engine::Vec2>& path, const engine::Vec2& point) {
+    float total = 0;
+    float nearestDistance = -1;
+    float travelledToNearest = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const engine::Vec2 step = path[i] - path[i - 1];
+        const float length = step.length();
+        float along = 0;
+        if (length > 0) {
+            const engine::Vec2 offset = point - path[i - 1];
+            along = std::clamp((offset.x * step.x + offset.y * step.y) / length, 0.0f, length);
+        }
+        const engine::Vec2 onPath = path[i - 1] + step * (length > 0 ? along / length : 0.0f);
+        const float distance = onPath.distance(point);
+        if (nearestDistance < 0 || distance < nearestDistance) {
+            nearestDistance = distance;
+            travelledToNearest = total + along;
+        }
+        total += length;
+    }
+    return total > 0 ? 1.0f - travelledToNearest / total : 0.0f;
+}

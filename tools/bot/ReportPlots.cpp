@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "tools/bot/BalanceReport.h"
+#include "tools/bot/OneKindStrategy.h"
+#include "tools/bot/PageChecks.h"
 
 namespace {
 
@@ -181,6 +184,52 @@ std::string ReportPlots::goldScript() const {
                         "gold", "linespoints pt 7 ps 0.6");
 }
 
+std::string ReportPlots::damageData() const {
+    std::string data = "level";
+    for (int kind = 0; kind < 4; ++kind) {
+        data += std::string(" ") + OneKindStrategy::kindName(kind);
+    }
+    data += " bombs\n";
+    for (int level : report_.levels()) {
+        const BattleRecord* record = report_.find(level, PageChecks::kReference);
+        long total = 0;
+        for (long hitPoints : record ? record->damage : std::array<long, 5>{}) {
+            total += hitPoints;
+        }
+        data += std::to_string(level);
+        for (long hitPoints : record ? record->damage : std::array<long, 5>{}) {
+            std::ostringstream share;
+            share.imbue(std::locale::classic());
+            share << std::fixed << std::setprecision(1)
+                  << (total > 0 ? 100.0 * static_cast<double>(hitPoints) / total : 0.0);
+            data += " " + share.str();
+        }
+        data += "\n";
+    }
+    return data;
+}
+
+std::string ReportPlots::damageScript() const {
+    return "set terminal pngcairo size 1200,600 font 'sans,11'\n"
+           "set output '" +
+           std::string(kDamagePicture) +
+           "'\n"
+           "set title 'Share of the damage dealt, by tower kind and bombs, as " +
+           PageChecks::kReference +
+           " played each level'\n"
+           "set style data histogram\n"
+           "set style histogram rowstacked\n"
+           "set style fill solid 0.9 border -1\n"
+           "set boxwidth 0.75\n"
+           "set yrange [0:100]\n"
+           "set grid ytics\n"
+           "set xlabel 'Level'\n"
+           "set ylabel 'Percent of the hit points taken'\n"
+           "set key outside right top\n"
+           "plot for [i=2:6] '" +
+           kPlotDir + "/damage.dat' using i:xtic(1) title columnheader(i)\n";
+}
+
 std::string ReportPlots::make(const std::string& dir, const std::string& plotter) const {
     const std::filesystem::path folder = std::filesystem::path(dir) / kPlotDir;
     std::error_code made;
@@ -189,10 +238,8 @@ std::string ReportPlots::make(const std::string& dir, const std::string& plotter
         return "cannot make " + folder.string();
     }
     std::vector<std::pair<std::string, std::string>> files = {
-        {"stars.dat", starsData()},
-        {"stars.gp", starsScript()},
-        {"lives.gp", livesScript()},
-        {"gold.gp", goldScript()},
+        {"stars.dat", starsData()}, {"stars.gp", starsScript()},  {"lives.gp", livesScript()},
+        {"gold.gp", goldScript()},  {"damage.dat", damageData()}, {"damage.gp", damageScript()},
     };
     for (int level : report_.levels()) {
         files.emplace_back("lives_" + std::to_string(level) + ".dat", livesData(level));
@@ -206,7 +253,7 @@ std::string ReportPlots::make(const std::string& dir, const std::string& plotter
             return "cannot write " + (folder / name).string();
         }
     }
-    for (const char* script : {"stars.gp", "lives.gp", "gold.gp"}) {
+    for (const char* script : {"stars.gp", "lives.gp", "gold.gp", "damage.gp"}) {
         const std::string path = std::string(kPlotDir) + "/" + script;
         const int status = runPlotter(dir, plotter, path);
         if (status == kNotFound) {

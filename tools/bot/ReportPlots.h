@@ -13,6 +13,7 @@ public:
     static constexpr const char* kStarsPicture = "stars.png";
     static constexpr const char* kLivesPicture = "lives.png";
     static constexpr const char* kGoldPicture = "gold.png";
+    static constexpr const char* kDamagePicture = "damage.png";
 
     explicit ReportPlots(const BalanceReport& report) : report_(report) {}
 
@@ -27,6 +28,10 @@ public:
     std::string starsScript() const;
     std::string livesScript() const;
     std::string goldScript() const;
+    // Per level, the percent of the hit points the reference player's towers of each kind and
+    // its bombs took; a level it did not play has no bar.
+    std::string damageData() const;
+    std::string damageScript() const;
 
 private:
     std::string panelsScript(const char* picture, const char* title, const char* dataPrefix,

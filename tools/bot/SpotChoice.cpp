@@ -10,8 +10,12 @@
 namespace {
 
 std::vector<int> reachOfSpots(const BattleView& view, int towerType) {
-    const std::vector<engine::Vec2> samples = PathGeometry::samples(view.paths);
-    const auto range = static_cast<float>(view.fireRange[static_cast<std::size_t>(towerType)]);
+    return SpotChoice::reachOf(
+        view, static_cast<float>(view.fireRange[static_cast<std::size_t>(towerType)]));
+}
+
+std::vector<int> reachFrom(const BattleView& view, float range,
+                           const std::vector<engine::Vec2>& samples) {
     std::vector<int> reach;
     reach.reserve(view.spots.size());
     for (const BattleView::Spot& spot : view.spots) {
@@ -21,6 +25,32 @@ std::vector<int> reachOfSpots(const BattleView& view, int towerType) {
 }
 
 }  // namespace
+
+std::vector<int> SpotChoice::reachOf(const BattleView& view, float range) {
+    return reachFrom(view, range, PathGeometry::samples(view.paths));
+}
+
+std::vector<std::vector<int>> SpotChoice::reachPerPath(const BattleView& view, float range) {
+    std::vector<std::vector<int>> reach;
+    for (const auto& path : view.paths) {
+        reach.push_back(reachFrom(view, range, PathGeometry::samples({path})));
+    }
+    return reach;
+}
+
+BotMove SpotChoice::buildElseUpgrade(const BattleView& view, int towerType) {
+    const std::vector<int> spots = goodFreeSpots(view, towerType);
+    if (!spots.empty()) {
+        return view.gold >= view.buildPrice[static_cast<std::size_t>(towerType)]
+                   ? BotMove::build(spots.front(), towerType)
+                   : BotMove::none();
+    }
+    const int upgrade = cheapestUpgrade(view);
+    if (upgrade >= 0 && view.gold >= view.spots[static_cast<std::size_t>(upgrade)].upgradePrice) {
+        return BotMove::upgrade(upgrade);
+    }
+    return BotMove::none();
+}
 
 int SpotChoice::cheapestOpenKind(const BattleView& view) {
     int cheapest = -1;

@@ -6,7 +6,8 @@
 #include "tools/bot/BotMove.h"
 
 // A way of playing a battle: from what is on the screen, the next move. Strategies hold no
-// state of their own, so the same view always gets the same move.
+// state of their own beyond how they were made (a seed, a pair of kinds), so the same view
+// always gets the same move.
 class Strategy {
 public:
     virtual ~Strategy() = default;

@@ -1,8 +1,11 @@
 #include "tools/bot/StrategyCatalog.h"
 
 #include "battle/TowerKind.h"
+#include "tools/bot/AdaptiveStrategy.h"
 #include "tools/bot/DoNothingStrategy.h"
 #include "tools/bot/GreedyStrategy.h"
+#include "tools/bot/MixedStrategy.h"
+#include "tools/bot/NoviceStrategy.h"
 #include "tools/bot/OneKindStrategy.h"
 #include "tools/bot/UpgradeFirstStrategy.h"
 
@@ -10,10 +13,21 @@ std::vector<std::unique_ptr<Strategy>> StrategyCatalog::all() {
     std::vector<std::unique_ptr<Strategy>> strategies;
     strategies.push_back(std::make_unique<GreedyStrategy>());
     strategies.push_back(std::make_unique<UpgradeFirstStrategy>());
-    for (int kind :
-         {TowerKind::kArrow, TowerKind::kTurret, TowerKind::kThunder, TowerKind::kVenom}) {
+    constexpr int kKinds[] = {TowerKind::kArrow, TowerKind::kTurret, TowerKind::kThunder,
+                              TowerKind::kVenom};
+    for (int kind : kKinds) {
         strategies.push_back(std::make_unique<OneKindStrategy>(kind));
     }
+    for (std::size_t first = 0; first < std::size(kKinds); ++first) {
+        for (std::size_t second = first + 1; second < std::size(kKinds); ++second) {
+            strategies.push_back(std::make_unique<MixedStrategy>(kKinds[first], kKinds[second]));
+        }
+    }
+    for (int seed = 1; seed <= kNoviceSeeds; ++seed) {
+        strategies.push_back(std::make_unique<NoviceStrategy>(seed));
+    }
+    strategies.push_back(std::make_unique<AdaptiveStrategy>(true));
+    strategies.push_back(std::make_unique<AdaptiveStrategy>(false));
     strategies.push_back(std::make_unique<DoNothingStrategy>());
     return strategies;
 }

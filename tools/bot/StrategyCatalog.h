@@ -9,6 +9,9 @@
 // Every strategy the bot knows, in the order the report lists them.
 class StrategyCatalog {
 public:
+    // The novices play with seeds 1 to this.
+    static constexpr int kNoviceSeeds = 5;
+
     static std::vector<std::unique_ptr<Strategy>> all();
     static std::vector<std::string> names();
     // Null for an unknown name.

@@ -22,6 +22,7 @@
 #include "app/ReplayRecorder.h"
 #include "battle/GameManager.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/base/Director.h"
@@ -367,7 +368,9 @@ int GameRunner::run(const std::vector<std::string>& args, const Defaults& defaul
     if (window) {
         application.setViewFactory(window->viewFactory());
     } else {
-        // Nothing reads a headless run's drawing, so its frames only update the game.
+        // Nothing reads a headless run's drawing, so its frames only update the game, and no
+        // picture is decoded.
+        engine::TextureCache::getInstance().setDecodingDeferred(true);
         application.setViewFactory([](const std::string&) {
             auto backend = std::make_unique<engine::HeadlessBackend>(engine::Size{2048, 1536});
             backend->setDrawing(false);

@@ -4,16 +4,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
+#include "battle/GameEvents.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlMainLoop.h"
 #include "engine/backend/sdl/SdlScreenCapture.h"
 #include "engine/backend/sdl/SdlWindowMode.h"
 #include "engine/base/Director.h"
+#include "engine/base/EngineCounts.h"
+#include "engine/base/EventListenerGroup.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/UrlOpener.h"
@@ -106,9 +111,24 @@ int WindowRunner::run(const LaunchOptions& options) {
     view_->setFullscreen(UserDefaultUtil::isFullscreen());
     view_->setFullscreenObserver(
         [](bool fullscreen) { UserDefaultUtil::setFullscreen(fullscreen); });
+    // A soak reads from the log what each level left behind: the engine's counts once a frame
+    // that started a battle or a scene is over.
+    const bool countLevels = std::getenv("HEARTHWARD_ENGINE_COUNTS") != nullptr;
+    const engine::Scene* countedScene = nullptr;
+    bool countsDue = false;
+    engine::EventListenerGroup battleStarts;
+    if (countLevels) {
+        battleStarts.on<GameEvents::MonsterBuild>(
+            [&countsDue](const GameEvents::MonsterBuild&) { countsDue = true; });
+    }
     engine::SdlMainLoop::Settings settings;
     settings.paced = !screenshot;
     settings.afterFrame = [&] {
+        if (countLevels && (countsDue || director.getRunningScene() != countedScene)) {
+            countsDue = false;
+            countedScene = director.getRunningScene();
+            engine::log("engine counts: %s", engine::EngineCounts::take().describe().c_str());
+        }
         const unsigned long ticks = director.getTotalTicks() - firstTick;
         if (screenshot && ticks >= screenshotTick) {
             captured = engine::ScreenCapture::getInstance().capture(options.screenshot);

@@ -213,6 +213,7 @@ void SdlBackend::setFullscreen(bool fullscreen) {
 }
 
 void SdlBackend::pumpEvents() {
+    followShownScene();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
@@ -257,14 +258,16 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEWHEEL:
             handleWheel(event.wheel);
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             pointerX_ = event.motion.x;
             pointerY_ = event.motion.y;
+            const Vec2 point = windowPointToDesign(event.motion.x, event.motion.y);
+            Director::getInstance().setHoverLocation(point);
             if (mouseDown_) {
-                dispatcher.dispatchTouchMoved(kMouseTouchId,
-                                              windowPointToDesign(event.motion.x, event.motion.y));
+                dispatcher.dispatchTouchMoved(kMouseTouchId, point);
             }
             break;
+        }
         default:
             break;
     }
@@ -296,6 +299,9 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             pictureLost_ = true;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            Director::getInstance().setHoverLocation(std::nullopt);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button released outside the window never arrives.
@@ -344,12 +350,32 @@ void SdlBackend::handleMouseButton(const SDL_MouseButtonEvent& event, bool down)
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
     Vec2 point = windowPointToDesign(event.x, event.y);
     if (down) {
+        if (precedesTheRunningScene(event.timestamp)) {
+            return;
+        }
         mouseDown_ = true;
         dispatcher.dispatchTouchBegan(kMouseTouchId, point);
     } else if (mouseDown_) {
         mouseDown_ = false;
         dispatcher.dispatchTouchEnded(kMouseTouchId, point);
     }
+}
+
+// Events are pumped once per frame, before it runs: the frame presented last is the first one
+// that showed a scene changed since the previous pump.
+void SdlBackend::followShownScene() {
+    const Director& director = Director::getInstance();
+    if (sceneShown_ && shownSceneChange_ == director.getSceneChangeCount()) {
+        return;
+    }
+    sceneShown_ = director.wasRunningSceneDrawn();
+    shownSceneChange_ = director.getSceneChangeCount();
+    sceneShownAt_ = renderer_->getLastPresentTicks();
+}
+
+bool SdlBackend::precedesTheRunningScene(Uint32 madeAt) {
+    followShownScene();
+    return !sceneShown_ || madeAt < sceneShownAt_;
 }
 
 }  // namespace engine

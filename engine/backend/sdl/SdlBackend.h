@@ -32,6 +32,8 @@ struct SdlWindowSettings {
 // of its own touch at the pointer, called off at its end so that it never taps; the right button
 // is handed to the key handler as kCancelKey. F11 toggles fullscreen, and the other keys the game
 // may use are handed to the key handler as characters.
+// A press made before the running scene was first on screen reaches nothing: the player made it
+// on what was shown before.
 class SdlBackend : public Backend {
 public:
     // Escape, the desktop's back key.
@@ -87,6 +89,10 @@ private:
     void handleWheel(const SDL_MouseWheelEvent& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleMouseButton(const SDL_MouseButtonEvent& event, bool down);
+    // Notes when the running scene was first on screen; called before events are handled.
+    void followShownScene();
+    // A press made before the player could see the scene now running was meant for another.
+    bool precedesTheRunningScene(Uint32 madeAt);
     void handleKey(const SDL_KeyboardEvent& event);
 
     SDL_Window* window_;
@@ -101,6 +107,10 @@ private:
     bool mouseDown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
+    // The scene change last seen on screen, and when it was first presented.
+    unsigned shownSceneChange_ = 0;
+    bool sceneShown_ = false;
+    Uint32 sceneShownAt_ = 0;
     bool quitRequested_ = false;
     bool drawing_ = true;
     bool pictureLost_ = true;

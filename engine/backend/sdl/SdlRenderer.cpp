@@ -87,6 +87,7 @@ void SdlRenderer::endFrame() {
     finishFrame();
     SDL_RenderPresent(renderer_);
     ++framesShown_;
+    lastPresentTicks_ = SDL_GetTicks();
     text_.endFrame();
 }
 

@@ -35,6 +35,8 @@ public:
     void beginFrame() override;
     // Finishes the picture and shows it.
     void endFrame() override;
+    // When the last frame was put on screen, in SDL's milliseconds.
+    Uint32 getLastPresentTicks() const { return lastPresentTicks_; }
     // Finishes the picture without showing it, so that it can still be read.
     void finishFrame();
     void drawQuad(const QuadCommand& command) override;
@@ -96,6 +98,7 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    Uint32 lastPresentTicks_ = 0;
     unsigned batches_ = 0;
 };
 

@@ -203,6 +203,56 @@ TEST_F(StepChainTest, OnlyAChainStoppedBeforeItEndsSaysSo) {
     }
 }
 
+TEST_F(StepChainTest, AnEarlyStopThatRemovesTheNodesActionsLeavesTheManagerSound) {
+    struct Case {
+        const char* name;
+        // What the chain's early-stop call-back removes, given the node and the chain.
+        std::function<void(Node*, StepChain*)> onStop;
+        // How the chain is stopped after 12 frames.
+        std::function<void(Node*, StepChain*)> stop;
+    };
+    constexpr int kOtherTag = 7;
+    const auto allActions = [](Node* node, StepChain*) { node->stopAllActions(); };
+    const auto otherAction = [](Node* node, StepChain*) { node->stopActionByTag(kOtherTag); };
+    const auto itself = [](Node* node, StepChain* chain) { node->stopAction(chain); };
+    const auto removal = [](Node* node, StepChain*) { node->removeFromParent(); };
+    const Case cases[] = {
+        {"all actions, on stopping all", allActions, allActions},
+        {"all actions, on stopping the chain", allActions, itself},
+        {"all actions, on removal with clean-up", allActions, removal},
+        {"the other action, on stopping all", otherAction, allActions},
+        {"the other action, on stopping the chain", otherAction, itself},
+        {"itself, on stopping all", itself, allActions},
+        {"itself, on stopping the chain", itself, itself},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> node = addRunningNode({50, 500});
+        RefPtr<Node> other = addRunningNode({50, 10});
+        int stoppedEarly = 0;
+        RefPtr<StepChain> chain = StepChain::create([](StepChain& walk) {
+            walk.moveBy(0.2f, {14, 0});
+        });
+        chain->setOnStoppedEarly([&, raw = chain.get()] {
+            ++stoppedEarly;
+            c.onStop(node.get(), raw);
+        });
+        chain->moveBy(0.2f, {14, 0});
+        node->runAction(chain.get());
+        node->runAction(DelayTime::create(5))->setTag(kOtherTag);
+        other->runAction(MoveBy::create(1, {60, 0}));
+        harness_.step(12);
+        c.stop(node.get(), chain.get());
+        const Vec2 stoppedAt = node->getPosition();
+        harness_.step(60);
+        EXPECT_EQ(stoppedEarly, 1);
+        EXPECT_EQ(node->getPosition(), stoppedAt);
+        EXPECT_EQ(other->getPosition(), Vec2(110, 10));
+        node->removeFromParent();
+        other->removeFromParent();
+    }
+}
+
 TEST_F(StepChainTest, StoppedMidStepTheNodeStaysWhereItIs) {
     StepChain* chain = StepChain::create([](StepChain& walk) { walk.moveBy(0.2f, {14, 0}); });
     chain->moveBy(0.2f, {14, 0});

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/assets/TemporaryDirectory.h"
@@ -12,6 +15,15 @@ namespace engine {
 namespace {
 
 using assets_test::TemporaryDirectory;
+
+std::vector<std::string> entriesOf(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // FileUtils is process-wide; each test gets a fresh root and leaves the previous setup behind.
 class FileUtilsTest : public ::testing::Test {
@@ -123,14 +135,58 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     std::string target = root_.write("store.xml", "old");
     ASSERT_TRUE(files().writeFileAtomically(target, "new contents"));
     EXPECT_EQ(root_.read("store.xml"), "new contents");
-    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    EXPECT_EQ(entriesOf(root_.path()), std::vector<std::string>{"store.xml"});
 }
 
-TEST_F(FileUtilsTest, FailedAtomicWriteKeepsTheOldFile) {
-    std::string target = root_.write("store.xml", "old");
-    std::filesystem::create_directory(target + ".tmp");  // the temporary cannot be opened
+TEST_F(FileUtilsTest, FailedAtomicWriteKeepsTheOldEntryAndLeavesNoTemporary) {
+    root_.write("store.xml/kept", "old");  // a directory in the way: the rename cannot happen
+    const std::string target = root_.file("store.xml");
     EXPECT_FALSE(files().writeFileAtomically(target, "new"));
-    EXPECT_EQ(root_.read("store.xml"), "old");
+    EXPECT_EQ(root_.read("store.xml/kept"), "old");
+    EXPECT_EQ(entriesOf(root_.path()), std::vector<std::string>{"store.xml"});
+}
+
+TEST_F(FileUtilsTest, AtomicWriteLeavesAnotherWritersTemporaryAlone) {
+    const std::string target = root_.write("store.xml", "old");
+    root_.write("store.xml.tmp", "another writer's half");
+    ASSERT_TRUE(files().writeFileAtomically(target, "mine"));
+    EXPECT_EQ(root_.read("store.xml"), "mine");
+    EXPECT_EQ(root_.read("store.xml.tmp"), "another writer's half");
+}
+
+TEST_F(FileUtilsTest, ConcurrentAtomicWritersNeverPublishAHalfWrittenFile) {
+    const std::string target = root_.write("store.xml", std::string(4096, 'o'));
+    const std::vector<std::string> versions = {std::string(4096, 'a'), std::string(4096, 'b')};
+    std::atomic<bool> torn = false;
+    std::vector<std::thread> writers;
+    for (const std::string& version : versions) {
+        writers.emplace_back([&, version] {
+            for (int round = 0; round < 50; ++round) {
+                if (!files().writeFileAtomically(target, version)) {
+                    torn = true;
+                }
+                const std::string seen = files().getStringFromFile(target);
+                if (seen != versions[0] && seen != versions[1]) {
+                    torn = true;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_FALSE(torn);
+}
+
+TEST_F(FileUtilsTest, ExclusiveCreationNeverReplacesWhatIsThereAndLeavesNoTemporary) {
+    const std::string target = root_.file("id");
+    bool existed = true;
+    EXPECT_TRUE(files().createFileExclusively(target, "first", &existed));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(files().createFileExclusively(target, "second", &existed));
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(root_.read("id"), "first");
+    EXPECT_EQ(entriesOf(root_.path()), std::vector<std::string>{"id"});
 }
 
 TEST_F(FileUtilsTest, RemoveFileReportsWhetherSomethingWasRemoved) {

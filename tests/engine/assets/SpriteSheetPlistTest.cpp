@@ -153,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NonFiniteCase{"offsetX", "{{0,0},{4,4}}", "{NaN,0}", "{4,4}"},
                       NonFiniteCase{"offsetY", "{{0,0},{4,4}}", "{0,INF}", "{4,4}"},
                       NonFiniteCase{"sourceWidth", "{{0,0},{4,4}}", "{0,0}", "{nan,4}"},
-                      NonFiniteCase{"sourceHeight", "{{0,0},{4,4}}", "{0,0}", "{4,inf}"}),
+                      NonFiniteCase{"sourceHeight", "{{0,0},{4,4}}", "{0,0}", "{4,inf}"},
+                      NonFiniteCase{"rectXAboveFloat", "{{1e39,0},{4,4}}", "{0,0}", "{4,4}"},
+                      NonFiniteCase{"offsetYBelowFloat", "{{0,0},{4,4}}", "{0,-1e39}", "{4,4}"},
+                      NonFiniteCase{"sourceWidthTooSmall", "{{0,0},{4,4}}", "{0,0}", "{1e-50,4}"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SpriteSheetPlistTest, FiniteExtremeNumbersAreKept) {
@@ -163,6 +166,19 @@ TEST(SpriteSheetPlistTest, FiniteExtremeNumbersAreKept) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->frames.size(), 3u);
     EXPECT_EQ(log.count(), 0u);
+}
+
+TEST(SpriteSheetPlistTest, ASheetSizeThatIsNotFiniteCountsAsNoSizeAndWritesBackTheSame) {
+    for (const char* size : {"{1e39,442}", "{16,-1e39}", "{nan,8}", "{16,inf}"}) {
+        const std::string xml =
+            "<plist><dict><key>frames</key><dict></dict><key>metadata</key><dict>"
+            "<key>textureFileName</key><string>t.png</string><key>size</key><string>" +
+            std::string(size) + "</string></dict></dict></plist>";
+        auto sheet = SpriteSheetPlist::parse(xml);
+        ASSERT_TRUE(sheet) << size;
+        EXPECT_EQ(sheet->size, Size()) << size;
+        EXPECT_EQ(SpriteSheetPlist::parse(SpriteSheetPlist::write(*sheet)), sheet) << size;
+    }
 }
 
 class BadSheetTest : public ::testing::TestWithParam<const char*> {};

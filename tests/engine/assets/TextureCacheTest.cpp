@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/PngCodec.h"
 #include "engine/core/RefPtr.h"
 #include "tests/engine/assets/AssetFilesFixture.h"
 #include "tests/engine/assets/LogCapture.h"
@@ -114,6 +115,69 @@ TEST_F(TextureCacheTest, AFileChangedAfterRemovalIsReadAgain) {
     Texture* texture = cache().addImage("t.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsWide(), 3);
+}
+
+class DeferredTextureCacheTest : public TextureCacheTest {
+protected:
+    void SetUp() override {
+        TextureCacheTest::SetUp();
+        cache().setDecodingDeferred(true);
+    }
+    void TearDown() override {
+        cache().setDecodingDeferred(false);
+        TextureCacheTest::TearDown();
+    }
+};
+
+TEST_F(DeferredTextureCacheTest, KnowsTheSizeAtOnceAndDecodesOnTheFirstPixelRead) {
+    const Image picture = patternImage(6, 3);
+    writePng("themes/a.png", picture);
+    writeArchive("themes/b.pvr.ccz", picture);
+    for (const char* path : {"themes/a.png", "themes/b.pvr.ccz"}) {
+        SCOPED_TRACE(path);
+        Texture* texture = cache().addImage(path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 6);
+        EXPECT_EQ(texture->getPixelsHigh(), 3);
+        EXPECT_FALSE(texture->hasPixels());
+        EXPECT_EQ(texture->getPixels(), picture.pixels);
+        EXPECT_TRUE(texture->hasPixels());
+        EXPECT_EQ(texture->getImage(), picture);
+    }
+}
+
+TEST_F(DeferredTextureCacheTest, ADamagedPictureIsReportedAtItsFirstUse) {
+    const Image picture = patternImage(8, 8);
+    writeArchive("wrongKey.pvr.ccz", picture, {1, 2, 3, 4});
+    std::vector<uint8_t> png = PngCodec::encode(picture);
+    png.resize(png.size() - 20);
+    writeBytes("cut.png", png);
+    for (const char* path : {"wrongKey.pvr.ccz", "cut.png"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        Texture* texture = cache().addImage(path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(log.count(), 0u);
+        EXPECT_EQ(texture->getPixels(), std::vector<uint8_t>(picture.byteCount(), 0));
+        ASSERT_EQ(log.count(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos);
+        texture->getPixels();
+        EXPECT_EQ(log.count(), 1u);
+    }
+}
+
+TEST_F(DeferredTextureCacheTest, ADamagedHeaderIsReportedAtOnce) {
+    std::vector<uint8_t> png = PngCodec::encode(patternImage(4, 4));
+    png[18] ^= 0xff;  // the width, under the header chunk's checksum
+    writeBytes("header.png", png);
+    root_.write("x.pvr.ccz", "HWTB....");
+    for (const char* path : {"header.png", "x.pvr.ccz"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_EQ(cache().addImage(path), nullptr);
+        ASSERT_EQ(log.count(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos);
+    }
 }
 
 class MarkingHandle : public TextureHandle {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/EventListener.h"
+#include "engine/base/Touch.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/engine/scene/WidgetTest.h"
 
@@ -45,6 +47,33 @@ TEST_F(TransitionFadeTest, NewSceneEntersWhenTheFadeEnds) {
     EXPECT_TRUE(next->isRunning());
     ASSERT_EQ(renderer().quadCount(), 1u);
     EXPECT_EQ(shownScene(), (Color4B{0, 255, 0, 255}));
+}
+
+// The new scene takes no touch while the fade into it runs, and one that began then does not end
+// on it once it has entered.
+TEST_F(TransitionFadeTest, NoTouchReachesTheNewSceneWhileTheFadeRuns) {
+    int began = 0;
+    int ended = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&began](engine::Touch*) {
+        ++began;
+        return true;
+    };
+    listener->onTouchEnded = [&ended](engine::Touch*) { ++ended; };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                        next);
+    harness.step(8);  // into the second half: the new scene shows through the cover
+    harness.tap({100, 100});
+    harness.touchDown({100, 100});
+    harness.step(5);
+    ASSERT_EQ(Director::getInstance().getRunningScene(), next);
+    harness.touchUp({100, 100});
+    EXPECT_EQ(began, 0);
+    EXPECT_EQ(ended, 0);
+
+    harness.tap({100, 100});
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(ended, 1);
 }
 
 struct CoverCase {

@@ -1,6 +1,8 @@
 #include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <locale>
@@ -14,6 +16,27 @@ namespace {
 
 using assets_test::LogCapture;
 using assets_test::TemporaryDirectory;
+
+// A disk that takes no more bytes, for as long as it lives: writes fail instead of signalling.
+class NoFileCanGrow {
+public:
+    NoFileCanGrow() : previousHandler_(::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit none = previous_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileCanGrow() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+    NoFileCanGrow(const NoFileCanGrow&) = delete;
+    NoFileCanGrow& operator=(const NoFileCanGrow&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
 
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -105,11 +128,11 @@ TEST_F(UserDefaultTest, HalfWrittenTemporaryFromAnInterruptedFlushLeavesTheStore
 TEST_F(UserDefaultTest, FlushThatCannotWriteKeepsThePreviousValues) {
     store().setIntegerForKey("userGemStone", 120);
     ASSERT_TRUE(store().flush());
-    std::filesystem::create_directory(path_ + ".tmp");
 
     store().setIntegerForKey("userGemStone", 0);
     {
         LogCapture log;
+        NoFileCanGrow full;
         EXPECT_FALSE(store().flush());
         EXPECT_TRUE(log.contains("UserDefault.xml"));
     }

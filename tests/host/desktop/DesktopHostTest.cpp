@@ -1,10 +1,14 @@
 #include "host/desktop/DesktopHost.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +179,65 @@ TEST_F(DesktopHostTest, TheInstallationIdIsMadeOnceAndKeptInTheDataDirectory) {
 
     // Nowhere to keep it: no id rather than a new one on every request.
     EXPECT_EQ(DesktopHost::installationId(dir + "missing/deeper"), "");
+}
+
+// Each of `launches` processes asks for the id of `directory` at the same moment; their answers.
+std::vector<std::string> simultaneousFirstLaunches(const std::string& directory, int launches) {
+    int gate[2];
+    int answers[2];
+    if (::pipe(gate) != 0 || ::pipe(answers) != 0) {
+        return {};
+    }
+    std::vector<pid_t> children;
+    for (int i = 0; i < launches; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(gate[1]);
+            char go = 0;
+            (void)!::read(gate[0], &go, 1);  // returns when the parent closes the gate
+            const std::string id = DesktopHost::installationId(directory) + "\n";
+            (void)!::write(answers[1], id.data(), id.size());  // one short write: not interleaved
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    ::close(answers[1]);
+    std::string all;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(answers[0], buffer, sizeof buffer)) > 0;) {
+        all.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(answers[0]);
+    for (pid_t child : children) {
+        ::waitpid(child, nullptr, 0);
+    }
+    std::vector<std::string> ids;
+    std::istringstream lines(all);
+    for (std::string id; std::getline(lines, id);) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+TEST_F(DesktopHostTest, SimultaneousFirstLaunchesAllGetTheOneIdThatWasKept) {
+    const std::string root = engine::FileUtils::getInstance().getWritablePath() + "race/";
+    constexpr int kLaunches = 8;
+    int splitRounds = 0;
+    for (int round = 0; round < 50; ++round) {
+        const std::string directory = root + std::to_string(round) + "/";
+        std::filesystem::create_directories(directory);
+        const std::vector<std::string> ids = simultaneousFirstLaunches(directory, kLaunches);
+        ASSERT_EQ(ids.size(), static_cast<std::size_t>(kLaunches));
+        std::string kept;
+        std::getline(std::ifstream(directory + "installation-id"), kept);
+        ASSERT_EQ(kept.size(), 32u);
+        if (std::count(ids.begin(), ids.end(), kept) != kLaunches) {
+            ++splitRounds;
+        }
+    }
+    EXPECT_EQ(splitRounds, 0) << "rounds of 50 in which a launch got an id that was not kept";
 }
 
 TEST_F(DesktopHostTest, TheSplashIsDrawnUntilTheGameTakesItDown) {

@@ -152,6 +152,29 @@ TEST(BalanceReportTest, PageShowsOutcomesChecksAndWhyThePlotsAreMissing) {
         "- level 2 is won with 2 stars at best (greedy)\n"
         "- level 2 is not lost by do-nothing\n"
         "- the difficulty does not rise from level 2 (0.300) to level 3 (0.000)\n\n"
+        "## Checks of the page\n\n"
+        "1 of 10 pass.\n\n"
+        "- FAILS: every tower kind stands in adaptive's winning build on at least 3 levels. "
+        "levels: arrow 0, turret 0, thunder 0, venom 0\n"
+        "- FAILS: on every level 5-12 at least 3 strategies other than adaptive win (at least "
+        "one star). winning strategies by level: none\n"
+        "- passes: no single-kind strategy wins more than 4 of levels 5-12 with three stars. "
+        "three-starred levels: none\n"
+        "- FAILS: adaptive wins every level with three stars. 0 of 3 three-starred; short: "
+        "level 1 (lost), level 2 (lost), level 3 (lost)\n"
+        "- FAILS: from level 7 on adaptive loses some life on at least 4 levels. levels with "
+        "life lost: none\n"
+        "- FAILS: without its skills adaptive loses at least one of levels 9-12. "
+        "adaptive-no-skills lost levels: none\n"
+        "- FAILS: the novices win each of levels 1-3 for most seeds. seeds won: level 1: 0/0, "
+        "level 2: 0/0, level 3: 0/0\n"
+        "- FAILS: the novices' results fall as the page goes on (mean stars, a loss counting 0, "
+        "over levels 1-4, 5-8 and 9-12). none\n"
+        "- FAILS: the median strategy's difficulty never steps down from a level to the next, "
+        "and the last level is harder than the first. median by level: 1: 0.050, 2: 0.300, 3: "
+        "0.000\n"
+        "- FAILS: the share of life adaptive loses never steps down from a level to the next. "
+        "life lost by level: 1: not won, 2: not won, 3: not won\n\n"
         "## Plots\n\n"
         "The plots were skipped: gnuplot was not found.\n\n"
         "## Files\n\n"
@@ -181,8 +204,8 @@ TEST(BalanceReportTest, GnuplotDrawsThePicturesThePageShows) {
     std::string error;
     ASSERT_TRUE(report.write(dir.path().string(), {1, 1}, "gnuplot", error)) << error;
     const std::string page = readFile(dir.path() / BalanceReport::kPageFile);
-    for (const char* picture :
-         {ReportPlots::kStarsPicture, ReportPlots::kLivesPicture, ReportPlots::kGoldPicture}) {
+    for (const char* picture : {ReportPlots::kStarsPicture, ReportPlots::kLivesPicture,
+                                ReportPlots::kGoldPicture, ReportPlots::kDamagePicture}) {
         EXPECT_NE(page.find(std::string("(") + picture + ")"), std::string::npos) << picture;
         EXPECT_EQ(readFile(dir.path() / picture).substr(0, 8), "\x89PNG\r\n\x1a\n") << picture;
     }

@@ -20,6 +20,10 @@ BattleRecord sampleRecord() {
     record.samples = {{0, 15, 720}, {60, 15, 420}, {12345, 0, 80}};
     record.towersBuilt = 4;
     record.towersUpgraded = 9;
+    record.skillsUsed = 2;
+    record.damage = {1200, 0, 845, 60, 300};
+    record.towers = {{0, 3}, {2, 1}};
+    record.movesByWave = {"built arrow", "", "upgraded arrow to 3\nice"};
     record.error = "two\nlines";
     return record;
 }
@@ -31,6 +35,7 @@ TEST(BattleRecordTest, TextFormReadsBackWhatWasWrittenAndNothingDamaged) {
     ASSERT_TRUE(read.has_value());
     BattleRecord expected = record;
     expected.error = "two lines";
+    expected.movesByWave.back() = "upgraded arrow to 3 ice";
     EXPECT_EQ(*read, expected);
 
     const std::string text = record.toText();

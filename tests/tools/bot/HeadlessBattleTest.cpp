@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,8 @@ using Outcome = BattleRecord::Outcome;
 
 // Real battles of the shipped level 1 on the built resources, each in a child process, as the
 // bot's report plays them.
-TEST(HeadlessBattleTest, LevelOneIsWonByThunderTowersAndLostByDoingNothing) {
-    const std::vector<BattleJob> jobs = {{1, "thunder-only"}, {1, "do-nothing"}};
+TEST(HeadlessBattleTest, LevelOneIsWonByTheAdaptivePlayerAndLostByDoingNothing) {
+    const std::vector<BattleJob> jobs = {{1, "adaptive"}, {1, "do-nothing"}};
     const std::vector<BattleRecord> records = BattleRunner::runInChildren(
         jobs, 2,
         [](const BattleJob& job) { return BattleRunner::playInSession(HEARTHWARD_RES_DIR, job); });
@@ -31,8 +33,23 @@ TEST(HeadlessBattleTest, LevelOneIsWonByThunderTowersAndLostByDoingNothing) {
     EXPECT_GT(won.livesLeft, 0);
     EXPECT_EQ(won.stars, SuccessLayer::rewardFor(won.livesLeft, won.maxLife).stars);
     EXPECT_EQ(won.waveStarts.size(), static_cast<std::size_t>(won.totalWaves));
+    // Nothing is sold, so every tower built still stands; only kinds standing dealt damage.
+    EXPECT_EQ(won.towers.size(), static_cast<std::size_t>(won.towersBuilt));
+    long towerDamage = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        const bool stands = std::any_of(won.towers.begin(), won.towers.end(),
+                                        [kind](const auto& tower) { return tower.kind == kind; });
+        const long dealt = won.damage[static_cast<std::size_t>(kind)];
+        EXPECT_TRUE(stands || dealt == 0) << kind;
+        towerDamage += dealt;
+    }
+    EXPECT_GT(towerDamage, 0);
+    EXPECT_TRUE(
+        std::any_of(won.movesByWave.begin(), won.movesByWave.end(),
+                    [](const std::string& moves) { return moves.rfind("built ", 0) == 0; }));
 
     EXPECT_EQ(lost.towersBuilt, 0);
+    EXPECT_EQ(lost.damage, (std::array<long, 5>{}));
     EXPECT_EQ(lost.livesLeft, 0);
     EXPECT_EQ(lost.stars, 0);
     EXPECT_LT(lost.waveStarts.size(), static_cast<std::size_t>(lost.totalWaves));

@@ -53,6 +53,12 @@ TEST_F(CommandLineTest, UnknownOptionIsAClearErrorWithStatusTwo) {
     EXPECT_NE(run.output.find("unknown option: --no-such-option"), std::string::npos) << run.output;
 }
 
+TEST_F(CommandLineTest, ATimeBeyondTheTickCountIsAClearErrorWithStatusTwo) {
+    GameRun run = runGame("--headless --seconds 1e300 --data-dir '" + dataDir.string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("--seconds must be from 0 to "), std::string::npos) << run.output;
+}
+
 TEST_F(CommandLineTest, ALevelThatThePageLacksIsAClearErrorWithStatusTwo) {
     GameRun run = runGame("--headless --level 999 --data-dir '" + dataDir.string() + "'");
     EXPECT_EQ(run.status, 2);

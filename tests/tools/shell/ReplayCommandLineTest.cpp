@@ -134,8 +134,17 @@ TEST_F(ReplayCommandLineTest, AGoldenEndsOnTheSameHashAtEverySpeedInAsManyFrames
     ASSERT_EQ(twice.status, 0) << twice.output;
     EXPECT_NE(finalHashIn(once.output), "");
     EXPECT_EQ(finalHashIn(twice.output), finalHashIn(once.output));
-    EXPECT_NE(once.output.find(" 12750 ticks in 12750 frames"), std::string::npos) << once.output;
-    EXPECT_NE(twice.output.find(" 12750 ticks in 6375 frames"), std::string::npos) << twice.output;
+    // The golden's length is its last line's tick, an even number.
+    const std::string text = readFile(golden);
+    const std::size_t end = text.rfind("\nend ");
+    ASSERT_NE(end, std::string::npos);
+    const unsigned long ticks = std::stoul(text.substr(end + 5));
+    ASSERT_EQ(ticks % 2, 0u);
+    const std::string length = " " + std::to_string(ticks) + " ticks in ";
+    EXPECT_NE(once.output.find(length + std::to_string(ticks) + " frames"), std::string::npos)
+        << once.output;
+    EXPECT_NE(twice.output.find(length + std::to_string(ticks / 2) + " frames"), std::string::npos)
+        << twice.output;
 }
 
 TEST_F(ReplayCommandLineTest, ATamperedHashFailsWithStatusThreeAtItsTick) {

@@ -31,7 +31,11 @@ protected:
         engine::Director::getInstance().setBackend(window_.get());
         scene_ = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene_);
+        showFrame();
     }
+
+    // One frame drawn and presented: what the player sees from now on.
+    static void showFrame() { engine::Director::getInstance().mainLoop(1.0f / 60); }
 
     void TearDown() override {
         engine::Director::getInstance().reset();
@@ -41,9 +45,12 @@ protected:
 
     void send(SDL_Event event) { window_->handleEvent(event); }
 
-    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    // Made now, unless `madeAt` says when (in SDL's milliseconds).
+    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                                 Uint32 madeAt = SDL_GetTicks()) {
         SDL_Event event{};
         event.type = type;
+        event.button.timestamp = madeAt;
         event.button.button = button;
         event.button.x = x;
         event.button.y = y;
@@ -122,6 +129,35 @@ TEST_F(SdlBackendTest, TheMouseIsOneTouchWhileItsLeftButtonIsDown) {
     send(mouseMotion(130, 638));
     EXPECT_EQ(seen,
               (std::vector<std::string>{"began 0 100,100", "moved 0 110,110", "ended 0 120,120"}));
+}
+
+// A press counts on the scene the player saw when making it: one made before the scene now
+// running was first on screen (the second click of a double click that changed the scene, a
+// click during the fade into it) reaches nothing, and nor does its release.
+TEST_F(SdlBackendTest, APressMadeBeforeTheRunningSceneWasShownReachesNothing) {
+    int pressed = 0;
+    engine::Scene* next = engine::Scene::create();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&pressed](engine::Touch*) {
+        ++pressed;
+        return true;
+    };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, next);
+    engine::Director& director = engine::Director::getInstance();
+    director.replaceScene(next);
+    // Made while the old scene was still on screen, handed on only after the change.
+    const Uint32 beforeTheChange = SDL_GetTicks() - 1;
+    director.mainLoop(1.0f / 60);  // the change, then the new scene's first frame
+    ASSERT_EQ(director.getRunningScene(), next);
+
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 668, SDL_BUTTON_LEFT, beforeTheChange));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 100, 668, SDL_BUTTON_LEFT, beforeTheChange));
+    EXPECT_EQ(pressed, 0);
+
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 668));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 100, 668));
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(SdlBackendTest, AnyWindowSizeShowsTheWholeDesignAreaBetweenBars) {

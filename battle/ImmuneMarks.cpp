@@ -1,0 +1,75 @@
+#include "battle/ImmuneMarks.h"
+
+#include <algorithm>
+
+#include "battle/MonsterBase.h"
+#include "battle/MonsterManager.h"
+#include "battle/TowerBase.h"
+#include "battle/TowerManager.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/OutlinedLabel.h"
+#include "util/GameFont.h"
+#include "util/LanguageText.h"
+#include "util/PlanningTexts.h"
+
+namespace {
+
+constexpr float kFontSize = 15;
+constexpr engine::Color3B kMarkColour{120, 190, 255};
+// Over the monster's head, clear of its health bar.
+constexpr float kRaise = 0.4f;
+
+}  // namespace
+
+ImmuneMarks* ImmuneMarks::create() {
+    return engine::createAutoreleased<ImmuneMarks>();
+}
+
+bool ImmuneMarks::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    schedule([this](float /*dt*/) { refresh(); }, kRefreshSeconds, "refreshImmuneMarks");
+    return true;
+}
+
+bool ImmuneMarks::isIgnoredByATower(MonsterBase& monster,
+                                    const std::vector<engine::RefPtr<TowerBase>>& towers) {
+    if (monster.getIsDead()) {
+        return false;
+    }
+    return std::any_of(towers.begin(), towers.end(), [&monster](const auto& tower) {
+        return !tower->isCanAttack(&monster) && tower->isInAtkTargetRange(monster.getPosition());
+    });
+}
+
+engine::Node* ImmuneMarks::markAt(int index) {
+    const auto& marks = getChildren();
+    if (static_cast<std::size_t>(index) < marks.size()) {
+        return marks[static_cast<std::size_t>(index)].get();
+    }
+    engine::Label* mark = engine::OutlinedLabel::create(LanguageText::pick(PlanningTexts::kImmune),
+                                                        GameFont::kBattleNumbers, kFontSize);
+    mark->setColor(kMarkColour);
+    addChild(mark);
+    return mark;
+}
+
+void ImmuneMarks::refresh() {
+    const auto& towers = TowerManager::getInstance()->getTowerVec();
+    int shown = 0;
+    for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
+        if (!isIgnoredByATower(*monster, towers)) {
+            continue;
+        }
+        engine::Node* mark = markAt(shown++);
+        const float height = monster->getBoundingBox().size.height;
+        mark->setPosition(monster->getPosition() + engine::Vec2(0, height * kRaise));
+        mark->setVisible(true);
+    }
+    const auto& marks = getChildren();
+    for (std::size_t index = static_cast<std::size_t>(shown); index < marks.size(); ++index) {
+        marks[index]->setVisible(false);
+    }
+    shown_ = shown;
+}

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Plays battles in the game's window for a given time and watches its memory: the game runs under
+# Xvfb, a player made of xdotool clicks and keys plays it through the window's own input path
+# (tips answered, arrow towers built on the spots, the revive offer declined, "Try again" or the
+# next level taken on the result screens), the resident memory is sampled every minute, and the
+# engine's counts of live nodes, textures, frames and listeners are logged by the game as every
+# battle starts (HEARTHWARD_ENGINE_COUNTS).
+#
+#   scripts/soak.sh [--minutes N] [--level N] [--speed 1|2|3] [--out DIR]
+#
+# Writes into DIR (default build/soak): game.log, memory.csv (minute, resident kB), counts.csv
+# (battle, nodes, textures, frames, listeners), memory.png and counts.png (gnuplot), summary.txt.
+# Uses build/release/hearthward and its res/ unless HEARTHWARD_BIN and HEARTHWARD_RES say
+# otherwise. Needs Xvfb, xdotool and gnuplot (scripts/install-deps.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+minutes=120
+level=2
+speed=3
+out=build/soak
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --minutes) minutes="$2"; shift 2 ;;
+        --level) level="$2"; shift 2 ;;
+        --speed) speed="$2"; shift 2 ;;
+        --out) out="$2"; shift 2 ;;
+        *) echo "soak: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+bin="${HEARTHWARD_BIN:-build/release/hearthward}"
+res="${HEARTHWARD_RES:-$(dirname "$bin")/res}"
+[ -x "$bin" ] || { echo "soak: no game at $bin (build it first)" >&2; exit 1; }
+mkdir -p "$out"
+data_dir="$(mktemp -d)"
+
+display=
+for number in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$number-lock" ]; then
+        display=":$number"
+        break
+    fi
+done
+[ -n "$display" ] || { echo "soak: no free X display" >&2; exit 1; }
+
+Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+game_pid=
+stop_game() {
+    [ -n "$game_pid" ] || return 0
+    kill "$game_pid" 2>/dev/null || true
+    for _ in $(seq 20); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -9 "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
+cleanup() {
+    stop_game
+    kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$data_dir"
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+sleep 1
+
+HEARTHWARD_ENGINE_COUNTS=1 "$bin" --res "$res" --data-dir "$data_dir" --level "$level" \
+    --speed "$speed" --video skip >"$out/game.log" 2>&1 &
+game_pid=$!
+sleep 3
+
+resident_kb() {
+    awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0
+}
+
+# Screen points of the 1024x768 window: the tips' and the result screens' buttons, the revive
+# offer's close button, and the building spots of the first two levels (a tap beside a spot opens
+# nothing, and the key builds only in an open build menu). Level 1's guide waits for its own
+# spot; from level 2 on the battles need no guidance.
+tip_ok="511 537"
+revive_close="773 202"
+result_right="632 505"
+spots=("218 88" "301 337" "469 337" "722 337" "385 588" "553 670" "133 670" "385 750"
+    "385 170" "637 170" "889 170" "469 420" "722 505" "301 590" "637 750")
+
+tap() {
+    # shellcheck disable=SC2086
+    xdotool mousemove $1 click 1 2>/dev/null || true
+}
+
+play_round() {
+    tap "$tip_ok"
+    sleep 0.5
+    local spot="${spots[$((RANDOM % ${#spots[@]}))]}"
+    tap "$spot"
+    sleep 0.3
+    xdotool key 1 2>/dev/null || true
+    sleep 0.5
+    tap "$revive_close"
+    sleep 0.5
+    tap "$result_right"
+    sleep 0.5
+}
+
+echo "minute,resident_kb" >"$out/memory.csv"
+start=$(date +%s)
+end=$((start + minutes * 60))
+next_sample=$start
+minute=0
+while [ "$(date +%s)" -lt "$end" ]; do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        echo "soak: the game exited early" >&2
+        break
+    fi
+    if [ "$(date +%s)" -ge "$next_sample" ]; then
+        echo "$minute,$(resident_kb)" >>"$out/memory.csv"
+        minute=$((minute + 1))
+        next_sample=$((start + minute * 60))
+    fi
+    play_round
+done
+echo "$minute,$(resident_kb)" >>"$out/memory.csv"
+stop_game
+
+echo "battle,nodes,textures,frames,listeners" >"$out/counts.csv"
+grep -o 'engine counts: .*' "$out/game.log" |
+    awk '{ print NR "," $4 "," $6 "," $8 "," $10 }' >>"$out/counts.csv" || true
+
+gnuplot <<EOF
+set datafile separator ","
+set terminal png size 900,500
+set output "$out/memory.png"
+set title "Resident memory of the window, playing"
+set xlabel "minute"
+set ylabel "MB"
+plot "$out/memory.csv" using 1:(\$2/1024) skip 1 with linespoints title "resident"
+set output "$out/counts.png"
+set title "Engine counts as each battle starts"
+set xlabel "battle"
+set ylabel "count"
+plot "$out/counts.csv" using 1:2 skip 1 with lines title "nodes", \
+     "" using 1:3 skip 1 with lines title "textures", \
+     "" using 1:4 skip 1 with lines title "frames", \
+     "" using 1:5 skip 1 with lines title "listeners"
+EOF
+
+{
+    echo "minutes played: $minute"
+    echo "battles started: $(($(wc -l <"$out/counts.csv") - 1))"
+    echo "resident kB after the first minute and at the end: $(sed -n 3p "$out/memory.csv" | cut -d, -f2) $(tail -1 "$out/memory.csv" | cut -d, -f2)"
+    echo "counts at the first and the last battle start:"
+    sed -n 2p "$out/counts.csv"
+    tail -1 "$out/counts.csv"
+} | tee "$out/summary.txt"
