@@ -41,9 +41,7 @@ void drawFrame(SdlBackend& backend, DrawPacer& pacer, double now) {
         case DrawPacer::Step::Draw:
             break;
     }
-    renderer.beginFrame();
-    director.visitRunningScene(renderer);
-    renderer.endFrame();
+    director.drawScene();
     pacer.drawn(now, renderer.getFingerprint());
 }
 

@@ -9,6 +9,8 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventListener.h"
+#include "engine/base/Touch.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -164,6 +166,33 @@ TEST_F(SdlMainLoopTest, AWindowThatLostItsPictureIsDrawnAgainAtOnce) {
         }
     });
     EXPECT_EQ(shownAfter, shownBefore + 1);
+}
+
+TEST_F(SdlMainLoopTest, AClickReachesTheSceneAPacedRunHasShown) {
+    int pressed = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&pressed](engine::Touch*) {
+        ++pressed;
+        return true;
+    };
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, scene);
+    drawnOverPacedRun(60, 1.0 / 60, [this](int frame) {
+        if (frame != 30) {
+            return;
+        }
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event click{};
+            click.type = type;
+            click.button.windowID = SDL_GetWindowID(window_->getWindow());
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = 10;
+            click.button.y = 10;
+            SDL_PushEvent(&click);
+        }
+    });
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace
