@@ -10,8 +10,14 @@
 
 namespace {
 
+// At the player's full volume.
 constexpr float kEffectVolume = 0.6f;
 constexpr float kMusicVolume = 1.0f;
+constexpr float kFullVolume = 100;
+
+float effectVolume() {
+    return kEffectVolume * static_cast<float>(UserDefaultUtil::getSoundVolume()) / kFullVolume;
+}
 constexpr int kMonsterDeathSounds = 23;
 constexpr int kBattleTracks = 6;
 
@@ -107,7 +113,7 @@ void TolvaSoundUtil::preloadSound() {
     for (int number = 1; number <= kBattleTracks; ++number) {
         audio().preloadBackgroundMusic(battleTrack(number));
     }
-    audio().setBackgroundMusicVolume(kMusicVolume);
+    applyMusicVolume();
 
     for (const char* path :
          {SOUND_FILE_TOWER_VENOM, SOUND_FILE_TOWER_UPGRADE, SOUND_FILE_TOWER_BUILD,
@@ -127,7 +133,12 @@ void TolvaSoundUtil::preloadSound() {
 }
 
 void TolvaSoundUtil::playSoundWithPath(const std::string& path) {
-    audio().playEffect(path, false, kEffectVolume);
+    audio().playEffect(path, false, effectVolume());
+}
+
+void TolvaSoundUtil::applyMusicVolume() {
+    audio().setBackgroundMusicVolume(
+        kMusicVolume * static_cast<float>(UserDefaultUtil::getMusicVolume()) / kFullVolume);
 }
 
 void TolvaSoundUtil::preloadSoundWithPath(const std::string& path) {

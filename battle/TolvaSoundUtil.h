@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Sound effects by id and background music, obeying the player's sound and music switches,
-// which are read afresh at every call.
+// Sound effects by id and background music, obeying the player's sound and music switches and
+// volumes, which are read afresh at every call.
 class TolvaSoundUtil {
 public:
     static void playSound(int id);
@@ -11,6 +11,8 @@ public:
     static void stopMusic();
     static void pauseMusic();
     static void resumeMusic();
+    // Sets the music to the player's stored volume, at once.
+    static void applyMusicVolume();
     static void preloadSound();
     static void playSoundWithPath(const std::string& path);
     static void preloadSoundWithPath(const std::string& path);

@@ -95,7 +95,7 @@ void TowerOptionLayer::touchListener() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
     listener->onTouchBegan = [this](engine::Touch* touch) {
-        return onTouchBegan(touch->getLocation());
+        return touch->getId() != engine::Touch::kWheelTouchId && onTouchBegan(touch->getLocation());
     };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, this);

@@ -2,13 +2,18 @@
 # Installs what is needed, builds the game and runs it; arguments go to the game (see --help).
 # When the game talks to the local web API (the default) and nothing answers there, the bundled
 # server is started on 127.0.0.1:8787 with its SQLite file in the data directory, and stopped
-# when the game exits.
+# when the game exits. HEARTHWARD_JOBS sets how many compiler jobs the build runs (default: one
+# per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)" --target hearthward hearthward-server
+jobs="${HEARTHWARD_JOBS:-$(nproc)}"
+case "$jobs" in
+    '' | *[!0-9]* | 0) echo "play: HEARTHWARD_JOBS must be a whole number above 0, not '$jobs'" >&2; exit 2 ;;
+esac
+cmake --build build/release -j "$jobs" --target hearthward hearthward-server
 
 api_host=127.0.0.1
 api_port=8787

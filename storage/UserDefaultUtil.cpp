@@ -1,5 +1,6 @@
 #include "storage/UserDefaultUtil.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -28,6 +29,10 @@ constexpr const char* kCurrPlayPageCode = "currPlayPageCode";
 constexpr const char* kCurrPlayLevelId = "currPlayLevelID";
 constexpr const char* kOpenSound = "openSound";
 constexpr const char* kOpenMusic = "openMusic";
+constexpr const char* kMusicVolume = "musicVolume";
+constexpr const char* kSoundVolume = "soundVolume";
+constexpr const char* kFullscreen = "fullscreen";
+constexpr int kFullVolume = 100;
 constexpr const char* kHaveShowGuide = "haveShowGuide";
 constexpr const char* kHaveJoinedUsertop = "haveJionInUsertop";
 constexpr const char* kHaveCommentPrefix = "isHaveComment";
@@ -263,6 +268,30 @@ bool UserDefaultUtil::isOpenMusic() {
 
 void UserDefaultUtil::setOpenMusic(bool on) {
     writeBool(kOpenMusic, on);
+}
+
+int UserDefaultUtil::getMusicVolume() {
+    return std::clamp(readInt(kMusicVolume, kFullVolume), 0, kFullVolume);
+}
+
+void UserDefaultUtil::setMusicVolume(int volume) {
+    writeInt(kMusicVolume, std::clamp(volume, 0, kFullVolume));
+}
+
+int UserDefaultUtil::getSoundVolume() {
+    return std::clamp(readInt(kSoundVolume, kFullVolume), 0, kFullVolume);
+}
+
+void UserDefaultUtil::setSoundVolume(int volume) {
+    writeInt(kSoundVolume, std::clamp(volume, 0, kFullVolume));
+}
+
+bool UserDefaultUtil::isFullscreen() {
+    return readBool(kFullscreen);
+}
+
+void UserDefaultUtil::setFullscreen(bool on) {
+    writeBool(kFullscreen, on);
 }
 
 bool UserDefaultUtil::isHaveShowGuide() {

@@ -46,6 +46,13 @@ public:
     static void setOpenSound(bool on);
     static bool isOpenMusic();
     static void setOpenMusic(bool on);
+    // Volumes from 0 to 100 (full, the default); a value outside is stored at the nearer end.
+    static int getMusicVolume();
+    static void setMusicVolume(int volume);
+    static int getSoundVolume();
+    static void setSoundVolume(int volume);
+    static bool isFullscreen();
+    static void setFullscreen(bool on);
     static bool isHaveShowGuide();
     static void setHavaShowGuide(bool shown);
     static bool isHaveJionInUsertop();

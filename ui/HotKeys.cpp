@@ -129,6 +129,29 @@ bool tapBattleButton(char key) {
     return battle && tapCentre(buttonFor(key, *battle));
 }
 
+// As a tap beside the menu closes it, without the mark such a tap flashes.
+bool closeOpenTowerMenu() {
+    BattleControls* battle = runningBattle();
+    TowerOptionLayer* options = battle ? battle->getTowerOptionLayer() : nullptr;
+    if (!options) {
+        return false;
+    }
+    bool closed = false;
+    if (TowerOptionBuild* build = options->getBuildMenu(); build && build->isMenuOpen()) {
+        build->setVisible(false);
+        closed = true;
+    }
+    if (TowerOptionUpgrade* upgrade = options->getUpgradeMenu(); upgrade && upgrade->isMenuOpen()) {
+        upgrade->setVisible(false);
+        closed = true;
+    }
+    return closed;
+}
+
+bool cancel() {
+    return EscapeKey::closeTopmostPopup() || HotKeys::cancelAiming() || closeOpenTowerMenu();
+}
+
 }  // namespace
 
 bool HotKeys::press(char key) {
@@ -136,8 +159,11 @@ bool HotKeys::press(char key) {
     if (const std::function<void(char)>& observer = pressObserver()) {
         observer(key);
     }
+    if (key == kCancel) {
+        return cancel();
+    }
     if (key == kEscape) {
-        return EscapeKey::closeTopmostPopup() || cancelAiming() || tapBattleButton(kEscape);
+        return cancel() || tapBattleButton(kEscape);
     }
     return tapBattleButton(key);
 }

@@ -12,16 +12,19 @@
 //   'Q' 'W' 'E'      ice, bomb (again: call it off), big bomb: the HUD's skills, left to right
 //   ' ' 'P'          pause; on the pause screen, go on
 //   'F'              the next speed
-//   kEscape          closes the popup or pause screen on top; else calls off an armed bomb;
-//                    else pauses (EscapeKey)
+//   kCancel          the right mouse button: closes the popup or pause screen on top
+//                    (EscapeKey), else calls off an armed bomb, else closes the open build or
+//                    upgrade menu
+//   kEscape          what kCancel closes; with nothing to close, pauses
 class HotKeys {
 public:
     static constexpr char kEscape = '\x1b';
+    static constexpr char kCancel = '\x18';
     // A touch of its own, so that a key press never cuts short a drag of the mouse.
     static constexpr int kKeyTouchId = 1;
 
-    // Letters count in either case. True when there was a button to tap (Escape: a screen was
-    // closed or the pause button tapped); false for a key with nothing to do.
+    // Letters count in either case. True when there was a button to tap (Escape and cancel: a
+    // screen or menu was closed, or the pause button tapped); false for a key with nothing to do.
     static bool press(char key);
     // Calls off an armed bomb by tapping the bomb button, as a second press of W does, so a
     // recording holds it. Any other way to call aiming off (a right click) comes through here.

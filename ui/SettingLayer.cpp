@@ -8,8 +8,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/WindowMode.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/SwallowingTouches.h"
+#include "ui/VolumeSlider.h"
 #include "util/TolvaCommentUtil.h"
 
 namespace {
@@ -30,6 +32,13 @@ struct SwitchLayout {
 };
 constexpr SwitchLayout kEnglishLayout{-0.5f, 1.8f, 0.19f, 0.065f};
 constexpr SwitchLayout kChineseLayout{-0.6f, 1.5f, 0.175f, 0.05f};
+// The fullscreen row lies under the button that goes on, in every language; as a share of the
+// panel's drawn height from its centre.
+constexpr float kFullscreenY = -0.34f;
+// The volume sliders' tracks, right of each row's "off" caption, in the panel's own points from
+// its centre.
+constexpr float kSliderLeft = 185;
+constexpr float kSliderRight = 305;
 
 const char* switchFrame(bool showsOn) {
     return showsOn ? kSwitchOnFrame : kSwitchOffFrame;
@@ -103,17 +112,44 @@ void SettingLayer::menuCreate() {
     auto* soundOnSide = createSwitchButton(kSoundOnTag, soundOn, &SettingLayer::toSound);
     soundOnSide->setPosition(onX, soundY);
 
+    const bool fullscreen = UserDefaultUtil::isFullscreen();
+    const float fullscreenY = panelAt.y + kFullscreenY * B;
+    auto* fullscreenOnSide =
+        createSwitchButton(kFullscreenOnTag, fullscreen, &SettingLayer::toFullscreen);
+    fullscreenOnSide->setPosition(onX, fullscreenY);
+    auto* fullscreenOffSide =
+        createSwitchButton(kFullscreenOffTag, !fullscreen, &SettingLayer::toFullscreen);
+    fullscreenOffSide->setPosition(offX, fullscreenY);
+
     goBackButton_ = engine::MenuItemSprite::create(
         engine::Sprite::createWithSpriteFrameName("setting_contiue_game.png"),
         engine::Sprite::createWithSpriteFrameName("setting_contiue_game_on.png"),
         [this](engine::Ref* sender) { toGoBack(sender); });
     goBackButton_->setPosition(visibleSize_.width / 2, panelAt.y - 0.15f * B);
 
-    auto* menu =
-        engine::Menu::create({musicOnSide, musicOffSide, soundOffSide, soundOnSide, goBackButton_});
+    auto* menu = engine::Menu::create({musicOnSide, musicOffSide, soundOffSide, soundOnSide,
+                                       fullscreenOnSide, fullscreenOffSide, goBackButton_});
     menu->setPosition(0, 0);
     addChild(menu, 1, kMenuTag);
+    createSliders(B, musicY, soundY);
     listenSwallowingTouches(this);
+}
+
+void SettingLayer::createSliders(float panelHeight, float musicY, float soundY) {
+    const float scale = panelHeight / panel_->getContentSize().height;
+    const float left = panel_->getPosition().x + kSliderLeft * scale;
+    const float width = (kSliderRight - kSliderLeft) * scale;
+    musicSlider_ = VolumeSlider::create(width, UserDefaultUtil::getMusicVolume(), [](int volume) {
+        UserDefaultUtil::setMusicVolume(volume);
+        TolvaSoundUtil::applyMusicVolume();
+    });
+    musicSlider_->setPosition(left, musicY);
+    addChild(musicSlider_, 2);
+    soundSlider_ = VolumeSlider::create(width, UserDefaultUtil::getSoundVolume(), [](int volume) {
+        UserDefaultUtil::setSoundVolume(volume);
+    });
+    soundSlider_->setPosition(left, soundY);
+    addChild(soundSlider_, 2);
 }
 
 float SettingLayer::createPanel() {
@@ -186,6 +222,14 @@ void SettingLayer::toMusic(engine::Ref* sender) {
 
 void SettingLayer::toMusicOff(engine::Ref* sender) {
     toMusic(sender);
+}
+
+void SettingLayer::toFullscreen(engine::Ref* sender) {
+    TolvaSoundUtil::playSound(kClickSound);
+    const bool on = !UserDefaultUtil::isFullscreen();
+    UserDefaultUtil::setFullscreen(on);
+    engine::WindowMode::getInstance().setFullscreen(on);
+    showSwitch(sender, kFullscreenRow, on);
 }
 
 void SettingLayer::toGoBack(engine::Ref* /*sender*/) {

@@ -139,13 +139,16 @@ void settingPanel(Canvas& canvas, const FrameRequest& request, TextRenderer& tex
     float mid = w * 0.5f;
     // Rows and switch columns as the settings screen lays them out for the language.
     bool english = request.language == "en";
-    float rows[2] = {english ? 0.31f * h : 0.325f * h, english ? 0.435f * h : 0.45f * h};
+    // Music and sound, then fullscreen under the button that goes on; the first two rows leave
+    // room on the right for their volume sliders.
+    float rows[3] = {english ? 0.31f * h : 0.325f * h, english ? 0.435f * h : 0.45f * h, 0.84f * h};
+    const std::size_t captions[3] = {0, 1, 4};
     float onX = english ? mid - 25 : mid - 30;
     float offX = english ? mid + 90 : mid + 75;
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < 3; ++row) {
         float y = rows[row];
         canvas.fill(Shape::rect({40, y - 26, w - 80, 52}, 20), Colour::rgb(200, 160, 100, 110));
-        ArtKit::inkText(canvas, text, pieceOf(request.text, static_cast<std::size_t>(row)),
+        ArtKit::inkText(canvas, text, pieceOf(request.text, captions[row]),
                         {44, y - 20, mid - 44 - 60, 40}, 26);
         ArtKit::inkText(canvas, text, pieceOf(request.text, 2), {onX + 26, y - 16, 52, 32}, 20);
         ArtKit::inkText(canvas, text, pieceOf(request.text, 3), {offX + 26, y - 16, 52, 32}, 20);

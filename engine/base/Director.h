@@ -80,6 +80,9 @@ public:
     // One frame. Does nothing while the frame loop is stopped; the first frame after it restarts
     // advances time by 0 (its first tick; the others by dt).
     void mainLoop(float dt);
+    // Draws the running scene as a frame does, when the backend draws frames (a window that
+    // chooses which of its frames to draw calls it itself).
+    void drawScene();
     unsigned getTotalFrames() const { return totalFrames_; }
     // Speed-up runs more ticks of the same dt per drawn frame, never a longer tick, so every
     // step-then-call-back chain keeps its timing. At least 1.
@@ -111,7 +114,6 @@ private:
     Director();
     void setNextScene();
     void runTick(float dt);
-    void drawScene();
 
     Backend* backend_ = nullptr;
     Size designSize_{1024, 768};

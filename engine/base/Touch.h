@@ -8,6 +8,10 @@ namespace engine {
 // One finger (or the mouse) on the screen, in design points with the origin at the bottom left.
 class Touch : public Ref {
 public:
+    // A mouse wheel's notch, given as a short drag that is called off at its end: it moves what
+    // a drag moves and taps nothing. What acts as soon as a touch begins leaves this one alone.
+    static constexpr int kWheelTouchId = 2;
+
     Touch(int id, Vec2 start) : id_(id), start_(start), previous_(start), location_(start) {}
 
     int getId() const { return id_; }

@@ -89,6 +89,9 @@ void Harness::installRecordingServices() {
     auto screenCapture = std::make_unique<RecordingScreenCapture>();
     screenCapture_ = screenCapture.get();
     ScreenCapture::setInstance(std::move(screenCapture));
+    auto windowMode = std::make_unique<RecordingWindowMode>();
+    windowMode_ = windowMode.get();
+    WindowMode::setInstance(std::move(windowMode));
 }
 
 // Each service falls back to a new recording one when next asked for.
@@ -98,6 +101,7 @@ void Harness::removeRecordingServices() {
     UrlOpener::setInstance(nullptr);
     AlertBox::setInstance(nullptr);
     ScreenCapture::setInstance(nullptr);
+    WindowMode::setInstance(nullptr);
 }
 
 void Harness::advance(double seconds) {

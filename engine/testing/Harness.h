@@ -10,6 +10,7 @@
 #include "engine/services/RecordingHttpClient.h"
 #include "engine/services/RecordingScreenCapture.h"
 #include "engine/services/RecordingUrlOpener.h"
+#include "engine/services/RecordingWindowMode.h"
 
 namespace engine::testing {
 
@@ -42,6 +43,7 @@ public:
     RecordingUrlOpener& urlOpener() { return *urlOpener_; }
     RecordingAlertBox& alertBox() { return *alertBox_; }
     RecordingScreenCapture& screenCapture() { return *screenCapture_; }
+    RecordingWindowMode& windowMode() { return *windowMode_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
     bool logContains(const std::string& text) const;
     void clearLog() { logLines_.clear(); }
@@ -61,6 +63,7 @@ private:
     RecordingUrlOpener* urlOpener_ = nullptr;
     RecordingAlertBox* alertBox_ = nullptr;
     RecordingScreenCapture* screenCapture_ = nullptr;
+    RecordingWindowMode* windowMode_ = nullptr;
     std::vector<std::string> logLines_;
     std::string baseDir_;
     std::string writableDir_;

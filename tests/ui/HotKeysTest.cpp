@@ -232,7 +232,38 @@ std::vector<HotKeysTest::KeyCase> HotKeysTest::keyCases() {
         {"EscapePauses", HotKeys::kEscape, nothing, true, [] { expectPausedOnThePauseScreen(); }},
         {"EscapeClosesThePauseScreen", HotKeys::kEscape, [this] { tapPause(); }, true,
          [] { expectPlaying(); }},
+        {"EscapeClosesTheBuildMenuBeforeItPauses", HotKeys::kEscape, [this] { openBuildMenu(); },
+         true,
+         [this] {
+             EXPECT_FALSE(options()->getBuildMenu()->isMenuOpen());
+             EXPECT_EQ(towerOnSpot(), nullptr);
+             expectPlaying();
+         }},
+        {"CancelClosesTheBuildMenu", HotKeys::kCancel, [this] { openBuildMenu(); }, true,
+         [this] {
+             EXPECT_FALSE(options()->getBuildMenu()->isMenuOpen());
+             EXPECT_FALSE(options()->getProhibitSprite()->isVisible());
+             EXPECT_EQ(towerOnSpot(), nullptr);
+             expectPlaying();
+         }},
+        {"CancelClosesTheUpgradeMenu", HotKeys::kCancel, [this] { openUpgradeMenu(); }, true,
+         [this] {
+             EXPECT_FALSE(options()->getUpgradeMenu()->isMenuOpen());
+             expectTowerOfKind(TowerKind::kArrow);
+             EXPECT_EQ(hud()->getCurrMoney(), goldBefore_);
+         }},
+        {"CancelClosesThePauseScreen", HotKeys::kCancel, [this] { tapPause(); }, true,
+         [] { expectPlaying(); }},
+        {"CancelWithNothingOpenNeverPauses", HotKeys::kCancel, nothing, false,
+         [] { expectPlaying(); }},
         {"EscapeCallsOffAnAimedBombAndDoesNotPause", HotKeys::kEscape,
+         [this] { tapButton(harness_, hud()->getBombButton()); }, true,
+         [] {
+             EXPECT_FALSE(GameManager::getInstance()->getIsBombBeingAimed());
+             expectCharges(kCharges, kCharges, kCharges);
+             expectPlaying();
+         }},
+        {"CancelCallsOffAnAimedBomb", HotKeys::kCancel,
          [this] { tapButton(harness_, hud()->getBombButton()); }, true,
          [] {
              EXPECT_FALSE(GameManager::getInstance()->getIsBombBeingAimed());

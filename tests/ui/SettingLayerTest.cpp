@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/TolvaSoundUtil.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -15,6 +17,7 @@
 #include "scenes/GameLoad.h"
 #include "storage/UserDefaultUtil.h"
 #include "tests/scenes/LevelSelectionFixture.h"
+#include "ui/VolumeSlider.h"
 #include "util/Config.h"
 
 namespace {
@@ -115,6 +118,69 @@ TEST_F(SettingLayerTest, TheSwitchesSurviveARestartOfTheProcess) {
     EXPECT_FALSE(showsOn(button(reopened, SettingLayer::kSoundOnTag)));
     EXPECT_TRUE(showsOn(button(reopened, SettingLayer::kSoundOffTag)));
     EXPECT_FALSE(showsOn(button(reopened, SettingLayer::kMusicOnTag)));
+}
+
+TEST_F(SettingLayerTest, ASliderSetsItsVolumeAtOnceStoresItAndHearsItInTheNextSound) {
+    struct Case {
+        const char* name;
+        bool music;
+        int from, to;
+    };
+    for (const Case& c :
+         {Case{"MusicDown", true, 100, 30}, Case{"MusicUp", true, 10, 85},
+          Case{"SoundToSilence", false, 100, 0}, Case{"SoundBackToFull", false, 0, 100}}) {
+        SCOPED_TRACE(c.name);
+        UserDefaultUtil::setOpenSound(true);
+        UserDefaultUtil::setMusicVolume(c.music ? c.from : 100);
+        UserDefaultUtil::setSoundVolume(c.music ? 100 : c.from);
+        SettingLayer* setting = openSetting();
+        VolumeSlider* slider = c.music ? setting->getMusicSlider() : setting->getSoundSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->getVolume(), c.from) << "shows the stored volume";
+        // From the knob where it stands to the new place, as a finger drags it.
+        harness_.touchDown(slider->worldPointOf(c.from));
+        harness_.touchMove(slider->worldPointOf(c.to));
+        harness_.touchUp(slider->worldPointOf(c.to));
+
+        EXPECT_EQ(slider->getVolume(), c.to);
+        EXPECT_EQ(c.music ? UserDefaultUtil::getMusicVolume() : UserDefaultUtil::getSoundVolume(),
+                  c.to);
+        if (c.music) {
+            EXPECT_FLOAT_EQ(harness_.audio().musicVolume, c.to / 100.0f);
+        } else {
+            harness_.audio().playedEffects.clear();
+            TolvaSoundUtil::playSound(4);
+            ASSERT_EQ(harness_.audio().playedEffects.size(), 1u);
+            EXPECT_FLOAT_EQ(harness_.audio().playedEffects[0].volume, 0.6f * c.to / 100.0f);
+        }
+        EXPECT_TRUE(engine::Director::getInstance().isPaused()) << "nothing under it moved";
+        setting->removeFromParent();
+    }
+}
+
+TEST_F(SettingLayerTest, TheFullscreenSwitchSwitchesTheWindowAtOnceAndIsStored) {
+    UserDefaultUtil::setFullscreen(false);
+    SettingLayer* setting = openSetting();
+    EXPECT_FALSE(showsOn(button(setting, SettingLayer::kFullscreenOnTag)));
+    for (const bool expected : {true, false, true}) {
+        tapTag(setting,
+               expected ? SettingLayer::kFullscreenOnTag : SettingLayer::kFullscreenOffTag);
+        EXPECT_EQ(harness_.windowMode().isFullscreen(), expected);
+        EXPECT_EQ(UserDefaultUtil::isFullscreen(), expected);
+        EXPECT_EQ(showsOn(button(setting, SettingLayer::kFullscreenOnTag)), expected);
+        EXPECT_EQ(showsOn(button(setting, SettingLayer::kFullscreenOffTag)), !expected);
+    }
+    EXPECT_EQ(harness_.windowMode().requests(), (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(SettingLayerTest, StoredVolumesStayWithinTheirRange) {
+    for (const auto& [stored, read] : {std::pair{-20, 0}, std::pair{0, 0}, std::pair{55, 55},
+                                       std::pair{100, 100}, std::pair{250, 100}}) {
+        UserDefaultUtil::setMusicVolume(stored);
+        UserDefaultUtil::setSoundVolume(stored);
+        EXPECT_EQ(UserDefaultUtil::getMusicVolume(), read) << stored;
+        EXPECT_EQ(UserDefaultUtil::getSoundVolume(), read) << stored;
+    }
 }
 
 TEST_F(SettingLayerTest, WhileItIsUpTheDirectorStandsStillAndNothingUnderItIsTouched) {

@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlMainLoop.h"
 #include "engine/backend/sdl/SdlScreenCapture.h"
+#include "engine/backend/sdl/SdlWindowMode.h"
 #include "engine/base/Director.h"
 #include "engine/base/EngineCounts.h"
 #include "engine/base/EventListenerGroup.h"
@@ -21,8 +22,10 @@
 #include "engine/services/Audio.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/services/WindowMode.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
+#include "storage/UserDefaultUtil.h"
 #include "ui/HotKeys.h"
 #include "util/Config.h"
 
@@ -30,6 +33,8 @@ namespace {
 
 static_assert(HotKeys::kEscape == engine::SdlBackend::kEscapeKey,
               "the window hands Escape on as the key the game knows it by");
+static_assert(HotKeys::kCancel == engine::SdlBackend::kCancelKey,
+              "the window hands the right button on as the game's cancel");
 
 // Seconds of game time: a sped-up frame runs several ticks of it.
 unsigned long ticksFor(double seconds) {
@@ -43,6 +48,7 @@ WindowRunner::WindowRunner(host::DesktopHost& desktop) : desktop_(desktop) {}
 
 WindowRunner::~WindowRunner() {
     engine::ScreenCapture::setInstance(nullptr);
+    engine::WindowMode::setInstance(nullptr);
     engine::Audio::setInstance(nullptr);
     engine::UrlOpener::setInstance(nullptr);
 }
@@ -52,6 +58,9 @@ bool WindowRunner::open() {
     settings.title = GameApplication::windowTitle();
     settings.width = static_cast<int>(DESIGN_WIDTH);
     settings.height = static_cast<int>(DESIGN_HEIGHT);
+    // The smallest window whose HUD still reads well.
+    settings.minimumWidth = 800;
+    settings.minimumHeight = 600;
     window_ = engine::SdlBackend::create(settings);
     if (!window_) {
         std::fprintf(stderr, "hearthward: no window can be opened (%s); try --headless\n",
@@ -78,6 +87,7 @@ void WindowRunner::installServices() {
     }
     engine::ScreenCapture::setInstance(std::make_unique<engine::SdlScreenCapture>(*view_));
     engine::UrlOpener::setInstance(std::make_unique<host::DesktopUrlOpener>());
+    engine::WindowMode::setInstance(std::make_unique<engine::SdlWindowMode>(*view_));
 }
 
 engine::Application::ViewFactory WindowRunner::viewFactory() {
@@ -97,6 +107,10 @@ int WindowRunner::run(const LaunchOptions& options) {
     const engine::Director& director = engine::Director::getInstance();
     const unsigned long firstTick = director.getTotalTicks();
     bool captured = false;
+    // The player's choice comes back with the game, and F11 changes it as the settings do.
+    view_->setFullscreen(UserDefaultUtil::isFullscreen());
+    view_->setFullscreenObserver(
+        [](bool fullscreen) { UserDefaultUtil::setFullscreen(fullscreen); });
     // A soak reads from the log what each level left behind: the engine's counts once a frame
     // that started a battle or a scene is over.
     const bool countLevels = std::getenv("HEARTHWARD_ENGINE_COUNTS") != nullptr;

@@ -1,9 +1,10 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/base/Director.h"
+#include "engine/base/Touch.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -60,6 +61,26 @@ SDL_Rect fitAspect(int width, int height, double aspect) {
     return {(width - fittedWidth) / 2, (height - fittedHeight) / 2, fittedWidth, fittedHeight};
 }
 
+// The part of the first screen that windows may take (without the desktop's panels).
+SDL_Rect usableArea() {
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        SDL_GetDisplayBounds(0, &area);
+    }
+    return area;
+}
+
+// The size, shrunk to the area with its aspect kept when it does not fit.
+SDL_Point fitWithin(int width, int height, const SDL_Rect& area) {
+    if (area.w <= 0 || area.h <= 0 || (width <= area.w && height <= area.h)) {
+        return {width, height};
+    }
+    double scale =
+        std::min(static_cast<double>(area.w) / width, static_cast<double>(area.h) / height);
+    return {std::max(1, static_cast<int>(std::floor(width * scale))),
+            std::max(1, static_cast<int>(std::floor(height * scale)))};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlWindowSettings& settings) {
@@ -71,9 +92,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlWindowSettings& settings
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         settings.width, settings.height, flags);
+    const SDL_Rect area = usableArea();
+    const SDL_Point size = fitWithin(settings.width, settings.height, area);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     SDL_Renderer* renderer = window ? createSdlRenderer(window) : nullptr;
     if (!renderer) {
         log("SdlBackend: no window: %s", SDL_GetError());
@@ -83,7 +105,16 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlWindowSettings& settings
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<SdlBackend>(new SdlBackend(window, renderer));
+    if (settings.resizable && settings.minimumWidth > 0 && settings.minimumHeight > 0) {
+        const SDL_Point smallest = fitWithin(settings.minimumWidth, settings.minimumHeight, area);
+        SDL_SetWindowMinimumSize(window, std::min(smallest.x, size.x),
+                                 std::min(smallest.y, size.y));
+    }
+    auto backend = std::unique_ptr<SdlBackend>(new SdlBackend(window, renderer));
+    if (settings.fullscreen) {
+        backend->setFullscreen(true);
+    }
+    return backend;
 }
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
@@ -112,38 +143,73 @@ void SdlBackend::updateViewport() {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
-    renderer_->setViewport(fitAspect(width, height, aspect_));
+    const SDL_Rect fitted = fitAspect(width, height, aspect_);
+    const SDL_Rect& current = renderer_->getViewport();
+    if (fitted.x != current.x || fitted.y != current.y || fitted.w != current.w ||
+        fitted.h != current.h) {
+        pictureLost_ = true;
+    }
+    renderer_->setViewport(fitted);
 }
 
-void SdlBackend::keepAspect(int width, int height) {
-    if (isFullscreen() || width <= 0 || height <= 0) {
-        return;
+bool SdlBackend::takePictureLost() {
+    const bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
+}
+
+double SdlBackend::getRefreshSeconds() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
+        return 0;
     }
-    // The side the player dragged more leads; the other follows.
-    bool widthLeads = std::abs(width - lastWidth_) >= std::abs(height - lastHeight_);
-    int wantedWidth = widthLeads ? width : static_cast<int>(std::lround(height * aspect_));
-    int wantedHeight = widthLeads ? static_cast<int>(std::lround(width / aspect_)) : height;
-    lastWidth_ = wantedWidth;
-    lastHeight_ = wantedHeight;
-    if (wantedWidth != width || wantedHeight != height) {
-        SDL_SetWindowSize(window_, wantedWidth, wantedHeight);
+    return 1.0 / mode.refresh_rate;
+}
+
+void SdlBackend::noteWindowedSize(int width, int height) {
+    // The size to come back to from fullscreen.
+    if (!isFullscreen() && width > 0 && height > 0) {
+        lastWidth_ = width;
+        lastHeight_ = height;
     }
 }
 
 bool SdlBackend::isFullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return fullscreen_;
 }
 
 void SdlBackend::toggleFullscreen() {
-    if (isFullscreen()) {
-        SDL_SetWindowFullscreen(window_, 0);
-        // Not every window manager gives the old size back, and without one nothing does.
-        SDL_SetWindowSize(window_, lastWidth_, lastHeight_);
-    } else {
+    setFullscreen(!isFullscreen());
+}
+
+// A borderless window over the whole screen rather than the system's fullscreen state: without a
+// window manager nothing acts on that state, and SDL would then lay the game out for the screen
+// inside the window's unchanged area.
+void SdlBackend::setFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_) {
+        return;
+    }
+    fullscreen_ = fullscreen;
+    if (fullscreen) {
         SDL_GetWindowSize(window_, &lastWidth_, &lastHeight_);
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_GetWindowPosition(window_, &lastX_, &lastY_);
+        SDL_Rect screen{0, 0, 0, 0};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        const SDL_Point size = fitWithin(lastWidth_, lastHeight_, usableArea());
+        SDL_SetWindowSize(window_, size.x, size.y);
+        SDL_SetWindowPosition(window_, lastX_, lastY_);
     }
     updateViewport();
+    pictureLost_ = true;
+    if (fullscreenObserver_) {
+        fullscreenObserver_(fullscreen);
+    }
 }
 
 void SdlBackend::pumpEvents() {
@@ -189,7 +255,12 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             handleMouseButton(event.button, false);
             break;
+        case SDL_MOUSEWHEEL:
+            handleWheel(event.wheel);
+            break;
         case SDL_MOUSEMOTION: {
+            pointerX_ = event.motion.x;
+            pointerY_ = event.motion.y;
             const Vec2 point = windowPointToDesign(event.motion.x, event.motion.y);
             Director::getInstance().setHoverLocation(point);
             if (mouseDown_) {
@@ -220,8 +291,14 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& event) {
 void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            keepAspect(event.data1, event.data2);
+            noteWindowedSize(event.data1, event.data2);
             updateViewport();
+            pictureLost_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            pictureLost_ = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
             Director::getInstance().setHoverLocation(std::nullopt);
@@ -238,7 +315,35 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
+    int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    // A wheel turned while the button drags would fight the finger.
+    if (notches == 0 || mouseDown_) {
+        return;
+    }
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    pointerX_ = event.mouseX;
+    pointerY_ = event.mouseY;
+#endif
+    // Turned away from the player, the wheel shows what lies above, as a finger pulling the
+    // content down would.
+    const Vec2 from = windowPointToDesign(pointerX_, pointerY_);
+    const Vec2 to = from - Vec2(0, static_cast<float>(notches) * kWheelStepPoints);
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.dispatchTouchBegan(Touch::kWheelTouchId, from);
+    dispatcher.dispatchTouchMoved(Touch::kWheelTouchId, to);
+    dispatcher.dispatchTouchCancelled(Touch::kWheelTouchId);
+}
+
 void SdlBackend::handleMouseButton(const SDL_MouseButtonEvent& event, bool down) {
+    pointerX_ = event.x;
+    pointerY_ = event.y;
+    if (event.button == SDL_BUTTON_RIGHT) {
+        if (down && keyHandler_) {
+            keyHandler_(kCancelKey);
+        }
+        return;
+    }
     if (event.button != SDL_BUTTON_LEFT) {
         return;
     }

@@ -65,6 +65,8 @@ void SdlRenderer::beginFrame() {
     scaleY_ = designSize_.height > 0 ? static_cast<float>(viewport_.h) / designSize_.height : 1.0f;
     clips_.clear();
     batches_ = 0;
+    fingerprint_.reset();
+    fingerprint_.addPlacement(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -84,8 +86,21 @@ void SdlRenderer::finishFrame() {
 void SdlRenderer::endFrame() {
     finishFrame();
     SDL_RenderPresent(renderer_);
+    ++framesShown_;
     lastPresentTicks_ = SDL_GetTicks();
     text_.endFrame();
+}
+
+std::uint64_t SdlRenderer::fingerprintFrame(const std::function<void(Renderer&)>& draw) {
+    fingerprintOnly_ = true;
+    fingerprint_.reset();
+    fingerprint_.addPlacement(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+    draw(*this);
+    if (overlay_) {
+        overlay_(*this);
+    }
+    fingerprintOnly_ = false;
+    return fingerprint_.value();
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 world) const {
@@ -230,6 +245,10 @@ void SdlRenderer::drawQuad(const QuadCommand& command) {
     if (command.color.a == 0) {
         return;
     }
+    fingerprint_.addQuad(command);
+    if (fingerprintOnly_) {
+        return;
+    }
     SDL_Texture* texture = nullptr;
     Corners uv{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
     if (command.texture) {
@@ -261,6 +280,10 @@ void SdlRenderer::drawQuad(const QuadCommand& command) {
 
 void SdlRenderer::drawText(const TextCommand& command) {
     if (command.color.a == 0 && command.style.outlineColor.a == 0) {
+        return;
+    }
+    fingerprint_.addText(command);
+    if (fingerprintOnly_) {
         return;
     }
     float scale = pixelsPerPoint();
@@ -295,6 +318,10 @@ void SdlRenderer::drawText(const TextCommand& command) {
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
+    fingerprint_.addClip(worldRect);
+    if (fingerprintOnly_) {
+        return;
+    }
     SDL_Rect clip = toPixelRect(worldRect);
     if (!clips_.empty()) {
         SDL_Rect inside{0, 0, 0, 0};
@@ -305,6 +332,10 @@ void SdlRenderer::pushClip(const Rect& worldRect) {
 }
 
 void SdlRenderer::popClip() {
+    fingerprint_.addUnclip();
+    if (fingerprintOnly_) {
+        return;
+    }
     if (!clips_.empty()) {
         clips_.pop_back();
     }

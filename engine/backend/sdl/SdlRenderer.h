@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/assets/Image.h"
+#include "engine/backend/FrameFingerprint.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
 
@@ -43,6 +44,14 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     Size measureText(const TextStyle& style, const std::string& text) override;
+
+    // The fingerprint of what `draw` and the overlay would put on the screen, taken without
+    // drawing anything.
+    std::uint64_t fingerprintFrame(const std::function<void(Renderer&)>& draw);
+    // The fingerprint of the frame drawn last (from beginFrame on).
+    std::uint64_t getFingerprint() const { return fingerprint_.value(); }
+    // Frames shown (endFrame) since the renderer was made.
+    unsigned long getFramesShown() const { return framesShown_; }
 
     // The viewport's pixels as drawn so far; empty on failure.
     Image readPixels();
@@ -82,6 +91,9 @@ private:
     float scaleY_ = 1;
     std::vector<SDL_Rect> clips_;
     FrameOverlay overlay_;
+    FrameFingerprint fingerprint_;
+    bool fingerprintOnly_ = false;
+    unsigned long framesShown_ = 0;
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

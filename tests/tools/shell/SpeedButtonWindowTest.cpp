@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "battle/GameManager.h"
 #include "battle/MonsterBuilder.h"
+#include "battle/TowerOptionBuild.h"
+#include "battle/TowerOptionLayer.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/Sprite.h"
 #include "host/desktop/DesktopHost.h"
 #include "scenes/GameHome.h"
+#include "scenes/MapLayer.h"
 #include "tests/tools/shell/WindowScreenshotFixture.h"
 #include "tools/shell/GameRunner.h"
 #include "tools/shell/WindowRunner.h"
@@ -60,6 +64,12 @@ protected:
         event.key.windowID = SDL_GetWindowID(sdlWindow_->getWindow());
         event.key.keysym.sym = code;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        sdlWindow_->pumpEvents();
+    }
+
+    // As the mouse does it: through SDL's queue and the window's event handling.
+    void pushMouse(SDL_Event event) {
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         sdlWindow_->pumpEvents();
     }
@@ -186,6 +196,51 @@ TEST_F(SpeedButtonWindowTest, TheWindowsFKeyStepsTheSpeedButtonWhichShowsEachSpe
     EXPECT_EQ(director.getTicksPerFrame(), 3);
     const engine::Image paused = shotOfTheWindow("battle-speed-x3-paused");
     expectNotBlank(paused);
+}
+
+TEST_F(SpeedButtonWindowTest, TheWheelScrollsTheBattleMapAndTheRightButtonClosesItsMenu) {
+    ASSERT_TRUE(GameRunner::startLevel(2));
+    harness_.advance(2);
+    GameHome* battle = runningLayer<GameHome>();
+    ASSERT_NE(battle, nullptr);
+    if (PromptLayer* tip = findChildOf<PromptLayer>(battle)) {
+        engine::MenuItemSprite* ok = tip->getOkButton();
+        const engine::Size size = ok->getContentSize();
+        harness_.tap(ok->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    harness_.advance(CountDownLayer::kStartGameDelay + 0.5);
+    MapLayer* map = battle->getMapLayer();
+    ASSERT_NE(map, nullptr);
+    ASSERT_LT(map->getMinScrollOffsetY(), 0) << "the level's map is taller than the window";
+
+    // Towards the player: the content goes up, showing what lies below, down to its bottom.
+    const float before = map->getScrollViewOffset().y;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(sdlWindow_->getWindow());
+    wheel.wheel.y = -2;
+    wheel.wheel.mouseX = kWidth / 2;
+    wheel.wheel.mouseY = kHeight / 2;
+    pushMouse(wheel);
+    EXPECT_FLOAT_EQ(map->getScrollViewOffset().y,
+                    std::min(0.0f, before + 2 * engine::SdlBackend::kWheelStepPoints));
+    TowerOptionBuild* buildMenu = battle->getTowerOptionLayer()->getBuildMenu();
+    EXPECT_FALSE(buildMenu->isMenuOpen()) << "a wheel over the map opens nothing";
+
+    const engine::Rect spot = GameManager::getInstance()->getTowerRectVec().front();
+    const engine::Vec2 shown = GameManager::getInstance()->getMapScrollOffset();
+    harness_.tap({spot.getMidX() + shown.x, spot.getMidY() + shown.y});
+    ASSERT_TRUE(buildMenu->isMenuOpen());
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.windowID = SDL_GetWindowID(sdlWindow_->getWindow());
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.x = 10;
+    right.button.y = 10;
+    pushMouse(right);
+    EXPECT_FALSE(buildMenu->isMenuOpen());
+    EXPECT_EQ(findChildOf<PauseLayer>(hud()), nullptr) << "closing the menu is all it does";
+    EXPECT_FALSE(engine::Director::getInstance().isPaused());
 }
 
 }  // namespace

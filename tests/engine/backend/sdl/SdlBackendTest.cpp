@@ -15,6 +15,7 @@
 #include "engine/base/Touch.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/backend/sdl/XvfbDisplay.h"
 
@@ -159,19 +160,63 @@ TEST_F(SdlBackendTest, APressMadeBeforeTheRunningSceneWasShownReachesNothing) {
     EXPECT_EQ(pressed, 1);
 }
 
-TEST_F(SdlBackendTest, AResizedWindowIsBroughtBackToItsAspect) {
+TEST_F(SdlBackendTest, AnyWindowSizeShowsTheWholeDesignAreaBetweenBars) {
     struct Case {
         int width, height;
-        int expectedWidth, expectedHeight;
+        // The drawing area and where the design's top-left corner lies in the window.
+        int frameWidth, frameHeight;
+        int left, top;
     };
-    // The side dragged more leads; an exact size is left alone.
-    for (const Case& c :
-         {Case{800, 700, 800, 600}, Case{800, 900, 1200, 900}, Case{1200, 900, 1200, 900}}) {
+    for (const Case& c : {Case{800, 600, 800, 600, 0, 0}, Case{1000, 1000, 1000, 750, 0, 125},
+                          Case{1200, 700, 933, 700, 133, 0}, Case{1280, 1000, 1280, 960, 0, 20},
+                          Case{640, 900, 640, 480, 0, 210}}) {
         SDL_SetWindowSize(window_->getWindow(), c.width, c.height);
         send(resized(c.width, c.height));
-        EXPECT_EQ(windowSize(), std::make_pair(c.expectedWidth, c.expectedHeight))
-            << c.width << " x " << c.height;
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(windowSize(), std::make_pair(c.width, c.height)) << size << " is kept";
+        EXPECT_EQ(window_->getFrameSize(), engine::Size(c.frameWidth, c.frameHeight)) << size;
+        // Touches land on the design through the bars' offset, corner to corner.
+        EXPECT_EQ(window_->windowPointToDesign(c.left, c.top), engine::Vec2(0, 768)) << size;
+        EXPECT_EQ(window_->windowPointToDesign(c.left + c.frameWidth, c.top + c.frameHeight),
+                  engine::Vec2(1024, 0))
+            << size;
+        // Within the point half a pixel is worth at an odd drawing width.
+        const engine::Vec2 middle =
+            window_->windowPointToDesign(c.left + c.frameWidth / 2, c.top + c.frameHeight / 2);
+        EXPECT_NEAR(middle.x, 512, 1) << size;
+        EXPECT_NEAR(middle.y, 384, 1) << size;
     }
+}
+
+TEST_F(SdlBackendTest, AWindowIsNeverMadeLargerThanTheScreen) {
+    const int screenWidth = sdl_test::XvfbDisplay::kScreenWidth;
+    const int screenHeight = sdl_test::XvfbDisplay::kScreenHeight;
+    auto wide = engine::SdlBackend::create({"wide", 2048, 1536, true, true});
+    ASSERT_NE(wide, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(wide->getWindow(), &width, &height);
+    EXPECT_LE(width, screenWidth);
+    EXPECT_LE(height, screenHeight);
+    EXPECT_EQ(width * 3, height * 4) << "shrunk with its aspect: " << width << " x " << height;
+
+    // Back from fullscreen, a window the player had made too large for the screen fits it.
+    SDL_SetWindowSize(window_->getWindow(), 1280, 1024);
+    send(resized(1280, 1024));
+    window_->setFullscreen(true);
+    window_->setFullscreen(false);
+    EXPECT_LE(windowSize().first, screenWidth);
+    EXPECT_LE(windowSize().second, screenHeight);
+}
+
+TEST_F(SdlBackendTest, TheFullscreenObserverHearsEverySwitch) {
+    std::vector<bool> heard;
+    window_->setFullscreenObserver([&heard](bool fullscreen) { heard.push_back(fullscreen); });
+    send(key(SDLK_F11));
+    window_->setFullscreen(true);
+    send(key(SDLK_F11));
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(window_->isFullscreen());
 }
 
 TEST_F(SdlBackendTest, F11TogglesFullscreenWithBarsKeepingTheDesignAspect) {
@@ -219,6 +264,65 @@ TEST_F(SdlBackendTest, KeysReachTheKeyHandlerAsCharactersOncePerPress) {
         send(c.event);
         EXPECT_EQ(handed, c.handed) << c.name;
     }
+}
+
+TEST_F(SdlBackendTest, TheWheelDragsTheContentUnderThePointerAndTapsNothing) {
+    auto* view = engine::ScrollView::create({1024, 768});
+    view->setDirection(engine::ScrollView::Direction::Vertical);
+    view->setContentSize({1024, 2000});
+    view->setContentOffset({0, -600});
+    scene_->addChild(view);
+    std::vector<std::string> seen;
+    engine::Director::getInstance().getEventDispatcher().setTouchObserver(
+        [&seen](engine::EventDispatcher::TouchPhase phase, int id, engine::Vec2 at) {
+            seen.push_back(std::to_string(static_cast<int>(phase)) + " " + std::to_string(id) +
+                           " " + std::to_string(static_cast<int>(at.y)));
+        });
+    struct Case {
+        const char* name;
+        Sint32 notches;
+        Uint32 direction;
+        float offsetAfter;
+    };
+    // Turned away from the player the content comes down, showing what lies above; the offset
+    // stays within the content's bounds.
+    for (const Case& c : {Case{"AwayShowsWhatIsAbove", 1, SDL_MOUSEWHEEL_NORMAL, -680},
+                          Case{"TowardsShowsWhatIsBelow", -3, SDL_MOUSEWHEEL_NORMAL, -440},
+                          Case{"AFlippedWheelTurnsTheOtherWay", 1, SDL_MOUSEWHEEL_FLIPPED, -360},
+                          Case{"NoFurtherThanTheTop", 12, SDL_MOUSEWHEEL_NORMAL, -1232}}) {
+        seen.clear();
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = c.notches;
+        wheel.wheel.direction = c.direction;
+        wheel.wheel.mouseX = 512;
+        wheel.wheel.mouseY = 400;
+        ASSERT_EQ(SDL_PushEvent(&wheel), 1) << SDL_GetError();
+        window_->pumpEvents();
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, c.offsetAfter) << c.name;
+        const int pulled =
+            static_cast<int>(c.direction == SDL_MOUSEWHEEL_FLIPPED ? -c.notches : c.notches) *
+            static_cast<int>(engine::SdlBackend::kWheelStepPoints);
+        // Began, moved and called off (never ended): a recording holds the drag, and nothing
+        // under the pointer takes it for a tap.
+        EXPECT_EQ(seen, (std::vector<std::string>{"0 2 368", "1 2 " + std::to_string(368 - pulled),
+                                                  "3 2 " + std::to_string(368 - pulled)}))
+            << c.name;
+    }
+    engine::Director::getInstance().getEventDispatcher().setTouchObserver(nullptr);
+}
+
+TEST_F(SdlBackendTest, TheRightButtonIsHandedOnAsCancelOncePerPress) {
+    std::string handed;
+    window_->setKeyHandler([&handed](char character) { handed += character; });
+    for (const SDL_Event& event : {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT),
+                                   mouseButton(SDL_MOUSEBUTTONUP, 100, 100, SDL_BUTTON_RIGHT),
+                                   mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_MIDDLE)}) {
+        SDL_Event pushed = event;
+        ASSERT_EQ(SDL_PushEvent(&pushed), 1) << SDL_GetError();
+    }
+    window_->pumpEvents();
+    EXPECT_EQ(handed, std::string(1, engine::SdlBackend::kCancelKey));
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowAsksToQuit) {
