@@ -274,6 +274,13 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
 }
 
 void SdlBackend::handleKey(const SDL_KeyboardEvent& event) {
+    // The arrows scroll for as long as they are held, as the wheel does for each notch.
+    if (const std::optional<Vec2> pull = arrowPull(event.keysym.sym)) {
+        const Size design = Director::getInstance().getVisibleSize();
+        const Vec2 centre(design.width * 0.5f, design.height * 0.5f);
+        dragWithoutTapping(centre, centre + *pull);
+        return;
+    }
     // A held key presses once.
     if (event.repeat != 0) {
         return;
@@ -328,7 +335,32 @@ void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
     // Turned away from the player, the wheel shows what lies above, as a finger pulling the
     // content down would.
     const Vec2 from = windowPointToDesign(pointerX_, pointerY_);
-    const Vec2 to = from - Vec2(0, static_cast<float>(notches) * kWheelStepPoints);
+    dragWithoutTapping(from, from - Vec2(0, static_cast<float>(notches) * kWheelStepPoints));
+}
+
+// Where a finger would pull the content to show what lies beyond the arrow's edge; nothing for
+// other keys.
+std::optional<Vec2> SdlBackend::arrowPull(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP:
+            return Vec2(0, -kWheelStepPoints);
+        case SDLK_DOWN:
+            return Vec2(0, kWheelStepPoints);
+        case SDLK_LEFT:
+            return Vec2(kWheelStepPoints, 0);
+        case SDLK_RIGHT:
+            return Vec2(-kWheelStepPoints, 0);
+        default:
+            return std::nullopt;
+    }
+}
+
+// A drag of a touch of its own, called off at its end: what it lies over scrolls, and nothing
+// takes it for a tap. Not while the button drags, which it would fight.
+void SdlBackend::dragWithoutTapping(Vec2 from, Vec2 to) {
+    if (mouseDown_) {
+        return;
+    }
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
     dispatcher.dispatchTouchBegan(Touch::kWheelTouchId, from);
     dispatcher.dispatchTouchMoved(Touch::kWheelTouchId, to);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -29,8 +30,9 @@ struct SdlWindowSettings {
 // window that has the window's first aspect ratio, between bars: a resized or fullscreen window
 // keeps the size it was given, and a window is never made larger than the screen's usable area.
 // The left mouse button acts as one touch (down, move, up) in design points; the wheel is a drag
-// of its own touch at the pointer, called off at its end so that it never taps; the right button
-// is handed to the key handler as kCancelKey. F11 toggles fullscreen, and the other keys the game
+// of its own touch at the pointer, called off at its end so that it never taps, and an arrow key
+// the same drag at the window's middle, repeated while held; the right button is handed to the
+// key handler as kCancelKey. F11 toggles fullscreen, and the other keys the game
 // may use are handed to the key handler as characters.
 // A press made before the running scene was first on screen reaches nothing: the player made it
 // on what was shown before.
@@ -40,7 +42,7 @@ public:
     static constexpr char kEscapeKey = '\x1b';
     // The right mouse button: whatever Escape closes, it closes.
     static constexpr char kCancelKey = '\x18';
-    // Design points the content moves by per notch of the wheel.
+    // Design points the content moves by per notch of the wheel, and per press of an arrow.
     static constexpr float kWheelStepPoints = 80;
 
     // Null, with a log line, when SDL cannot open the window.
@@ -87,6 +89,8 @@ private:
     void updateViewport();
     void noteWindowedSize(int width, int height);
     void handleWheel(const SDL_MouseWheelEvent& event);
+    static std::optional<Vec2> arrowPull(SDL_Keycode key);
+    void dragWithoutTapping(Vec2 from, Vec2 to);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleMouseButton(const SDL_MouseButtonEvent& event, bool down);
     // Notes when the running scene was first on screen; called before events are handled.

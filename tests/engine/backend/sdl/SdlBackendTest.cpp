@@ -312,6 +312,37 @@ TEST_F(SdlBackendTest, TheWheelDragsTheContentUnderThePointerAndTapsNothing) {
     engine::Director::getInstance().getEventDispatcher().setTouchObserver(nullptr);
 }
 
+// The arrow keys scroll what lies at the middle of the window, a wheel notch a press, and go on
+// while held; like the wheel they tap nothing.
+TEST_F(SdlBackendTest, TheArrowKeysScrollAsTheWheelDoesForAsLongAsTheyAreHeld) {
+    auto* view = engine::ScrollView::create({1024, 768});
+    view->setDirection(engine::ScrollView::Direction::Vertical);
+    view->setContentSize({1024, 2000});
+    view->setContentOffset({0, -600});
+    scene_->addChild(view);
+    std::string handed;
+    window_->setKeyHandler([&handed](char character) { handed += character; });
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        Uint8 repeat;
+        float offsetAfter;
+    };
+    for (const Case& c :
+         {Case{"UpShowsWhatIsAbove", SDLK_UP, 0, -680}, Case{"HeldItGoesOn", SDLK_UP, 1, -760},
+          Case{"DownShowsWhatIsBelow", SDLK_DOWN, 0, -680},
+          Case{"SidewaysMovesNoVerticalView", SDLK_LEFT, 0, -680}}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = c.key;
+        key.key.repeat = c.repeat;
+        ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+        window_->pumpEvents();
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, c.offsetAfter) << c.name;
+    }
+    EXPECT_EQ(handed, "") << "an arrow is no key of the game's";
+}
+
 TEST_F(SdlBackendTest, TheRightButtonIsHandedOnAsCancelOncePerPress) {
     std::string handed;
     window_->setKeyHandler([&handed](char character) { handed += character; });
