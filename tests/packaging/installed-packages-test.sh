@@ -94,7 +94,27 @@ for sign in "not found" "no shipped game.db" "no such table" "cannot find"; do
     [[ $output != *"$sign"* ]] || fail "the game's resources were not all found ('$sign'): $output"
 done
 [ -s "$data/game.db" ] || fail "the game did not install its database into $data"
-grep -q " GET /tfbasedata/ 200 " "$scratch/server.log" ||
+
+# A headless run steps its frames as fast as it can, so two seconds of game time may end before
+# the answers come. A long run is watched until the main menu's version check and the launch's
+# base-data download have been answered, then stopped.
+env -u HEARTHWARD_API_URL HOME="$scratch/home" XDG_DATA_HOME= \
+    "$root/usr/games/hearthward" --headless --seconds 100000 --api "http://127.0.0.1:$port" \
+    >"$scratch/game.log" 2>&1 &
+game_pid=$!
+downloaded=0
+for _ in $(seq 1 600); do
+    if grep -q " GET /tfbasedata/ 200 " "$scratch/server.log" &&
+        grep -q " GET /version/check/ 200 " "$scratch/server.log"; then
+        downloaded=1
+        break
+    fi
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -TERM "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+[ "$downloaded" = 1 ] ||
     fail "the main menu did not download from the server: $(cat "$scratch/server.log")"
 
 echo "== the game without its installed resources"
