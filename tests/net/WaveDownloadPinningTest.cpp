@@ -10,6 +10,7 @@
 #include "tests/net/ApiTestServer.h"
 #include "tests/net/NetFixture.h"
 #include "tests/net/PageHookStore.h"
+#include "tests/server/TestContent.h"
 #include "tests/server/TestDatabase.h"
 
 namespace net_test {
@@ -19,19 +20,6 @@ constexpr std::int64_t kFirstNewWave = 500000;
 constexpr int kNewWaves = 1200;
 constexpr std::int64_t kFirstLateWave = 600000;
 constexpr int kLateWaves = 10;
-
-// The bundled content with `count` more wave rows from `firstId` on (copies of the first row
-// with their own wave numbers), added to `content`.
-void addWaves(server::ContentSet& content, std::int64_t firstId, int count) {
-    const server::ContentTable& waves = server::ContentTable::waves();
-    server::SqlRow row = content.rows(waves).begin()->second;
-    const std::size_t batch = ApiTestServer::column(waves, "batch_num");
-    for (int i = 0; i < count; ++i) {
-        row[0] = firstId + i;
-        row[batch] = std::int64_t{100 + i};
-        content.put(waves, row);
-    }
-}
 
 // The real client against the real server, on either store: an import that lands while a
 // download runs never costs the client a row.
@@ -49,7 +37,7 @@ protected:
         store_ = hooked.get();
         server_ = std::make_unique<ApiTestServer>(std::move(hooked));
         content_ = server::ContentLoader::bundled();
-        addWaves(content_, kFirstNewWave, kNewWaves);
+        servertest::TestContent::addWaves(content_, kFirstNewWave, kNewWaves);
         store_->importContent(content_, {});
     }
     void TearDown() override {
@@ -85,7 +73,7 @@ TEST_P(WaveDownloadPinningTest, RowsImportedAfterTheLastPageArriveWithTheNextDow
     const std::string late = " where id >= " + std::to_string(kFirstLateWave);
     store_->beforeWavePage([this](int page) {
         if (page == 4) {
-            addWaves(content_, kFirstLateWave, kLateWaves);
+            servertest::TestContent::addWaves(content_, kFirstLateWave, kLateWaves);
             store_->inner().importContent(content_, {});
         }
     });
