@@ -10,6 +10,7 @@
 #include "battle/TowerKind.h"
 #include "engine/testing/Harness.h"
 #include "storage/DBUtil.h"
+#include "tests/battle/WaveRows.h"
 
 namespace {
 
@@ -25,17 +26,7 @@ MonsterInfo monster(int id, int arrow, int thunder, int turret, int venom) {
     return kind;
 }
 
-LevelMonster row(int id, int batch, int firstId, int firstNum, int secondId = 0,
-                 int secondNum = 0) {
-    LevelMonster entry;
-    entry.id = id;
-    entry.batchNum = batch;
-    entry.monsterId = firstId;
-    entry.monsterNum = firstNum;
-    entry.monster2Id = secondId;
-    entry.monster2Num = secondNum;
-    return entry;
-}
+using battle_test::waveRow;
 
 std::vector<int> idsOf(const std::vector<MonsterInfo>& kinds) {
     std::vector<int> ids;
@@ -51,8 +42,9 @@ std::vector<int> idsOf(const std::vector<MonsterInfo>& kinds) {
 const MonsterList kKinds = {monster(1, 1, 1, 1, 1), monster(2, 0, 1, 1, 1), monster(3, 1, 0, 1, 1),
                             monster(4, 1, 1, 0, 1), monster(5, 1, 1, 1, 0), monster(6, 0, 0, 0, 0),
                             monster(7, 0, 0, 0, 0)};
-const LevelMonsterList kWaves = {row(1, 1, 1, 3, 2, 2), row(2, 2, 3, 1), row(3, 2, 1, 2, 4, 1),
-                                 row(4, 3, 5, 4, 7, 0), row(5, 3, 99, 2)};
+const LevelMonsterList kWaves = {waveRow(1, 1, 1, 3, 2, 2), waveRow(2, 2, 3, 1),
+                                 waveRow(3, 2, 1, 2, 4, 1), waveRow(4, 3, 5, 4, 7, 0),
+                                 waveRow(5, 3, 99, 2)};
 
 TEST(TowerCardTest, TheLevelsKindsComeOnceInTheOrderTheyFirstComeAndOnlyIfTheyCome) {
     EXPECT_EQ(idsOf(TowerCard::kindsInWaves(kWaves, kKinds)), (std::vector<int>{1, 2, 3, 4, 5}));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/TowerKind.h"
+#include "tests/battle/WaveRows.h"
 
 namespace {
 
@@ -21,17 +22,7 @@ MonsterInfo kind(int id, bool arrowMayHit, int isBoss = 0) {
     return info;
 }
 
-LevelMonster row(int id, int batch, int firstId, int firstNum, int secondId = 0,
-                 int secondNum = 0) {
-    LevelMonster entry;
-    entry.id = id;
-    entry.batchNum = batch;
-    entry.monsterId = firstId;
-    entry.monsterNum = firstNum;
-    entry.monster2Id = secondId;
-    entry.monster2Num = secondNum;
-    return entry;
-}
+using battle_test::waveRow;
 
 std::vector<std::pair<int, int>> countsOf(const WavePreview& preview) {
     std::vector<std::pair<int, int>> counts;
@@ -44,11 +35,11 @@ std::vector<std::pair<int, int>> countsOf(const WavePreview& preview) {
 // Kind 2 the arrow cannot hit; kind 3 is a boss.
 const MonsterList kKinds = {kind(1, true), kind(2, false), kind(3, true, 1)};
 const LevelMonsterList kWaves = {
-    row(1, 1, 1, 5),
+    waveRow(1, 1, 1, 5),
     // Wave 2: two rows of kind 1 add up; kind 2 once; a row without an id and an unknown kind
     // and a count of 0 are left out, as the spawner leaves them.
-    row(2, 2, 1, 3, 2, 2), row(3, 2, 1, 4), row(0, 2, 1, 9), row(4, 2, 77, 3), row(5, 2, 2, 0),
-    row(6, 3, 3, 1, 1, 6)};
+    waveRow(2, 2, 1, 3, 2, 2), waveRow(3, 2, 1, 4), waveRow(0, 2, 1, 9), waveRow(4, 2, 77, 3),
+    waveRow(5, 2, 2, 0), waveRow(6, 3, 3, 1, 1, 6)};
 
 TEST(WavePreviewTest, TheCountsComeFromTheWavesRows) {
     const struct {
