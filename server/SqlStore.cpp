@@ -1,6 +1,8 @@
 #include "server/SqlStore.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -414,11 +416,14 @@ WaveCount SqlStore::waveCountSince(std::int64_t since) {
     });
 }
 
+// The page starts after one entry of the log's key: a second bound on the revision beside it
+// would leave the engine seeking by the revision alone and stepping over every row of the pages
+// before (one import's rows share one revision), so the cursor's `since` joins the key bound.
 WavePage SqlStore::wavesAfter(const SyncToken::WaveCursor& cursor, std::int64_t limit) {
     static const std::string sql = "SELECT " + prefixedColumns(ContentTable::waves(), "l") +
-                                   ",l.revision" + kWaveLogAsOf +
-                                   " AND (l.revision, l.id) > (?, ?) ORDER BY l.revision, l.id"
-                                   " LIMIT ?";
+                                   ",l.revision FROM wave_log l WHERE (l.revision, l.id) > (?, ?)"
+                                   " AND l.revision <= ? AND (l.superseded IS NULL OR"
+                                   " l.superseded > ?) ORDER BY l.revision, l.id LIMIT ?";
     return pool_.with([&](SqlConnection& db) {
         SqlTransaction transaction(db, dialect_.beginRead);
         WaveCursor from = cursor;
@@ -428,8 +433,9 @@ WavePage SqlStore::wavesAfter(const SyncToken::WaveCursor& cursor, std::int64_t 
         if (from.pinned > current) {
             from = {0, current, 0, 0};
         }
-        WavePage page = pageOf(db.query(
-            sql, {from.since, from.pinned, from.pinned, from.afterRevision, from.afterId, limit}));
+        const auto [afterRevision, afterId] = startKey(from);
+        WavePage page =
+            pageOf(db.query(sql, {afterRevision, afterId, from.pinned, from.pinned, limit}));
         page.revision = from.pinned;
         transaction.commit();
         return page;
@@ -449,6 +455,14 @@ WavePage SqlStore::wavesSince(std::int64_t since, std::int64_t offset, std::int6
         transaction.commit();
         return page;
     });
+}
+
+// Every entry changed after `since` lies past (since, the largest id); past the cursor's entry
+// too, the later of the two bounds both.
+std::pair<std::int64_t, std::int64_t> SqlStore::startKey(const WaveCursor& cursor) {
+    const std::pair<std::int64_t, std::int64_t> afterSince{
+        cursor.since, std::numeric_limits<std::int64_t>::max()};
+    return std::max(afterSince, std::pair{cursor.afterRevision, cursor.afterId});
 }
 
 // The rows of a page read with their change's revision last; that column goes, noted as where

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "server/ConnectionPool.h"
 #include "server/GroupCommitter.h"
@@ -49,6 +50,7 @@ private:
     static void logWaveChanges(SqlConnection& db, const std::vector<std::int64_t>& ids,
                                std::int64_t revision);
     static WavePage pageOf(std::vector<SqlRow> rows);
+    static std::pair<std::int64_t, std::int64_t> startKey(const WaveCursor& cursor);
     template <typename Work>
     auto write(Work&& work);
     // A player's report: on a single-writer engine it joins a group commit.

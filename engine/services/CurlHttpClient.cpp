@@ -141,9 +141,35 @@ void CurlHttpClient::complete(const HttpRequest& request) {
     }
 }
 
-HttpResponse CurlHttpClient::transfer(const std::string& url) const {
+void CurlHttpClient::HandleCleanup::operator()(void* handle) const {
+    curl_easy_cleanup(handle);
+}
+
+CurlHttpClient::Handle CurlHttpClient::takeHandle() {
+    {
+        std::lock_guard<std::mutex> lock(handlesMutex_);
+        if (!keptHandles_.empty()) {
+            Handle handle = std::move(keptHandles_.back());
+            keptHandles_.pop_back();
+            return handle;
+        }
+    }
+    return Handle(curl_easy_init());
+}
+
+void CurlHttpClient::keepHandle(Handle handle) {
+    // Forgets the transfer's options, which point into its stack, and keeps its connections.
+    curl_easy_reset(handle.get());
+    std::lock_guard<std::mutex> lock(handlesMutex_);
+    if (!stopping_ && keptHandles_.size() < limits_.keptHandles) {
+        keptHandles_.push_back(std::move(handle));
+    }
+}
+
+HttpResponse CurlHttpClient::transfer(const std::string& url) {
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    Handle handle = takeHandle();
+    CURL* curl = handle.get();
     if (!curl) {
         response.errorText = "cannot start a transfer";
         return response;
@@ -180,7 +206,7 @@ HttpResponse CurlHttpClient::transfer(const std::string& url) const {
 
     CURLcode result = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.responseCode);
-    curl_easy_cleanup(curl);
+    keepHandle(std::move(handle));
 
     if (state.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         response.errorText =

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/services/HttpClient.h"
 
@@ -19,14 +20,18 @@ class MainThreadQueue;
 // HTTP over libcurl, for http and https addresses only; redirects are not followed, and would be
 // held to the same two. Queued requests run on one worker thread in order; each immediate request
 // gets a thread of its own. A transfer that takes too long or whose body would pass the bound
-// fails. Destroying the client aborts the transfers in flight and drops queued requests; their
-// callbacks are not called. The queue must outlive the client.
+// fails. A finished transfer's handle is kept with its open connection for the next request to
+// the same server, which then skips the connect. Destroying the client aborts the transfers in
+// flight and drops queued requests; their callbacks are not called. The queue must outlive the
+// client.
 class CurlHttpClient : public HttpClient {
 public:
     struct Limits {
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::milliseconds totalTimeout{30'000};
         std::size_t maxBodyBytes = 16 * 1024 * 1024;
+        // Finished handles kept with their connections; more at once are closed.
+        std::size_t keptHandles = 4;
     };
 
     explicit CurlHttpClient(MainThreadQueue& queue) : CurlHttpClient(queue, Limits{}) {}
@@ -39,6 +44,11 @@ public:
     void sendImmediate(HttpRequest request) override;
 
 private:
+    struct HandleCleanup {
+        void operator()(void* handle) const;
+    };
+    using Handle = std::unique_ptr<void, HandleCleanup>;
+
     struct ImmediateWorker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
@@ -46,7 +56,9 @@ private:
 
     void runQueue();
     void complete(const HttpRequest& request);
-    HttpResponse transfer(const std::string& url) const;
+    HttpResponse transfer(const std::string& url);
+    Handle takeHandle();
+    void keepHandle(Handle handle);
     void joinFinishedImmediateWorkers();
 
     MainThreadQueue& queue_;
@@ -58,6 +70,9 @@ private:
     std::deque<HttpRequest> pending_;
     std::thread queueWorker_;
     std::list<ImmediateWorker> immediateWorkers_;
+
+    std::mutex handlesMutex_;
+    std::vector<Handle> keptHandles_;
 };
 
 }  // namespace engine

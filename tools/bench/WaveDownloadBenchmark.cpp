@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/base/Director.h"
@@ -47,6 +48,18 @@ public:
     bool counted = false;
     bool ended = false;
 };
+
+// The value of the answer's "requestTime", its last member: a token that needs no escaping.
+std::string lastRequestTime(const std::string& body) {
+    constexpr std::string_view kMember = "\"requestTime\":\"";
+    const std::size_t begin = body.rfind(kMember);
+    if (begin == std::string::npos) {
+        return {};
+    }
+    const std::size_t value = begin + kMember.size();
+    const std::size_t end = body.find('"', value);
+    return end == std::string::npos ? std::string() : body.substr(value, end - value);
+}
 
 // A server whose store holds the shipped content and then 50,000 more wave rows, with the time
 // stamp a client holds when only those are new.
@@ -84,6 +97,14 @@ public:
         std::filesystem::remove_all(directory_, ignored);
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // The token the count hands out for the stamp: the start of a download pinned to it.
+    std::string pinnedCursor() {
+        httplib::Client client("127.0.0.1", port_);
+        auto answer = client.Get(
+            "/tflevelmonster/?name=fendlyn&app=1310&vernum=1.0.0&lenght=500&page=1&updatetime=" +
+            stamp_ + "&onlygetcount=1&type=2&language=en");
+        return answer && answer->status == 200 ? lastRequestTime(answer->body) : "";
+    }
     const std::string& stamp() const { return stamp_; }
 
 private:
@@ -161,21 +182,24 @@ void BM_WaveDownloadFromServer(benchmark::State& state) {
     state.counters["rows"] = kRows;
 }
 
-// The server's share: the same 101 requests by a plain HTTP client that reads nothing.
+// The server's share: the same 101 requests by a plain HTTP client on one connection, which
+// reads of each page only the token the next one is asked with.
 void BM_WavePagesFetchedOnly(benchmark::State& state) {
     WaveServer server;
     httplib::Client client(server.url());
+    const std::string query = "/tflevelmonster/?name=fendlyn&app=1310&vernum=1.0.0&lenght=500";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        std::string cursor = server.pinnedCursor();
         for (int page = 1; page <= kRows / 500 + 1; ++page) {
             auto answer =
-                client.Get("/tflevelmonster/?name=fendlyn&app=1310&vernum=1.0.0&lenght=500&page=" +
-                           std::to_string(page) + "&updatetime=" + server.stamp() +
+                client.Get(query + "&page=" + std::to_string(page) + "&updatetime=" + cursor +
                            "&onlygetcount=0&type=2&language=en");
             if (!answer || answer->status != 200) {
                 state.SkipWithError("a page failed");
                 return;
             }
+            cursor = lastRequestTime(answer->body);
         }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

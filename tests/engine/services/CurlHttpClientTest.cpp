@@ -87,6 +87,9 @@ private:
         if (path == "/hello") {
             return {200, "world"};
         }
+        if (path.starts_with("/kept/")) {
+            return {200, path.substr(6), false, "", "", true};
+        }
         if (path == "/redirect") {
             std::lock_guard<std::mutex> lock(mutex_);
             return {302, "", false, redirect_};
@@ -148,6 +151,21 @@ TEST_F(CurlHttpClientTest, CompletionArrivesThroughTheMainThreadQueue) {
     EXPECT_EQ(r.tag, "greeting");
     EXPECT_EQ(r.url, server_.url("/hello"));
     EXPECT_EQ(r.errorText, "");
+}
+
+TEST_F(CurlHttpClientTest, RequestsOneAfterAnotherShareTheServersOpenConnection) {
+    CurlHttpClient client(queue_);
+    client.sendImmediate(request("/kept/1", "first"));
+    ASSERT_TRUE(deliveredAtLeast(1));
+    client.sendImmediate(request("/kept/2", "second"));
+    ASSERT_TRUE(deliveredAtLeast(2));
+    client.send(request("/kept/3", "third"));
+    ASSERT_TRUE(deliveredAtLeast(3));
+
+    EXPECT_EQ(responses_[0].body, "1");
+    EXPECT_EQ(responses_[1].body, "2");
+    EXPECT_EQ(responses_[2].body, "3");
+    EXPECT_EQ(server_.connections(), 1);
 }
 
 TEST_F(CurlHttpClientTest, StatusOutsideTwoHundredsIsNotASuccess) {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,7 +18,8 @@
 namespace services_test {
 
 // A minimal HTTP/1.1 server on 127.0.0.1 for client tests: one thread per connection, GET only,
-// one request per connection. The handler gets the request path and may block.
+// one request per connection unless a reply keeps it open. The handler gets the request path and
+// may block.
 class LoopbackHttpServer {
 public:
     struct Reply {
@@ -26,6 +28,7 @@ public:
         bool chunked = false;       // sent without a length, in 512-byte chunks
         std::string location = {};  // a Location header, when not empty
         std::string headers = {};   // further header lines, each ending in CRLF
+        bool keepAlive = false;     // the connection waits for the next request
     };
     using Handler = std::function<Reply(const std::string& path)>;
 
@@ -74,17 +77,27 @@ private:
 
     void serve(int connection) {
         std::string request;
+        while (answerNext(connection, request)) {
+        }
+        ::close(connection);
+    }
+
+    // Answers the request that begins the bytes read so far; false when the connection ends.
+    bool answerNext(int connection, std::string& request) {
         char buffer[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
+            if (!readable(connection)) {
+                return false;
+            }
             ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
             if (got <= 0) {
-                ::close(connection);
-                return;
+                return false;
             }
             request.append(buffer, static_cast<std::size_t>(got));
         }
         std::size_t pathStart = request.find(' ') + 1;
         std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+        request.erase(0, request.find("\r\n\r\n") + 4);
         Reply reply = handler_(path);
         sendAll(connection, head(reply));
         if (reply.chunked) {
@@ -92,12 +105,24 @@ private:
         } else {
             sendAll(connection, reply.body);
         }
-        ::close(connection);
+        return reply.keepAlive;
+    }
+
+    // Waits for bytes until the server stops, so that an idle kept connection does not hold it.
+    bool readable(int connection) const {
+        pollfd wanted{connection, POLLIN, 0};
+        while (!stopping_) {
+            if (::poll(&wanted, 1, 20) != 0) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static std::string head(const Reply& reply) {
         std::string text = "HTTP/1.1 " + std::to_string(reply.status) +
-                           " Status\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+                           " Status\r\nContent-Type: text/plain\r\n" +
+                           (reply.keepAlive ? "" : "Connection: close\r\n");
         if (!reply.location.empty()) {
             text += "Location: " + reply.location + "\r\n";
         }
