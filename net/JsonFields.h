@@ -2,8 +2,10 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -25,7 +27,8 @@ public:
         Field field;
     };
 
-    JsonFields(std::initializer_list<Member> members) : members_(members) {}
+    JsonFields(std::initializer_list<Member> members) : members_(members) { noteKeys(); }
+
     // The members of the columns the download carries.
     explicit JsonFields(const RecordTable<Record>& table) {
         for (const auto& column : table.columns()) {
@@ -35,9 +38,21 @@ public:
                      std::visit([](auto field) { return Field(field); }, column.field)});
             }
         }
+        noteKeys();
     }
 
     void read(const rapidjson::Value& element, Record& record) const {
+        // A server writes the members in this order: they are then read where they stand,
+        // without a search for each.
+        if (holdsOurMembersInOrder(element)) {
+            auto value = element.MemberBegin();
+            for (const Member& member : members_) {
+                std::visit([&](auto field) { readValue(value->value, record, field); },
+                           member.field);
+                ++value;
+            }
+            return;
+        }
         for (const Member& member : members_) {
             std::visit([&](auto field) { readInto(element, member.key, record, field); },
                        member.field);
@@ -57,6 +72,46 @@ public:
     }
 
 private:
+    void noteKeys() {
+        for (const Member& member : members_) {
+            keys_.emplace_back(member.key);
+        }
+        std::vector<std::string_view> sorted = keys_;
+        std::sort(sorted.begin(), sorted.end());
+        keysDistinct_ = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    }
+
+    // Exactly these members and no others, in this order: a member then is the only one of its
+    // name, as a search would find it.
+    bool holdsOurMembersInOrder(const rapidjson::Value& element) const {
+        if (!keysDistinct_ || !element.IsObject() || element.MemberCount() != keys_.size()) {
+            return false;
+        }
+        auto member = element.MemberBegin();
+        for (const std::string_view key : keys_) {
+            const rapidjson::Value& name = member->name;
+            if (std::string_view(name.GetString(), name.GetStringLength()) != key) {
+                return false;
+            }
+            ++member;
+        }
+        return true;
+    }
+
+    static void readValue(const rapidjson::Value& value, Record& record, int Record::*field) {
+        JsonPayload::intValue(value, record.*field);
+    }
+    static void readValue(const rapidjson::Value& value, Record& record, float Record::*field) {
+        JsonPayload::numberValue(value, record.*field);
+    }
+    static void readValue(const rapidjson::Value& value, Record& record,
+                          std::string Record::*field) {
+        JsonPayload::textValue(value, record.*field);
+    }
+    static void readValue(const rapidjson::Value& value, Record& record, IntOrText field) {
+        JsonPayload::intOrDecimalTextValue(value, record.*(field.field));
+    }
+
     static void readInto(const rapidjson::Value& element, const char* key, Record& record,
                          int Record::*field) {
         JsonPayload::readInt(element, key, record.*field);
@@ -75,4 +130,6 @@ private:
     }
 
     std::vector<Member> members_;
+    std::vector<std::string_view> keys_;
+    bool keysDistinct_ = false;
 };

@@ -1,7 +1,9 @@
 #include "net/JsonPayload.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "util/NumberText.h"
 
@@ -15,16 +17,24 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* key) 
     return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-bool textOf(const rapidjson::Value& value, std::string& out) {
-    if (!value.IsString()) {
-        return false;
-    }
-    std::string text(value.GetString(), value.GetStringLength());
-    if (text.find('\0') != std::string::npos) {
-        return false;
-    }
-    out = std::move(text);
-    return true;
+// What the nesting scan tells apart; every other byte is skipped alike.
+enum class Byte : unsigned char { Other, Quote, Backslash, Open, Close };
+
+constexpr std::array<Byte, 256> byteKinds() {
+    std::array<Byte, 256> kinds{};
+    kinds['"'] = Byte::Quote;
+    kinds['\\'] = Byte::Backslash;
+    kinds['['] = Byte::Open;
+    kinds['{'] = Byte::Open;
+    kinds[']'] = Byte::Close;
+    kinds['}'] = Byte::Close;
+    return kinds;
+}
+
+constexpr std::array<Byte, 256> kByteKinds = byteKinds();
+
+Byte kindOf(char c) {
+    return kByteKinds[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -34,21 +44,24 @@ bool JsonPayload::isNestingWithin(const std::string& body, std::size_t maxDepth)
     bool inString = false;
     bool escaped = false;
     for (char c : body) {
-        if (inString) {
+        const Byte kind = kindOf(c);
+        if (kind == Byte::Other) {
+            escaped = false;
+        } else if (inString) {
             if (escaped) {
                 escaped = false;
-            } else if (c == '\\') {
+            } else if (kind == Byte::Backslash) {
                 escaped = true;
-            } else if (c == '"') {
+            } else if (kind == Byte::Quote) {
                 inString = false;
             }
-        } else if (c == '"') {
+        } else if (kind == Byte::Quote) {
             inString = true;
-        } else if (c == '[' || c == '{') {
+        } else if (kind == Byte::Open) {
             if (++depth > maxDepth) {
                 return false;
             }
-        } else if ((c == ']' || c == '}') && depth > 0) {
+        } else if (kind == Byte::Close && depth > 0) {
             --depth;
         }
     }
@@ -66,26 +79,31 @@ bool JsonPayload::parseObject(const std::string& body, rapidjson::Document& docu
     return true;
 }
 
-bool JsonPayload::readInt(const rapidjson::Value& object, const char* key, int& out) {
-    const rapidjson::Value* value = member(object, key);
-    if (!value || !value->IsInt()) {
+bool JsonPayload::intValue(const rapidjson::Value& value, int& out) {
+    if (!value.IsInt()) {
         return false;
     }
-    out = value->GetInt();
+    out = value.GetInt();
     return true;
 }
 
-bool JsonPayload::readText(const rapidjson::Value& object, const char* key, std::string& out) {
-    const rapidjson::Value* value = member(object, key);
-    return value && textOf(*value, out);
-}
-
-bool JsonPayload::readNumber(const rapidjson::Value& object, const char* key, float& out) {
-    const rapidjson::Value* value = member(object, key);
-    if (!value || !value->IsDouble()) {
+bool JsonPayload::textValue(const rapidjson::Value& value, std::string& out) {
+    if (!value.IsString()) {
         return false;
     }
-    const double number = value->GetDouble();
+    const std::string_view text(value.GetString(), value.GetStringLength());
+    if (text.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    out.assign(text);
+    return true;
+}
+
+bool JsonPayload::numberValue(const rapidjson::Value& value, float& out) {
+    if (!value.IsDouble()) {
+        return false;
+    }
+    const double number = value.GetDouble();
     if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
         return false;
     }
@@ -93,21 +111,37 @@ bool JsonPayload::readNumber(const rapidjson::Value& object, const char* key, fl
     return true;
 }
 
-bool JsonPayload::readIntOrDecimalText(const rapidjson::Value& object, const char* key, int& out) {
-    const rapidjson::Value* value = member(object, key);
-    if (!value) {
-        return false;
-    }
-    if (value->IsInt()) {
-        out = value->GetInt();
+bool JsonPayload::intOrDecimalTextValue(const rapidjson::Value& value, int& out) {
+    if (value.IsInt()) {
+        out = value.GetInt();
         return true;
     }
     std::string text;
-    if (!textOf(*value, text)) {
+    if (!textValue(value, text)) {
         return false;
     }
     out = NumberText::toInt(text);
     return true;
+}
+
+bool JsonPayload::readInt(const rapidjson::Value& object, const char* key, int& out) {
+    const rapidjson::Value* value = member(object, key);
+    return value && intValue(*value, out);
+}
+
+bool JsonPayload::readText(const rapidjson::Value& object, const char* key, std::string& out) {
+    const rapidjson::Value* value = member(object, key);
+    return value && textValue(*value, out);
+}
+
+bool JsonPayload::readNumber(const rapidjson::Value& object, const char* key, float& out) {
+    const rapidjson::Value* value = member(object, key);
+    return value && numberValue(*value, out);
+}
+
+bool JsonPayload::readIntOrDecimalText(const rapidjson::Value& object, const char* key, int& out) {
+    const rapidjson::Value* value = member(object, key);
+    return value && intOrDecimalTextValue(*value, out);
 }
 
 const rapidjson::Value* JsonPayload::nonEmptyArray(const rapidjson::Value& object,

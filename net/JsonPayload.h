@@ -26,6 +26,11 @@ public:
     static bool readNumber(const rapidjson::Value& object, const char* key, float& out);
     // An integer, or a text read as a decimal integer.
     static bool readIntOrDecimalText(const rapidjson::Value& object, const char* key, int& out);
+    // The same readings of a value already found.
+    static bool intValue(const rapidjson::Value& value, int& out);
+    static bool textValue(const rapidjson::Value& value, std::string& out);
+    static bool numberValue(const rapidjson::Value& value, float& out);
+    static bool intOrDecimalTextValue(const rapidjson::Value& value, int& out);
     // The member when it is an array with at least one element, else null.
     static const rapidjson::Value* nonEmptyArray(const rapidjson::Value& object, const char* key);
 };
