@@ -46,10 +46,8 @@ public:
         // without a search for each.
         if (holdsOurMembersInOrder(element)) {
             auto value = element.MemberBegin();
-            for (const Member& member : members_) {
-                std::visit([&](auto field) { readValue(value->value, record, field); },
-                           member.field);
-                ++value;
+            for (std::size_t index = 0; index < members_.size(); ++index, ++value) {
+                readMember(index, value->value, record);
             }
             return;
         }
@@ -57,6 +55,24 @@ public:
             std::visit([&](auto field) { readInto(element, member.key, record, field); },
                        member.field);
         }
+    }
+
+    std::size_t size() const { return members_.size(); }
+
+    // The place of the field a member of this name fills, looked for first at `hint`; npos when
+    // none does.
+    std::size_t indexOf(std::string_view key, std::size_t hint) const {
+        if (hint < keys_.size() && keys_[hint] == key) {
+            return hint;
+        }
+        const auto found = std::find(keys_.begin(), keys_.end(), key);
+        return found == keys_.end() ? std::string_view::npos
+                                    : static_cast<std::size_t>(found - keys_.begin());
+    }
+
+    // Reads a member's value into the field at `index`, as read() would.
+    void readMember(std::size_t index, const rapidjson::Value& value, Record& record) const {
+        std::visit([&](auto field) { readValue(value, record, field); }, members_[index].field);
     }
 
     // Every element of the array, each read over a copy of `start`.

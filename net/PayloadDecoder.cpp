@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/JsonFields.h"
+#include "net/JsonListReader.h"
 #include "net/JsonPayload.h"
 #include "net/ServerStrings.h"
 #include "storage/ContentTables.h"
@@ -97,9 +98,11 @@ void dropWithoutId(std::vector<Record>& records) {
     std::erase_if(records, [](const Record& record) { return record.id < 1; });
 }
 
+constexpr const char* kRequestTime = "requestTime";
+
 std::optional<std::string> requestTimeOf(const rapidjson::Value& object) {
     std::string time;
-    if (!JsonPayload::readText(object, "requestTime", time)) {
+    if (!JsonPayload::readText(object, kRequestTime, time)) {
         return std::nullopt;
     }
     return time;
@@ -287,15 +290,19 @@ PayloadDecoder::WaveCount PayloadDecoder::waveCountAnswer(const std::string& bod
     return answer;
 }
 
+// A page holds up to hundreds of rows: read in one pass, without a tree.
 std::optional<PayloadDecoder::WavePage> PayloadDecoder::wavePage(const std::string& body) {
-    rapidjson::Document document;
-    if (!JsonPayload::parseObject(body, document)) {
+    static const JsonFields<LevelMonster> fields(ContentTables::waves());
+    const LevelMonster start = downloadedWave();
+    JsonListReader<LevelMonster> reader(fields, ContentTables::waves().listMember(), kRequestTime,
+                                        start);
+    if (!reader.read(body)) {
         return std::nullopt;
     }
     WavePage page;
-    page.rows = listOf(document, ContentTables::waves(), downloadedWave());
-    page.listed = !page.rows.empty();
+    page.listed = reader.listed();
+    page.rows = std::move(reader.records());
     dropWithoutId(page.rows);
-    page.requestTime = requestTimeOf(document);
+    page.requestTime = reader.text();
     return page;
 }
