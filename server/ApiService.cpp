@@ -10,6 +10,7 @@
 
 #include "engine/core/Utf8.h"
 #include "server/ClientSettings.h"
+#include "server/ContentJson.h"
 #include "server/ContentTable.h"
 #include "server/RequestError.h"
 #include "server/SyncToken.h"
@@ -33,42 +34,12 @@ void text(Writer& writer, const std::string& value) {
     writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-void contentRow(Writer& writer, const ContentTable& table, const SqlRow& row) {
-    writer.StartObject();
-    for (std::size_t i = 0; i < table.columns().size(); ++i) {
-        const auto& column = table.columns()[i];
-        key(writer, column.member);
-        const SqlValue& value = row[i];
-        switch (column.kind) {
-            case ContentTable::Kind::Integer: {
-                const auto* whole = std::get_if<std::int64_t>(&value);
-                writer.Int(whole ? static_cast<int>(*whole) : 0);
-                break;
-            }
-            case ContentTable::Kind::Number: {
-                // Written with a fraction even when whole: the game reads these only as such.
-                const auto* real = std::get_if<double>(&value);
-                const auto* whole = std::get_if<std::int64_t>(&value);
-                writer.Double(real ? *real : whole ? static_cast<double>(*whole) : 0.0);
-                break;
-            }
-            case ContentTable::Kind::Text: {
-                const auto* found = std::get_if<std::string>(&value);
-                text(writer, found ? *found : std::string());
-                break;
-            }
-        }
-    }
-    writer.EndObject();
-}
-
+// The rows go in as finished JSON: the writer would spend more on them than their bytes.
 void contentList(Writer& writer, const ContentTable& table, const std::vector<SqlRow>& rows) {
     key(writer, table.listMember());
-    writer.StartArray();
-    for (const SqlRow& row : rows) {
-        contentRow(writer, table, row);
-    }
-    writer.EndArray();
+    std::string list;
+    ContentJson::appendList(list, table, rows);
+    writer.RawValue(list.data(), list.size(), rapidjson::kArrayType);
 }
 
 // Copies the named members of a stored settings object, in the given order.
