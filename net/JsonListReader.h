@@ -28,11 +28,22 @@ public:
                    std::string_view textKey, const Record& start)
         : fields_(fields), listKey_(listKey), textKey_(textKey), start_(start) {}
 
-    // False when the body is not one JSON object within the bound.
-    bool read(const std::string& body) {
+    // False when the body is not one JSON object within the bound. Its texts are decoded where
+    // they stand, in the copy taken here, rather than copied out byte by byte.
+    bool read(std::string body) {
+        // The tree reader's stream skips these bytes of a byte order mark, each where it stands.
+        std::size_t start = 0;
+        for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+            if (start < body.size() && static_cast<unsigned char>(body[start]) == mark) {
+                ++start;
+            }
+        }
         rapidjson::Reader reader;
-        rapidjson::MemoryStream stream(body.data(), body.size());
-        return !reader.Parse<rapidjson::kParseIterativeFlag>(stream, *this).IsError();
+        rapidjson::InsituStringStream stream(body.data() + start);
+        return !reader
+                    .Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(stream,
+                                                                                         *this)
+                    .IsError();
     }
 
     // The list's elements, empty unless it came as an array.

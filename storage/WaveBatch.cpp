@@ -27,7 +27,9 @@ std::unique_ptr<WaveBatch> WaveBatch::open(const std::string& path,
                                            const RecordColumns<LevelMonster>& columns) {
     sqlite3* db = nullptr;
     // Never creates the file: a missing game.db is a failure, not an empty database.
-    const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The connection is the batch's alone and used on one thread: no locking around each call.
+    const int result =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
         logFailure(kOpenFailed, result, db ? sqlite3_errmsg(db) : nullptr);
         sqlite3_close(db);
@@ -58,6 +60,7 @@ bool WaveBatch::prepare() {
         sql += i == 0 ? "?" : ",?";
     }
     sql += ")";
+    numberTexts_.resize(columns_.size());
     const int result = sqlite3_prepare_v2(db_, sql.c_str(), -1, &insert_, nullptr);
     if (result != SQLITE_OK) {
         fail(result, kBatchFailed, sqlite3_errmsg(db_));
@@ -96,6 +99,8 @@ bool WaveBatch::stage(const LevelMonster& row) {
     }
     bool holdsNul = false;
     int result = SQLITE_OK;
+    // Texts are bound without a copy: the row's own, and the numbers' written into numberTexts_,
+    // all live until the row is written, and the bindings are cleared right after.
     columns_.forEachValue(row, [&](std::size_t index, const auto& value) {
         const int parameter = static_cast<int>(index) + 1;
         using Value = std::decay_t<decltype(value)>;
@@ -103,19 +108,21 @@ bool WaveBatch::stage(const LevelMonster& row) {
             result = result ? result : sqlite3_bind_int(insert_, parameter, value);
         } else if constexpr (std::is_same_v<Value, float>) {
             // The same short decimal form as the other writers, so stored values read alike.
-            const std::string text = NumberText::fromFloat(value);
+            std::string& text = numberTexts_[index];
+            text = NumberText::fromFloat(value);
             result = result ? result
                             : sqlite3_bind_text(insert_, parameter, text.data(),
-                                                static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                                                static_cast<int>(text.size()), SQLITE_STATIC);
         } else {
             holdsNul = holdsNul || value.find('\0') != std::string::npos;
             result = result ? result
                             : sqlite3_bind_text(insert_, parameter, value.data(),
-                                                static_cast<int>(value.size()), SQLITE_TRANSIENT);
+                                                static_cast<int>(value.size()), SQLITE_STATIC);
         }
     });
     if (holdsNul) {
         sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
         fail(SQLITE_MISUSE, kBatchFailed, "a text holds a NUL byte");
         return false;
     }
@@ -123,6 +130,7 @@ bool WaveBatch::stage(const LevelMonster& row) {
         result = sqlite3_step(insert_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
     }
     sqlite3_reset(insert_);
+    sqlite3_clear_bindings(insert_);
     if (result != SQLITE_OK) {
         fail(result, kBatchFailed, sqlite3_errmsg(db_));
         return false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "storage/LevelMonster.h"
 #include "storage/RecordColumns.h"
@@ -47,6 +48,8 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    // The staged row's numbers as text, by column.
+    std::vector<std::string> numberTexts_;
     const RecordColumns<LevelMonster>& columns_;
     bool inTransaction_ = false;
     int failure_ = 0;
