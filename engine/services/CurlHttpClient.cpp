@@ -81,8 +81,10 @@ CurlHttpClient::~CurlHttpClient() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         pending_.clear();
+        immediatePending_.clear();
     }
     wake_.notify_all();
+    immediateWake_.notify_all();
     queueWorker_.join();
     for (ImmediateWorker& worker : immediateWorkers_) {
         worker.thread.join();
@@ -99,12 +101,41 @@ void CurlHttpClient::send(HttpRequest request) {
 
 void CurlHttpClient::sendImmediate(HttpRequest request) {
     joinFinishedImmediateWorkers();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (idleImmediateWorkers_ > 0) {
+            --idleImmediateWorkers_;
+            immediatePending_.push_back(std::move(request));
+            immediateWake_.notify_one();
+            return;
+        }
+    }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, done, request = std::move(request)] {
-        complete(request);
+    std::thread thread([this, done, request = std::move(request)]() mutable {
+        runImmediate(std::move(request));
         done->store(true);
     });
     immediateWorkers_.push_back({std::move(thread), std::move(done)});
+}
+
+void CurlHttpClient::runImmediate(HttpRequest request) {
+    for (;;) {
+        complete(request);
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++idleImmediateWorkers_;
+        const bool handed = immediateWake_.wait_for(lock, kImmediateWorkerLinger, [this] {
+            return stopping_ || !immediatePending_.empty();
+        });
+        if (stopping_) {
+            return;
+        }
+        if (!handed) {
+            --idleImmediateWorkers_;
+            return;
+        }
+        request = std::move(immediatePending_.front());
+        immediatePending_.pop_front();
+    }
 }
 
 void CurlHttpClient::joinFinishedImmediateWorkers() {

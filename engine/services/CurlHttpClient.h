@@ -19,11 +19,12 @@ class MainThreadQueue;
 
 // HTTP over libcurl, for http and https addresses only; redirects are not followed, and would be
 // held to the same two. Queued requests run on one worker thread in order; each immediate request
-// gets a thread of its own. A transfer that takes too long or whose body would pass the bound
-// fails. A finished transfer's handle is kept with its open connection for the next request to
-// the same server, which then skips the connect. Destroying the client aborts the transfers in
-// flight and drops queued requests; their callbacks are not called. The queue must outlive the
-// client.
+// gets a thread of its own: one that finished an immediate request waits a little for the next
+// before it ends, since requests often follow one another. A transfer that takes too long or whose
+// body would pass the bound fails. A finished transfer's handle is kept with its open connection
+// for the next request to the same server, which then skips the connect. Destroying the client
+// aborts the transfers in flight and drops queued requests; their callbacks are not called. The
+// queue must outlive the client.
 class CurlHttpClient : public HttpClient {
 public:
     struct Limits {
@@ -33,6 +34,8 @@ public:
         // Finished handles kept with their connections; more at once are closed.
         std::size_t keptHandles = 4;
     };
+
+    static constexpr std::chrono::milliseconds kImmediateWorkerLinger{1000};
 
     explicit CurlHttpClient(MainThreadQueue& queue) : CurlHttpClient(queue, Limits{}) {}
     CurlHttpClient(MainThreadQueue& queue, Limits limits);
@@ -55,6 +58,7 @@ private:
     };
 
     void runQueue();
+    void runImmediate(HttpRequest request);
     void complete(const HttpRequest& request);
     HttpResponse transfer(const std::string& url);
     Handle takeHandle();
@@ -70,6 +74,10 @@ private:
     std::deque<HttpRequest> pending_;
     std::thread queueWorker_;
     std::list<ImmediateWorker> immediateWorkers_;
+    // Immediate requests handed to a waiting worker, and the waiting workers none is handed yet.
+    std::deque<HttpRequest> immediatePending_;
+    std::size_t idleImmediateWorkers_ = 0;
+    std::condition_variable immediateWake_;
 
     std::mutex handlesMutex_;
     std::vector<Handle> keptHandles_;

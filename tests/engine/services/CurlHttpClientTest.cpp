@@ -270,6 +270,22 @@ TEST_F(CurlHttpClientTest, QueuedRequestsRunInOrderAndImmediateOnesBesideThem) {
     EXPECT_EQ(responses_[2].tag, "second");
 }
 
+TEST_F(CurlHttpClientTest, AnImmediateRequestRunsBesideAnImmediateOneTheServerHolds) {
+    CurlHttpClient client(queue_);
+    client.sendImmediate(request("/hello", "first"));
+    ASSERT_TRUE(deliveredAtLeast(1));
+    client.sendImmediate(request("/held/slow", "held"));
+    ASSERT_TRUE(eventually([&] { return server_.arrivals().size() == 2; }));
+
+    client.sendImmediate(request("/sized/3", "beside"));
+    ASSERT_TRUE(deliveredAtLeast(2));
+    EXPECT_EQ(responses_[1].tag, "beside");
+    server_.gate().open();
+    ASSERT_TRUE(deliveredAtLeast(3));
+    EXPECT_EQ(responses_[2].tag, "held");
+    EXPECT_EQ(responses_[2].body, "slow");
+}
+
 TEST_F(CurlHttpClientTest, DestroyingTheClientAbortsTransfersWithoutCallingBack) {
     {
         CurlHttpClient client(queue_);
