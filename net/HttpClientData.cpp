@@ -328,27 +328,44 @@ void HttpClientData::tflevelmonsterDataParse(const std::string& json) {
     if (!waveRunning_) {
         return;
     }
-    const std::optional<PayloadDecoder::WavePage> page = PayloadDecoder::wavePage(json);
+    const bool firstPage = wavePage_ == 1;
+    const int generation = waveGeneration_;
+    // The next page is asked for with this page's stamp, which says where it starts, as soon as
+    // the page is known to hold rows and the stamp is read; it travels while this one is read and
+    // staged. Should the rest of the page be broken or staging fail, its answer finds the
+    // download ended and is dropped.
+    bool asked = false;
+    const std::optional<PayloadDecoder::WavePage> page =
+        PayloadDecoder::wavePage(json, [&](const std::string& requestTime) {
+            asked = true;
+            askNextWavePage(requestTime);
+        });
+    if (!waveRunning_ || generation != waveGeneration_) {
+        return;  // the next page passed the cap, and the download ended
+    }
     if (!page) {
         endWaveDownload(WaveDownloadOutcome::Failed);
         return;
     }
     waveRetries_ = 0;
     if (page->listed) {
-        // The next page is asked for with this page's stamp, which says where it starts, and
-        // travels while this one is staged; should staging fail, its answer finds the download
-        // ended and is dropped.
-        if (!waveStart_.empty() && page->requestTime) {
-            waveCursor_ = *page->requestTime;
+        if (!asked) {
+            askNextWavePage(page->requestTime);
         }
-        const bool firstPage = wavePage_ == 1;
-        requestTFlevelmonsterNextPage();
         if (waveRunning_ && !stageWavePage(page->rows, firstPage)) {
             endWaveDownload(WaveDownloadOutcome::Failed);
         }
         return;
     }
     endWaveDownload(finishWaveDownload(page->requestTime));
+}
+
+void HttpClientData::askNextWavePage(const std::optional<std::string>& requestTime) {
+    waveRetries_ = 0;
+    if (!waveStart_.empty() && requestTime) {
+        waveCursor_ = *requestTime;
+    }
+    requestTFlevelmonsterNextPage();
 }
 
 bool HttpClientData::stageWavePage(const LevelMonsterList& rows, bool firstPage) {

@@ -97,6 +97,7 @@ private:
     std::string composeUrl(const std::string& tag, const std::string& extra) const;
     void send(const std::string& tag, const std::string& url, bool immediate);
     void sendWavePage();
+    void askNextWavePage(const std::optional<std::string>& requestTime);
     [[nodiscard]] bool stageWavePage(const LevelMonsterList& rows, bool firstPage);
     WaveDownloadOutcome finishWaveDownload(const std::optional<std::string>& requestTime);
     void endWaveDownload(WaveDownloadOutcome outcome);

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/JsonFields.h"
@@ -44,6 +46,13 @@ public:
                     .Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(stream,
                                                                                          *this)
                     .IsError();
+    }
+
+    // Called once, while the body is still being read, as soon as the list is known to hold an
+    // element and the text has been read: with the text. A body found broken later still reads
+    // as no object.
+    void onListedText(std::function<void(const std::string& text)> listedText) {
+        listedText_ = std::move(listedText);
     }
 
     // The list's elements, empty unless it came as an array.
@@ -105,9 +114,11 @@ private:
             std::string text;
             if (JsonPayload::textValue(scalar, text)) {
                 text_ = std::move(text);
+                tellListedText();
             }
         } else if (depth_ == 2 && inList_) {
             records_.push_back(start_);
+            tellListedText();
         } else if (depth_ == 3 && inList_ && field_ != std::string_view::npos) {
             fields_.readMember(field_, scalar, records_.back());
         }
@@ -125,6 +136,7 @@ private:
             inList_ = true;
         } else if (depth_ == 3 && inList_) {
             records_.push_back(start_);
+            tellListedText();
             seen_.assign(fields_.size(), false);
             nextField_ = 0;
             field_ = std::string_view::npos;
@@ -134,6 +146,13 @@ private:
             target_ = Target::Other;
         }
         return true;
+    }
+
+    void tellListedText() {
+        if (listedText_ && !told_ && text_ && !records_.empty()) {
+            told_ = true;
+            listedText_(*text_);
+        }
     }
 
     bool close() {
@@ -156,6 +175,8 @@ private:
     bool inList_ = false;
     std::vector<Record> records_;
     std::optional<std::string> text_;
+    std::function<void(const std::string&)> listedText_;
+    bool told_ = false;
     // The element being read: the fields already met, the one the next value fills.
     std::vector<bool> seen_;
     std::size_t nextField_ = 0;

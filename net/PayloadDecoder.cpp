@@ -292,10 +292,16 @@ PayloadDecoder::WaveCount PayloadDecoder::waveCountAnswer(const std::string& bod
 
 // A page holds up to hundreds of rows: read in one pass, without a tree.
 std::optional<PayloadDecoder::WavePage> PayloadDecoder::wavePage(const std::string& body) {
+    return wavePage(body, {});
+}
+
+std::optional<PayloadDecoder::WavePage> PayloadDecoder::wavePage(
+    const std::string& body, const std::function<void(const std::string&)>& listedTime) {
     static const JsonFields<LevelMonster> fields(ContentTables::waves());
     const LevelMonster start = downloadedWave();
     JsonListReader<LevelMonster> reader(fields, ContentTables::waves().listMember(), kRequestTime,
                                         start);
+    reader.onListedText(listedTime);
     if (!reader.read(body)) {
         return std::nullopt;
     }

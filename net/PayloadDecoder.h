@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,10 @@ public:
     static int waveCount(const std::string& body);
     static WaveCount waveCountAnswer(const std::string& body);
     static std::optional<WavePage> wavePage(const std::string& body);
+    // The same, telling `listedTime` the page's "requestTime" while the rows are still being
+    // read, once the page is known to hold rows; only when "requestTime" comes before them.
+    static std::optional<WavePage> wavePage(
+        const std::string& body, const std::function<void(const std::string&)>& listedTime);
 
     // The records every downloaded element starts from.
     static PageInfo downloadedPage();

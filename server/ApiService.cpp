@@ -407,19 +407,23 @@ std::string ApiService::waves(const QueryParams& params) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartObject();
-    std::string token;
     if (onlyCount) {
         // The count pins the download: its token starts the cursor its pages follow.
         const WaveCount count = store_.waveCountSince(since.revision);
         writer.Key("totalcount");
         writer.Int(static_cast<int>(std::min(count.total, kInt32Max)));
-        token = SyncToken::format(
-            store_.storeId(),
-            SyncToken::WaveCursor{since.revision > count.revision ? 0 : since.revision,
-                                  count.revision, 0, 0});
-    } else if (since.cursor) {
-        const WavePage rows = store_.wavesAfter(*since.cursor, length);
-        contentList(writer, ContentTable::waves(), rows.rows);
+        writer.Key("requestTime");
+        text(writer, SyncToken::format(
+                         store_.storeId(),
+                         SyncToken::WaveCursor{since.revision > count.revision ? 0 : since.revision,
+                                               count.revision, 0, 0}));
+        writer.EndObject();
+        return finished(buffer);
+    }
+    WavePage rows;
+    std::string token;
+    if (since.cursor) {
+        rows = store_.wavesAfter(*since.cursor, length);
         // A cursor the store could not follow (it was restored from an older copy) started over.
         const std::int64_t from = rows.revision == since.cursor->pinned ? since.cursor->since : 0;
         // The last page hands out the pinned revision itself, which the client keeps.
@@ -429,12 +433,14 @@ std::string ApiService::waves(const QueryParams& params) {
                                         SyncToken::WaveCursor{from, rows.revision,
                                                               rows.lastRevision, rows.lastId});
     } else {
-        const WavePage rows = store_.wavesSince(since.revision, (page - 1) * length, length);
-        contentList(writer, ContentTable::waves(), rows.rows);
+        rows = store_.wavesSince(since.revision, (page - 1) * length, length);
         token = requestTime(rows.revision);
     }
+    // The token goes before the rows: a client can ask for the next page as soon as it has read
+    // it, while the rows are still being read.
     writer.Key("requestTime");
     text(writer, token);
+    contentList(writer, ContentTable::waves(), rows.rows);
     writer.EndObject();
     return finished(buffer);
 }

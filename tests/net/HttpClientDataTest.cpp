@@ -349,6 +349,47 @@ TEST_F(HttpClientDataTest, HowAWaveDownloadEnds) {
     }
 }
 
+// The server writes a page's stamp before its rows: the next page is asked for with it once the
+// first row is seen, while the rest is still being read; a page broken after that ends the
+// download all the same, and the answer to the page asked for meanwhile is dropped.
+TEST_F(HttpClientDataTest, APageWhoseStampComesFirstIsFollowedAsSoonAsItsFirstRowIsSeen) {
+    HttpClientData& web = client(kBase);
+    UserDefaultUtil::setTFLevelMonterRequestTime("old");
+    web.requestData("tflevelmonster_count");
+    answer("tflevelmonster_count", 200, R"({"totalcount":1000,"requestTime":"pin"})");
+    web.requestTFlevelmonsterData();
+    EXPECT_NE(lastUrl().find("&page=1&updatetime=pin&"), std::string::npos);
+
+    answer("tflevelmonster", 200,
+           R"({"requestTime":"after-1","tflevemonstelist":[{"id":820000},{"id":820001}]})");
+    EXPECT_NE(lastUrl().find("&page=2&updatetime=after-1&"), std::string::npos);
+    answer("tflevelmonster", 200, R"({"requestTime":"after-2","tflevemonstelist":[{"id":820002},)");
+    EXPECT_NE(lastUrl().find("&page=3&updatetime=after-2&"), std::string::npos);
+    EXPECT_EQ(web.getWaveDownloadOutcome(), Outcome::Failed);
+    EXPECT_FALSE(web.isWaveDownloadRunning());
+
+    answer("tflevelmonster", 200, R"({"requestTime":"done","tflevemonstelist":[]})");
+    EXPECT_EQ(web.getWaveDownloadOutcome(), Outcome::Failed);
+    EXPECT_EQ(delegate_.count("tflevelmonster"), 1);
+    EXPECT_EQ(scalar("select count(*) from t_tf_level_monster where id >= 820000"), "0");
+    EXPECT_EQ(UserDefaultUtil::getTFLevelMonterRequestTime(), "old");
+    EXPECT_EQ(http().pendingCount(), 0u);
+
+    // Again, whole: it starts over from the count's stamp and keeps every row.
+    web.requestTFlevelmonsterData();
+    EXPECT_NE(lastUrl().find("&page=1&updatetime=pin&"), std::string::npos);
+    answer("tflevelmonster", 200,
+           R"({"requestTime":"after-1","tflevemonstelist":[{"id":820000},{"id":820001}]})");
+    answer("tflevelmonster", 200,
+           R"({"requestTime":"after-2","tflevemonstelist":[{"id":820002}]})");
+    EXPECT_NE(lastUrl().find("&page=3&updatetime=after-2&"), std::string::npos);
+    answer("tflevelmonster", 200, R"({"requestTime":"done","tflevemonstelist":[]})");
+    EXPECT_EQ(web.getWaveDownloadOutcome(), Outcome::Finished);
+    EXPECT_EQ(scalar("select count(*) from t_tf_level_monster where id >= 820000"), "3");
+    EXPECT_EQ(UserDefaultUtil::getTFLevelMonterRequestTime(), "done");
+    EXPECT_EQ(http().pendingCount(), 0u);
+}
+
 TEST_F(HttpClientDataTest, ALatePageOfACancelledDownloadIsDroppedAndTellsNobody) {
     HttpClientData& web = client(kBase);
     web.requestTFlevelmonsterData();

@@ -56,12 +56,24 @@ Reading throughTheTree(const std::string& body) {
 Reading inOnePass(const std::string& body) {
     const Sample start;
     JsonListReader<Sample> reader(sampleFields(), "rows", "time", start);
+    int told = 0;
+    std::string toldTime;
+    reader.onListedText([&](const std::string& time) {
+        ++told;
+        toldTime = time;
+    });
     Reading reading;
     reading.object = reader.read(body);
+    EXPECT_LE(told, 1) << body;
     if (reading.object) {
         EXPECT_EQ(reader.listed(), !reader.records().empty());
         reading.rows = reader.records();
         reading.time = reader.text();
+        // Told exactly when the list held rows and the text came, and with that text.
+        EXPECT_EQ(told == 1, reader.listed() && reading.time.has_value()) << body;
+        if (told == 1) {
+            EXPECT_EQ(toldTime, *reading.time) << body;
+        }
     }
     return reading;
 }
@@ -93,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         R"({"rows":[{"id":1,"scale":0.5,"name":"ogre","level":3},{"id":2,"scale":2.0,"name":"imp","level":"4"}],"time":"s-1"})",
         R"({"time":"s-2","rows":[{"level":5,"name":"imp","scale":1.5,"id":9}]})",
+        R"({"time":"s-10","rows":[7,{"id":9}],"time":"s-11"})",
+        R"({"time":"s-12","rows":[{"id":9}],"broken")",
         R"({"rows":[{"id":1,"id":2,"name":"a","name":"b"}],"time":"s-3"})",
         R"({"rows":[{"id":"1","scale":2,"name":7,"level":1.5,"other":{"id":4}}]})",
         R"({"rows":[{"id":1,"scale":{"a":[1,2]},"name":["x"],"level":null}]})",
