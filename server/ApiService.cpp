@@ -42,6 +42,22 @@ void contentList(Writer& writer, const ContentTable& table, const std::vector<Sq
     writer.RawValue(list.data(), list.size(), rapidjson::kArrayType);
 }
 
+// The token goes before the rows: a client can ask for the next page as soon as it has read it,
+// while the rows are still being read. The whole page is written straight into the body.
+std::string wavePageBody(const std::string& token, const std::vector<SqlRow>& rows) {
+    const ContentTable& waves = ContentTable::waves();
+    std::string body = "{";
+    ContentJson::appendText(body, "requestTime");
+    body += ':';
+    ContentJson::appendText(body, token);
+    body += ',';
+    ContentJson::appendText(body, waves.listMember());
+    body += ':';
+    ContentJson::appendList(body, waves, rows);
+    body += '}';
+    return body;
+}
+
 // Copies the named members of a stored settings object, in the given order.
 void members(Writer& writer, const rapidjson::Value& from,
              const std::vector<ClientSettings::Member>& names) {
@@ -404,10 +420,10 @@ std::string ApiService::waves(const QueryParams& params) {
     const std::int64_t length = std::min(
         params.integerOr("lenght", 1, std::numeric_limits<std::int64_t>::max(), kMaxWavePage),
         kMaxWavePage);
-    rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
-    writer.StartObject();
     if (onlyCount) {
+        rapidjson::StringBuffer buffer;
+        Writer writer(buffer);
+        writer.StartObject();
         // The count pins the download: its token starts the cursor its pages follow.
         const WaveCount count = store_.waveCountSince(since.revision);
         writer.Key("totalcount");
@@ -436,13 +452,7 @@ std::string ApiService::waves(const QueryParams& params) {
         rows = store_.wavesSince(since.revision, (page - 1) * length, length);
         token = requestTime(rows.revision);
     }
-    // The token goes before the rows: a client can ask for the next page as soon as it has read
-    // it, while the rows are still being read.
-    writer.Key("requestTime");
-    text(writer, token);
-    contentList(writer, ContentTable::waves(), rows.rows);
-    writer.EndObject();
-    return finished(buffer);
+    return wavePageBody(token, rows.rows);
 }
 
 }  // namespace server
