@@ -63,6 +63,9 @@ TEST_P(EndpointAnswersTest, WavePagesAndTheirCountUseTheClientsMembers) {
     auto found = server_->get(ClientRequests::waves(1, "", false, 1));
     ASSERT_TRUE(found);
     EXPECT_NE(found->body.find("\"monsterScale\":1.0"), std::string::npos) << found->body;
+    // The token comes before the rows, so that the next page can be asked for before they are read.
+    EXPECT_LT(found->body.find("\"requestTime\":"), found->body.find("\"tflevemonstelist\":"))
+        << found->body;
 
     rapidjson::Document past;
     ASSERT_TRUE(ClientAnswers::parsed(server_->get(ClientRequests::waves(2, "", false)), past));

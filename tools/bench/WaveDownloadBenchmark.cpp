@@ -1,7 +1,8 @@
 // The wave download end to end: 50,000 rows in 100 pages of 500 from the game's own server on
 // loopback into game.db through the web client, against the same rows written by one prepared
 // statement in one transaction, the most any download could hope for. Both run on a fresh copy
-// of the shipped game.db; the ratio of their times is the download's overhead.
+// of the shipped game.db; the ratio of their times is the download's overhead. The pages alone,
+// fetched one after another without being read, show the server's share.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -49,10 +50,10 @@ public:
     bool ended = false;
 };
 
-// The value of the answer's "requestTime", its last member: a token that needs no escaping.
-std::string lastRequestTime(const std::string& body) {
+// The value of the answer's "requestTime": a token that needs no escaping.
+std::string requestTimeOf(const std::string& body) {
     constexpr std::string_view kMember = "\"requestTime\":\"";
-    const std::size_t begin = body.rfind(kMember);
+    const std::size_t begin = body.find(kMember);
     if (begin == std::string::npos) {
         return {};
     }
@@ -103,7 +104,7 @@ public:
         auto answer = client.Get(
             "/tflevelmonster/?name=fendlyn&app=1310&vernum=1.0.0&lenght=500&page=1&updatetime=" +
             stamp_ + "&onlygetcount=1&type=2&language=en");
-        return answer && answer->status == 200 ? lastRequestTime(answer->body) : "";
+        return answer && answer->status == 200 ? requestTimeOf(answer->body) : "";
     }
     const std::string& stamp() const { return stamp_; }
 
@@ -199,7 +200,7 @@ void BM_WavePagesFetchedOnly(benchmark::State& state) {
                 state.SkipWithError("a page failed");
                 return;
             }
-            cursor = lastRequestTime(answer->body);
+            cursor = requestTimeOf(answer->body);
         }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
