@@ -1,7 +1,8 @@
 // The wave download end to end: 50,000 rows in 100 pages of 500 from the game's own server on
 // loopback into game.db through the web client, against the same rows written by one prepared
 // statement in one transaction, the most any download could hope for. Both run on a fresh copy
-// of the shipped game.db; the ratio of their times is the download's overhead. The pages alone,
+// of the shipped game.db; the ratio of their times is the download's overhead, which the download
+// also reports ("ratio") against the statement run right after each download. The pages alone,
 // fetched one after another without being read, show the server's share.
 
 #include <benchmark/benchmark.h>
@@ -139,50 +140,6 @@ int downloadedRows() {
         "select count(*) from t_tf_level_monster where id >= " + std::to_string(kFirstId));
 }
 
-void BM_WaveDownloadFromServer(benchmark::State& state) {
-    WaveServer server;
-    engine::testing::Harness harness;
-    std::filesystem::copy_file(HEARTHWARD_RES_DIR "/game.db", harness.resourceRoot() + "game.db");
-    DBUtil::getInstance()->initDB();
-    UserDefaultUtil::init();
-    engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>(
-        engine::Director::getInstance().getMainThreadQueue()));
-    for (auto _ : state) {
-        freshGameDb(harness);
-        UserDefaultUtil::setTFLevelMonterRequestTime(server.stamp());
-        HttpClientData::destoryInstance();
-        HttpClientData& web = *HttpClientData::getInstance();
-        web.setApiBaseUrl(server.url());
-        DownloadEnd end;
-        web.setDelegate(&end);
-
-        // The main menu counts first, which pins the download; then the player agrees.
-        web.requestData(HttpClientData::kTagTFLevelMonsterCount);
-        while (!end.counted) {
-            harness.step();
-        }
-        const auto start = std::chrono::steady_clock::now();
-        web.requestTFlevelmonsterData();
-        const auto deadline = start + std::chrono::seconds(120);
-        while (!end.ended && std::chrono::steady_clock::now() < deadline) {
-            harness.step();
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-
-        if (web.getWaveDownloadOutcome() != HttpClientData::WaveDownloadOutcome::Finished ||
-            downloadedRows() != kRows) {
-            state.SkipWithError("the download did not bring every row");
-            break;
-        }
-        state.counters["pages"] = web.getWavePageNumber();
-        web.setDelegate(nullptr);
-    }
-    HttpClientData::destoryInstance();
-    engine::HttpClient::setInstance(nullptr);
-    state.counters["rows"] = kRows;
-}
-
 // The server's share: the same 101 requests by a plain HTTP client on one connection, which
 // reads of each page only the token the next one is asked with.
 void BM_WavePagesFetchedOnly(benchmark::State& state) {
@@ -207,46 +164,110 @@ void BM_WavePagesFetchedOnly(benchmark::State& state) {
     }
 }
 
+// Stores the rows by one prepared statement in one transaction into a fresh game.db; the seconds
+// it took.
+double preparedInsertSeconds(engine::testing::Harness& harness, const std::string& columns) {
+    freshGameDb(harness);
+    const std::string path = harness.writableDir() + "game.db";
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "begin transaction", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       ("insert or replace into t_tf_level_monster (" + columns +
+                        ") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                           .c_str(),
+                       -1, &insert, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        sqlite3_bind_int64(insert, 1, kFirstId + i);
+        for (int column = 2; column <= 15; ++column) {
+            sqlite3_bind_int(insert, column, column);
+        }
+        sqlite3_bind_text(insert, 16, "1", 1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 17, "", 0, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 18, 1);
+        sqlite3_bind_double(insert, 19, 1.0);
+        sqlite3_bind_double(insert, 20, 1.0);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string waveColumns() {
+    return RecordColumns<LevelMonster>(ContentTables::waves()).nameList();
+}
+
 void BM_WaveRowsByOnePreparedStatement(benchmark::State& state) {
     engine::testing::Harness harness;
-    const std::string columns = RecordColumns<LevelMonster>(ContentTables::waves()).nameList();
+    const std::string columns = waveColumns();
     for (auto _ : state) {
-        freshGameDb(harness);
-        const std::string path = harness.writableDir() + "game.db";
-        const auto start = std::chrono::steady_clock::now();
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "begin transaction", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           ("insert or replace into t_tf_level_monster (" + columns +
-                            ") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                               .c_str(),
-                           -1, &insert, nullptr);
-        for (int i = 0; i < kRows; ++i) {
-            sqlite3_bind_int64(insert, 1, kFirstId + i);
-            for (int column = 2; column <= 15; ++column) {
-                sqlite3_bind_int(insert, column, column);
-            }
-            sqlite3_bind_text(insert, 16, "1", 1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 17, "", 0, SQLITE_STATIC);
-            sqlite3_bind_int(insert, 18, 1);
-            sqlite3_bind_double(insert, 19, 1.0);
-            sqlite3_bind_double(insert, 20, 1.0);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(preparedInsertSeconds(harness, columns));
         if (downloadedRows() != kRows) {
             state.SkipWithError("the rows were not all written");
             break;
         }
     }
     state.counters["rows"] = kRows;
+}
+
+void BM_WaveDownloadFromServer(benchmark::State& state) {
+    WaveServer server;
+    engine::testing::Harness harness;
+    std::filesystem::copy_file(HEARTHWARD_RES_DIR "/game.db", harness.resourceRoot() + "game.db");
+    DBUtil::getInstance()->initDB();
+    UserDefaultUtil::init();
+    engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>(
+        engine::Director::getInstance().getMainThreadQueue()));
+    const std::string columns = waveColumns();
+    double preparedSeconds = 0;
+    double ratios = 0;
+    for (auto _ : state) {
+        freshGameDb(harness);
+        UserDefaultUtil::setTFLevelMonterRequestTime(server.stamp());
+        HttpClientData::destoryInstance();
+        HttpClientData& web = *HttpClientData::getInstance();
+        web.setApiBaseUrl(server.url());
+        DownloadEnd end;
+        web.setDelegate(&end);
+
+        // The main menu counts first, which pins the download; then the player agrees.
+        web.requestData(HttpClientData::kTagTFLevelMonsterCount);
+        while (!end.counted) {
+            harness.step();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        web.requestTFlevelmonsterData();
+        const auto deadline = start + std::chrono::seconds(120);
+        while (!end.ended && std::chrono::steady_clock::now() < deadline) {
+            harness.step();
+        }
+        const double downloadSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(downloadSeconds);
+
+        if (web.getWaveDownloadOutcome() != HttpClientData::WaveDownloadOutcome::Finished ||
+            downloadedRows() != kRows) {
+            state.SkipWithError("the download did not bring every row");
+            break;
+        }
+        state.counters["pages"] = web.getWavePageNumber();
+        web.setDelegate(nullptr);
+        // The limit, measured beside each download, so that both see the same load.
+        const double prepared = preparedInsertSeconds(harness, columns);
+        preparedSeconds += prepared;
+        ratios += downloadSeconds / prepared;
+    }
+    HttpClientData::destoryInstance();
+    engine::HttpClient::setInstance(nullptr);
+    state.counters["rows"] = kRows;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["prepared_ms"] = iterations > 0 ? 1000 * preparedSeconds / iterations : 0;
+    state.counters["ratio"] = iterations > 0 ? ratios / iterations : 0;
 }
 
 }  // namespace
