@@ -130,6 +130,13 @@ std::string NumberText::fromInt(int value) {
 // As a stream writes a float by default (six significant digits, %g), without a stream: a
 // wave download writes one for every row it stages.
 std::string NumberText::fromFloat(float value) {
+    // Whole numbers of up to six digits come out as the integer's digits; most values are such,
+    // and the integer is written far faster. Negative zero keeps its sign the long way.
+    constexpr float kSixDigits = 1e6f;
+    if (value > -kSixDigits && value < kSixDigits && value != 0.0f &&
+        value == static_cast<float>(static_cast<int>(value))) {
+        return std::to_string(static_cast<int>(value));
+    }
     std::array<char, 32> text{};
     const auto [end, error] =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <locale>
 #include <string>
@@ -71,6 +72,15 @@ TEST(NumberTextTest, TruncationTowardsZeroSaturates) {
     EXPECT_EQ(NumberText::truncateToInt(1e12), kMax);
     EXPECT_EQ(NumberText::truncateToInt(-1e12), kMin);
     EXPECT_EQ(NumberText::truncateToInt(std::nan("")), 0);
+}
+
+TEST(NumberTextTest, WholeFloatsAreWrittenAsPrintfsGeneralFormWritesThem) {
+    for (const float value : {1.0f, -1.0f, 7.0f, 123456.0f, 999999.0f, -999999.0f, 1e6f, -1e6f,
+                              16777216.0f, 0.0f, -0.0f, 2.5f}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(value));
+        EXPECT_EQ(NumberText::fromFloat(value), expected) << value;
+    }
 }
 
 TEST(NumberTextTest, FloatsAreWrittenWithUpToSixSignificantDigits) {
