@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kWebProtocols = "http,https";
 
 struct Transfer {
+    CURL* curl = nullptr;
     std::string body;
     std::size_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
@@ -28,6 +29,15 @@ std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* u
     if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
         transfer->bodyTooLarge = true;
         return 0;  // makes curl abort with a write error
+    }
+    // A body of announced length is held in one piece from its first bytes on, within the bound.
+    curl_off_t announced = -1;
+    if (transfer->body.empty() &&
+        curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+            CURLE_OK &&
+        announced > 0) {
+        transfer->body.reserve(
+            std::min(static_cast<std::size_t>(announced), transfer->maxBodyBytes));
     }
     transfer->body.append(data, bytes);
     return bytes;
@@ -206,6 +216,7 @@ HttpResponse CurlHttpClient::transfer(const std::string& url) {
         return response;
     }
     Transfer state;
+    state.curl = curl;
     state.maxBodyBytes = limits_.maxBodyBytes;
     state.stopping = &stopping_;
     char errorBuffer[CURL_ERROR_SIZE] = {};
