@@ -31,6 +31,13 @@ std::vector<std::string> memberPrefixes(const ContentTable& table) {
 void ContentJson::appendList(std::string& out, const ContentTable& table,
                              const std::vector<SqlRow>& rows) {
     const std::vector<std::string> prefixes = memberPrefixes(table);
+    // Room for rows of short values, so that a page grows its string once or not at all.
+    constexpr std::size_t kValueBytes = 8;
+    std::size_t rowBytes = 2;
+    for (const std::string& prefix : prefixes) {
+        rowBytes += prefix.size() + kValueBytes;
+    }
+    out.reserve(out.size() + 2 + rows.size() * rowBytes);
     out += '[';
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) {
