@@ -40,8 +40,10 @@ INSERT INTO t_tf_monster (id, monster_code, monster_name, monster_image, monster
 -- build_spend is what a tower of the grade has cost in all, update_spend the price of the next
 -- grade and cancel_giveback about 60 percent of build_spend. Venom hits slow a monster to
 -- delay_speed_per percent of its speed for delay_speed_timer milliseconds.
--- Each kind's role: arrow, fast single shots that reach bats; turret, heavy shells for tough
--- walkers; thunder, magic that ghosts do not resist; venom, poison that slows.
+-- Each kind's role: arrow, cheap single shots that reach bats (the cheapest kind at every grade;
+-- the thunder tower fires faster, so "fast" is not the arrow's to claim); turret, heavy shells
+-- for tough walkers (the hardest hit at every grade); thunder, magic that ghosts do not resist;
+-- venom, poison that slows.
 -- Thunder, every grade: attack_value x0.72 (18, 28, 42, 60, 85 -> 13, 20, 30, 43, 61), fire_range
 -- -10 (180..230 -> 170..220), build_spend +30 (200, 350, 570, 870, 1270 -> 230, 380, 600, 900,
 -- 1300) and cancel_giveback +20 (about 60 percent of the new build_spend): hurting every kind at
