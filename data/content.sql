@@ -76,8 +76,9 @@ INSERT INTO t_tf_tower (id, tower_type, tower_type_name, tower_code, tower_name,
     (19, 3, 'Venom', 'venom_4', 'Venom Tower IV', 4, '', 'tower_venom_4', 4, 640, 320, 385, 850, 235, 26, 45, 2400, 'bullet_venom', 2, 'hit_venom', 4, 560, 0, '1', '', 1),
     (20, 3, 'Venom', 'venom_5', 'Venom Tower V', 5, '', 'tower_venom_5', 4, 960, 0, 575, 800, 250, 36, 40, 2800, 'bullet_venom', 2, 'hit_venom', 4, 580, 1, '1', '', 1);
 
--- Ogre Camp's init_money 850 -> 760: with its first wave tougher, less gold at the start is
--- what made the adaptive player lose a life there (see level 10's waves below).
+-- Ogre Camp's init_money 850 -> 760: with its waves as retuned below, the adaptive player loses a
+-- life either way, but at 850 the median strategy's difficulty was 1.214, below Misty Marsh's
+-- 1.231; at 760 it is 1.571.
 INSERT INTO t_tf_level (id, page_id, page_code, level_name, level_num, level_bgimage,
     level_smallimage, init_money, total_life, monster_totalbatch, monster_path1, monster_path2,
     tower_path, box_path, ice_lock_timer, bomb_hurt_hp, bomb_hurt_range, bigbomb_hurt_hp,
