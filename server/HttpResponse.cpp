@@ -19,6 +19,12 @@ std::string HttpResponse::serialised(int status, const std::string& body, const 
     response.keep_alive(!close);
     response.body() = body;
     response.prepare_payload();
+    // A 304 sends no body, and a length it gave would have to be that of the body it stands
+    // for: it gives none.
+    if (response.result() == http::status::not_modified) {
+        response.erase(http::field::content_length);
+        response.erase(http::field::content_type);
+    }
     if (headOnly) {
         response.body().clear();
         response.content_length(body.size());

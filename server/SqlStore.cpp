@@ -243,6 +243,11 @@ void SqlStore::createSchema() {
         db.executeScript(
             "CREATE INDEX IF NOT EXISTS leaderboard_rank ON leaderboard "
             "(page_id, furthest_level DESC, reached_at, install_id)");
+        // Not among the tables verified above: a store made before boards had versions gains
+        // it here, its boards at version 0 until their next report.
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS leaderboard_versions (page_id BIGINT PRIMARY KEY, "
+            "version BIGINT NOT NULL)");
         db.execute(
             "INSERT INTO sync_state (singleton, store_id, revision) VALUES (1, ?, 0) "
             "ON CONFLICT (singleton) DO NOTHING",
@@ -540,6 +545,10 @@ ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& entry) {
             "THEN excluded.furthest_level ELSE leaderboard.furthest_level END",
             {entry.installId, entry.pageId, entry.level, entry.nickname, entry.gems, entry.score,
              nowMicros()});
+        db.execute(
+            "INSERT INTO leaderboard_versions (page_id, version) VALUES (?, 1) "
+            "ON CONFLICT (page_id) DO UPDATE SET version = leaderboard_versions.version + 1",
+            {entry.pageId});
     });
     return outcome;
 }
@@ -572,6 +581,19 @@ LeaderboardPage SqlStore::leaderboard(std::int64_t pageId, const std::string& in
         }
         transaction.commit();
         return page;
+    });
+}
+
+AnswerVersion SqlStore::answerVersion(std::int64_t pageId) {
+    return pool_.with([&](SqlConnection& db) {
+        auto rows = db.query(
+            "SELECT s.revision, COALESCE((SELECT b.version FROM leaderboard_versions b "
+            "WHERE b.page_id = ?), 0) FROM sync_state s WHERE s.singleton = 1",
+            {pageId});
+        if (rows.empty()) {
+            throw StoreError("the store has no sync state");
+        }
+        return AnswerVersion{integer(rows[0][0]), integer(rows[0][1])};
     });
 }
 
