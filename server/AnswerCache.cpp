@@ -71,7 +71,8 @@ ApiService::Answer AnswerCache::tagged(int status, std::string body, const std::
 
 ApiService::Answer AnswerCache::handle(const std::string& path, const std::string& query,
                                        const std::string& ifNoneMatch) {
-    const std::optional<Dependence> dependence = dependenceOf(path, query);
+    const std::optional<Dependence> dependence =
+        answers_.maxBytes() == 0 ? std::nullopt : dependenceOf(path, query);
     if (!dependence) {
         return service_.handle(path, query);
     }

@@ -18,7 +18,8 @@ namespace server {
 // process on the same store is never answered from an older body. A fresh answer is kept only
 // when the version read after making it is the one read before, so it is known to be of it.
 // Kept and fresh answers alike carry an ETag naming that version and Cache-Control: no-cache;
-// an If-None-Match naming the current tag is answered 304 with no body.
+// an If-None-Match naming the current tag is answered 304 with no body. A bound of 0 bytes
+// turns all of this off: every request goes to the service as it stands.
 class AnswerCache {
 public:
     static constexpr std::size_t kDefaultBytes = std::size_t{64} << 20;
