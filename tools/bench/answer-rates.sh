@@ -4,8 +4,8 @@
 # 500-row wave page. Our server is measured with its answer cache on and, in the same run, off.
 #
 #   tools/bench/answer-rates.sh [--build DIR] [--connections N] [--wrk-threads N]
-#                               [--seconds N] [--nginx-workers N|auto] [--server-io-threads N]
-#                               [--server-threads N]
+#                               [--seconds N] [--nginx-workers N|auto] [--server-threads N]
+#                               [--server-io-threads N (default: the server's own)]
 #
 # Needs wrk, nginx, curl and sqlite3 (Debian packages of the same names; nginx-light will do).
 # Everything runs on loopback ports that were free, in a temporary directory removed at the end.
@@ -16,7 +16,7 @@ connections=64
 wrk_threads=4
 seconds=10
 nginx_workers=auto
-io_threads=2
+io_threads=
 threads=64
 
 while [ $# -gt 0 ]; do
@@ -81,7 +81,7 @@ start_server() {
   local cache_mb=$1
   port=$(free_port)
   "$server_binary" --database "$store" serve --port "$port" --rate-limit 0 --quiet \
-    --threads "$threads" --io-threads "$io_threads" --answer-cache-mb "$cache_mb" \
+    --threads "$threads" ${io_threads:+--io-threads "$io_threads"} --answer-cache-mb "$cache_mb" \
     >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
@@ -154,28 +154,51 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-rate() {
-  wrk -t "$wrk_threads" -c "$connections" -d "${seconds}s" "$1" |
-    awk '/Requests\/sec/ { print $2 } /Non-2xx/ { print "non-2xx:" $NF > "/dev/stderr" }'
+# CPU time the processes given have used, in clock ticks (threads and nginx's workers too).
+cpu_ticks() {
+  local total=0 pid
+  for pid in "$@"; do
+    total=$((total + $(awk '{ print $14 + $15 }' "/proc/$pid/stat")))
+  done
+  echo "$total"
 }
 
+# Requests a second, and the CPU the serving processes spent per request (less sensitive to the
+# machine's load than the rate): measure LABEL URL PID...
 measure() {
   local label=$1 url=$2
-  printf '%-40s %12s req/s   (load %s)\n' "$label" "$(rate "$url")" \
+  shift 2
+  local before after out requests
+  before=$(cpu_ticks "$@")
+  out=$(wrk -t "$wrk_threads" -c "$connections" -d "${seconds}s" "$url")
+  after=$(cpu_ticks "$@")
+  if grep -q 'Non-2xx' <<<"$out"; then
+    echo "answer-rates.sh: $label: $(grep 'Non-2xx' <<<"$out")" >&2
+  fi
+  requests=$(awk '/requests in/ { print $1 }' <<<"$out")
+  printf '%-38s %10s req/s  %6s us CPU/request  (load %s)\n' "$label" \
+    "$(awk '/Requests\/sec/ { print $2 }' <<<"$out")" \
+    "$(awk -v t=$((after - before)) -v n="$requests" -v hz="$(getconf CLK_TCK)" \
+      'BEGIN { printf "%.1f", t * 1e6 / hz / n }')" \
     "$(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+nginx_pids() {
+  echo "$nginx_pid" $(pgrep -P "$nginx_pid")
+}
+
 echo "wrk: $wrk_threads threads, $connections connections, ${seconds}s each;" \
-  "server: $io_threads I/O threads, $threads workers; nginx: $nginx_workers workers;" \
+  "server: ${io_threads:-its default} I/O threads, $threads workers;" \
+  "nginx: $nginx_workers workers;" \
   "$(nproc) cores"
 echo "leaderboard list: $players players, $(wc -c <"$work/static/leaderboard.json") bytes;" \
   "wave page: $rows rows, $(wc -c <"$work/static/waves.json") bytes"
-measure "nginx leaderboard.json" "http://127.0.0.1:$nginx_port/leaderboard.json"
-measure "server leaderboard list (cache on)" "$base$leaderboard"
-measure "nginx waves.json" "http://127.0.0.1:$nginx_port/waves.json"
-measure "server 500-row wave page (cache on)" "$base$wave_page"
+measure "nginx leaderboard.json" "http://127.0.0.1:$nginx_port/leaderboard.json" $(nginx_pids)
+measure "server leaderboard list (cache on)" "$base$leaderboard" "$server_pid"
+measure "nginx waves.json" "http://127.0.0.1:$nginx_port/waves.json" $(nginx_pids)
+measure "server 500-row wave page (cache on)" "$base$wave_page" "$server_pid"
 stop_server
 start_server 0
 base="http://127.0.0.1:$port"
-measure "server leaderboard list (cache off)" "$base$leaderboard"
-measure "server 500-row wave page (cache off)" "$base$wave_page"
+measure "server leaderboard list (cache off)" "$base$leaderboard" "$server_pid"
+measure "server 500-row wave page (cache off)" "$base$wave_page" "$server_pid"
