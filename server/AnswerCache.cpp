@@ -23,40 +23,31 @@ std::string normalisedPath(std::string path) {
 AnswerCache::AnswerCache(ApiService& service, Store& store, std::size_t maxBytes)
     : service_(service), store_(store), answers_(maxBytes) {}
 
-std::optional<AnswerCache::Dependence> AnswerCache::dependenceOf(const std::string& path,
-                                                                 const std::string& query) {
+AnswerCache::Endpoint AnswerCache::endpointOf(const std::string& path) {
     const std::string endpoint = normalisedPath(path);
     if (endpoint == "/tfbasedata" || endpoint == "/tflevelmonster") {
-        return Dependence{};
+        return Endpoint::Content;
     }
-    if (endpoint != "/mobileuser/categorytop") {
-        return std::nullopt;
-    }
-    // A request whose page cannot be read is refused by the service; nothing of it is kept.
-    try {
-        return Dependence{QueryParams::parse(query).integer(
-            "category", 0, std::numeric_limits<std::int32_t>::max())};
-    } catch (const RequestError&) {
-        return std::nullopt;
-    }
+    return endpoint == "/mobileuser/categorytop" ? Endpoint::Board : Endpoint::Other;
 }
 
-AnswerVersion AnswerCache::versionFor(const Dependence& dependence) {
-    if (!dependence.boardPage) {
+AnswerVersion AnswerCache::versionFor(const std::optional<std::int64_t>& boardPage) {
+    if (!boardPage) {
         return AnswerVersion{store_.revision(), 0};
     }
-    return store_.answerVersion(*dependence.boardPage);
+    return store_.answerVersion(*boardPage);
 }
 
-std::string AnswerCache::tagOf(const Dependence& dependence, const AnswerVersion& version) {
+std::string AnswerCache::tagOf(const std::optional<std::int64_t>& boardPage,
+                               const AnswerVersion& version) {
     std::string opaque = SyncToken::format(store_.storeId(), version.revision);
-    if (dependence.boardPage) {
+    if (boardPage) {
         opaque += "." + std::to_string(version.board);
     }
     return EntityTag::quoted(opaque);
 }
 
-ApiService::Answer AnswerCache::tagged(int status, std::string body, const std::string& tag,
+ApiService::Answer AnswerCache::tagged(const std::string& body, const std::string& tag,
                                        const std::string& ifNoneMatch) {
     ApiService::Answer answer;
     answer.headers = {{"ETag", tag}, {"Cache-Control", "no-cache"}};
@@ -64,34 +55,49 @@ ApiService::Answer AnswerCache::tagged(int status, std::string body, const std::
         answer.status = 304;
         return answer;
     }
-    answer.status = status;
-    answer.body = std::move(body);
+    answer.body = body;
     return answer;
 }
 
 ApiService::Answer AnswerCache::handle(const std::string& path, const std::string& query,
                                        const std::string& ifNoneMatch) {
-    const std::optional<Dependence> dependence =
-        answers_.maxBytes() == 0 ? std::nullopt : dependenceOf(path, query);
-    if (!dependence) {
+    const Endpoint endpoint = answers_.maxBytes() == 0 ? Endpoint::Other : endpointOf(path);
+    if (endpoint == Endpoint::Other) {
         return service_.handle(path, query);
     }
     const std::string request = path + "?" + query;
-    const AnswerVersion before = versionFor(*dependence);
-    if (const FinishedAnswers::Body body = answers_.find(request, before)) {
-        return tagged(200, *body, tagOf(*dependence, before), ifNoneMatch);
+    // A request kept before says which board it depends on, so a hit reads no parameter.
+    const std::optional<FinishedAnswers::Kept> kept = answers_.find(request);
+    std::optional<AnswerVersion> now;
+    if (kept) {
+        now = versionFor(kept->boardPage);
+        if (*now == kept->version) {
+            return tagged(*kept->body, tagOf(kept->boardPage, *now), ifNoneMatch);
+        }
     }
+    std::optional<std::int64_t> boardPage;
+    if (endpoint == Endpoint::Board) {
+        // A request whose page cannot be read is refused by the service; nothing of it is kept.
+        try {
+            boardPage = QueryParams::parse(query).integer("category", 0,
+                                                          std::numeric_limits<std::int32_t>::max());
+        } catch (const RequestError&) {
+            return service_.handle(path, query);
+        }
+    }
+    const AnswerVersion before = now && kept->boardPage == boardPage ? *now : versionFor(boardPage);
     ApiService::Answer fresh = service_.handle(path, query);
     // Only what the service says in the body alone is kept.
     if (fresh.status != 200 || !fresh.headers.empty()) {
         return fresh;
     }
     // Changed while it was made: the answer is of one of the two versions, not known which.
-    if (!(versionFor(*dependence) == before)) {
+    if (!(versionFor(boardPage) == before)) {
         return fresh;
     }
-    answers_.keep(request, before, std::make_shared<const std::string>(fresh.body));
-    return tagged(200, std::move(fresh.body), tagOf(*dependence, before), ifNoneMatch);
+    auto body = std::make_shared<const std::string>(std::move(fresh.body));
+    answers_.keep(request, {boardPage, before, body});
+    return tagged(*body, tagOf(boardPage, before), ifNoneMatch);
 }
 
 }  // namespace server

@@ -33,16 +33,13 @@ public:
     const FinishedAnswers& kept() const { return answers_; }
 
 private:
-    // What a request's answer depends on: the content only, or also a board's page.
-    struct Dependence {
-        std::optional<std::int64_t> boardPage;
-    };
+    // What an endpoint's answers depend on: the content alone, also a board, or more.
+    enum class Endpoint { Content, Board, Other };
 
-    static std::optional<Dependence> dependenceOf(const std::string& path,
-                                                  const std::string& query);
-    AnswerVersion versionFor(const Dependence& dependence);
-    std::string tagOf(const Dependence& dependence, const AnswerVersion& version);
-    static ApiService::Answer tagged(int status, std::string body, const std::string& tag,
+    static Endpoint endpointOf(const std::string& path);
+    AnswerVersion versionFor(const std::optional<std::int64_t>& boardPage);
+    std::string tagOf(const std::optional<std::int64_t>& boardPage, const AnswerVersion& version);
+    static ApiService::Answer tagged(const std::string& body, const std::string& tag,
                                      const std::string& ifNoneMatch);
 
     ApiService& service_;

@@ -4,19 +4,18 @@ namespace server {
 
 FinishedAnswers::FinishedAnswers(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
-FinishedAnswers::Body FinishedAnswers::find(const std::string& request,
-                                            const AnswerVersion& version) {
+std::optional<FinishedAnswers::Kept> FinishedAnswers::find(const std::string& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = byRequest_.find(request);
-    if (found == byRequest_.end() || !(found->second->version == version)) {
-        return nullptr;
+    if (found == byRequest_.end()) {
+        return std::nullopt;
     }
     order_.splice(order_.begin(), order_, found->second);
-    return found->second->body;
+    return found->second->kept;
 }
 
-void FinishedAnswers::keep(const std::string& request, const AnswerVersion& version, Body body) {
-    const std::size_t cost = request.size() + body->size() + kEntryCost;
+void FinishedAnswers::keep(const std::string& request, Kept kept) {
+    const std::size_t cost = request.size() + kept.body->size() + kEntryCost;
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = byRequest_.find(request);
     if (found != byRequest_.end()) {
@@ -28,7 +27,7 @@ void FinishedAnswers::keep(const std::string& request, const AnswerVersion& vers
     while (bytes_ + cost > maxBytes_) {
         drop(std::prev(order_.end()));
     }
-    order_.push_front(Entry{request, version, std::move(body), cost});
+    order_.push_front(Entry{request, std::move(kept), cost});
     byRequest_.emplace(request, order_.begin());
     bytes_ += cost;
 }

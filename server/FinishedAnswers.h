@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -19,14 +20,21 @@ class FinishedAnswers {
 public:
     using Body = std::shared_ptr<const std::string>;
 
+    struct Kept {
+        // The board the version was read for; none when the answer depends on content alone.
+        std::optional<std::int64_t> boardPage;
+        AnswerVersion version;
+        Body body;
+    };
+
     static constexpr std::size_t kEntryCost = 160;
 
     explicit FinishedAnswers(std::size_t maxBytes);
 
-    // The body kept for `request` if it was made at exactly `version`.
-    Body find(const std::string& request, const AnswerVersion& version);
-    // Keeps the body unless it alone is larger than the whole bound.
-    void keep(const std::string& request, const AnswerVersion& version, Body body);
+    // What is kept for `request`, of whatever version; the caller judges the version.
+    std::optional<Kept> find(const std::string& request);
+    // Keeps the answer unless it alone is larger than the whole bound.
+    void keep(const std::string& request, Kept kept);
 
     std::size_t bytes() const;
     std::size_t size() const;
@@ -35,8 +43,7 @@ public:
 private:
     struct Entry {
         std::string request;
-        AnswerVersion version;
-        Body body;
+        Kept kept;
         std::size_t bytes = 0;
     };
     using Order = std::list<Entry>;
