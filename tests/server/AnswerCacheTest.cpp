@@ -220,6 +220,15 @@ TEST_P(AnswerCacheTest, WhatIsKeptStaysWithinItsBoundAndEveryAnswerIsStillRight)
     }
     EXPECT_GT(cache.kept().size(), 0u);
     EXPECT_LT(cache.kept().size(), 20u) << "the bound never came into play";
+
+    server::AnswerCache off(service, *store_, 0);
+    const std::string baseData = ClientRequests::baseData("");
+    const auto question = baseData.find('?');
+    const server::ApiService::Answer plain =
+        off.handle(baseData.substr(0, question), baseData.substr(question + 1), "");
+    EXPECT_EQ(plain.status, 200);
+    EXPECT_TRUE(plain.headers.empty()) << "a bound of nothing keeps and tags nothing";
+    EXPECT_EQ(off.kept().size(), 0u);
 }
 
 HEARTHWARD_BOTH_STORES(AnswerCacheTest);
