@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool fonts-wqy-microhei lame gnuplot-nox
   clang libclang-rt-14-dev
   dpkg-dev lintian appstream desktop-file-utils systemd curl
+  wrk nginx-light
 )
 
 missing=()
