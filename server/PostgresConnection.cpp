@@ -1,5 +1,7 @@
 #include "server/PostgresConnection.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -16,6 +18,17 @@ constexpr Oid kInt4 = 23;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kNumeric = 1700;
+
+// Enough for a farewell message and the end of stream behind it.
+constexpr int kMostReadsWhileIdle = 4;
+
+bool readable(int socket) {
+    if (socket < 0) {
+        return false;
+    }
+    pollfd entry{socket, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
 
 struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
@@ -114,6 +127,18 @@ std::int64_t PostgresConnection::execute(const std::string& sql,
     std::int64_t count = 0;
     std::from_chars(changed, changed + std::char_traits<char>::length(changed), count);
     return count;
+}
+
+bool PostgresConnection::isOpen() {
+    // A database that ended the session has sent its farewell and closed the socket; libpq learns
+    // of it only by reading, message first and end of stream after, so it reads while there is
+    // something to read. An idle session that is alive has nothing waiting, so this never blocks.
+    for (int read = 0; read < kMostReadsWhileIdle && readable(PQsocket(connection_)); ++read) {
+        if (PQconsumeInput(connection_) != 1) {
+            return false;
+        }
+    }
+    return PQstatus(connection_) == CONNECTION_OK;
 }
 
 std::string PostgresConnection::numberedPlaceholders(const std::string& sql) {

@@ -23,6 +23,7 @@ public:
     void executeScript(const std::string& sql) override;
     std::vector<SqlRow> query(const std::string& sql, const std::vector<SqlValue>& params) override;
     std::int64_t execute(const std::string& sql, const std::vector<SqlValue>& params) override;
+    bool isOpen() override;
 
     // "?" -> "$n", outside quoted literals.
     static std::string numberedPlaceholders(const std::string& sql);
