@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "server/StoreError.h"
+#include "server/StoreUnavailable.h"
 
 namespace server {
 namespace {
@@ -83,7 +84,7 @@ PostgresConnection::PostgresConnection(const std::string& conninfo)
         std::string reason = connection_ ? errorText(connection_) : "out of memory";
         PQfinish(connection_);
         connection_ = nullptr;
-        throw StoreError("cannot connect to PostgreSQL: " + reason);
+        throw StoreUnavailable("cannot connect to PostgreSQL: " + reason);
     }
     // Our own notices (schema already there) are not worth a log line per connection.
     PQsetNoticeProcessor(
@@ -98,7 +99,7 @@ void PostgresConnection::executeScript(const std::string& sql) {
     Result result(PQexec(connection_, sql.c_str()));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        throw StoreError("PostgreSQL script failed: " + errorText(connection_));
+        fail("PostgreSQL script failed: ");
     }
 }
 
@@ -176,9 +177,16 @@ PGresult* PostgresConnection::run(const std::string& sql, const std::vector<SqlV
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         PQclear(result);
-        throw StoreError("PostgreSQL statement failed: " + errorText(connection_));
+        fail("PostgreSQL statement failed: ");
     }
     return result;
+}
+
+void PostgresConnection::fail(const std::string& action) const {
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        throw StoreUnavailable(action + errorText(connection_));
+    }
+    throw StoreError(action + errorText(connection_));
 }
 
 const std::string& PostgresConnection::statementName(const std::string& sql) {
@@ -190,7 +198,7 @@ const std::string& PostgresConnection::statementName(const std::string& sql) {
     Result result(
         PQprepare(connection_, name.c_str(), numberedPlaceholders(sql).c_str(), 0, nullptr));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-        throw StoreError("PostgreSQL prepare failed: " + errorText(connection_));
+        fail("PostgreSQL prepare failed: ");
     }
     return statements_.emplace(sql, std::move(name)).first->second;
 }

@@ -31,6 +31,8 @@ public:
 private:
     PGresult* run(const std::string& sql, const std::vector<SqlValue>& params);
     const std::string& statementName(const std::string& sql);
+    // Throws StoreUnavailable when the session is lost, else StoreError.
+    [[noreturn]] void fail(const std::string& action) const;
 
     PGconn* connection_ = nullptr;
     std::unordered_map<std::string, std::string> statements_;

@@ -2,10 +2,14 @@
 // again, so the first request after the database is back is already answered. The restart is
 // played by ending this test's own backends on the shared test cluster.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,9 +17,12 @@
 
 #include "server/ConnectionPool.h"
 #include "server/PostgresConnection.h"
+#include "server/PostgresStore.h"
+#include "server/SqlStore.h"
 #include "server/StoreError.h"
 #include "server/StoreLocation.h"
 #include "server/StoreSeeder.h"
+#include "tests/server/ClientRequests.h"
 #include "tests/server/LoopbackServer.h"
 #include "tests/server/TestDatabase.h"
 
@@ -93,6 +100,60 @@ TEST_F(ConnectionPoolReconnectTest, ServerAnswersTheFirstRequestAfterTheDatabase
     ASSERT_TRUE(before);
     ASSERT_EQ(before->status, 200);
     ASSERT_GT(endOurBackends(), 0);
+    auto after = server.get("/health");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200) << after->body;
+}
+
+// A loopback port that refuses every connection for as long as this lives: bound, never listening.
+class RefusingPort {
+public:
+    RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~RefusingPort() {
+        if (socket_ >= 0) {
+            ::close(socket_);
+        }
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int port() const { return port_; }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
+TEST_F(ConnectionPoolReconnectTest, RequestWhileTheDatabaseIsAwayIsRefusedForRetryThenServed) {
+    RefusingPort away;
+    ASSERT_GT(away.port(), 0);
+    auto target = std::make_shared<std::atomic<bool>>(true);
+    const std::string deadUrl =
+        "postgresql://postgres@127.0.0.1:" + std::to_string(away.port()) + "/postgres";
+    server::SqlStore store(
+        server::PostgresStore::dialect(),
+        [url = url_, deadUrl, target]() -> std::unique_ptr<server::SqlConnection> {
+            return std::make_unique<server::PostgresConnection>(*target ? url : deadUrl);
+        },
+        2);
+    server::StoreSeeder::seedIfNew(store);
+    LoopbackServer server(store);
+    ASSERT_GT(endOurBackends(), 0);
+    *target = false;
+    auto during = server.get(ClientRequests::waves(1, "", false));
+    ASSERT_TRUE(during);
+    EXPECT_EQ(during->status, 503) << during->body;
+    EXPECT_EQ(during->get_header_value("Retry-After"), "1");
+    *target = true;
     auto after = server.get("/health");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 200) << after->body;
