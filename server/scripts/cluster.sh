@@ -171,12 +171,12 @@ start() {
     local servers=${HEARTHWARD_CLUSTER_SERVERS:-3} pg cpus=() n
     dir=$(mktemp -d "${TMPDIR:-/tmp}/hearthward-cluster-XXXXXX")
     # Whatever fails from here on leaves nothing running.
+    echo "$servers" >"$dir/servers"
     trap 'stop "$dir" >/dev/null 2>&1 || true' ERR
     pg=$("$here/test-cluster.sh" start)
     eval "$pg"
     echo "$HEARTHWARD_TEST_CLUSTER_DIR" >"$dir/database-dir"
     echo "$HEARTHWARD_TEST_POSTGRES_URL" >"$dir/database-url"
-    echo "$servers" >"$dir/servers"
     server_binary >"$dir/server-binary"
     echo "${HEARTHWARD_CLUSTER_SERVER_ARGS:-}" >"$dir/server-args"
     echo "${HEARTHWARD_CLUSTER_DB_CONNECTIONS:-24}" >"$dir/db-connections"
