@@ -6,16 +6,17 @@
 #
 #   tools/bench/cluster-benchmark.sh [N]     # N cores per server (default 2)
 #
-# CPUs by taskset: server k gets CPUs (k-1)N .. kN-1, HAProxy the 2 after them, wrk the 4 after
-# those, PostgreSQL the rest. Settings from the environment: HEARTHWARD_SERVER_BINARY (default
-# the build's), HEARTHWARD_BENCH_SECONDS (wrk's run, default 10), HEARTHWARD_BENCH_CONNECTIONS
-# (wrk's connections, default 64). It needs wrk (Debian's package) and what cluster.sh needs.
+# CPUs by taskset: server k gets CPUs (k-1)N .. kN-1, HAProxy the 2 after them, wrk the
+# HEARTHWARD_BENCH_WRK_CORES (4) after those, PostgreSQL the rest. Further settings from the
+# environment: HEARTHWARD_SERVER_BINARY (default the build's), HEARTHWARD_BENCH_SECONDS (wrk's
+# run, default 10), HEARTHWARD_BENCH_CONNECTIONS (wrk's connections, default 64). It needs wrk (Debian's package) and what cluster.sh needs.
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 
 per_server=${1:-2}
 seconds=${HEARTHWARD_BENCH_SECONDS:-10}
 connections=${HEARTHWARD_BENCH_CONNECTIONS:-64}
+wrk_cores=${HEARTHWARD_BENCH_WRK_CORES:-4}
 board_entries=1000
 wave_rows=60000
 imports=5
@@ -25,7 +26,7 @@ command -v wrk >/dev/null || {
 }
 
 cores=$(nproc)
-needed=$((3 * per_server + 2 + 4 + 1))
+needed=$((3 * per_server + 2 + wrk_cores + 1))
 if [ "$cores" -lt "$needed" ]; then
     echo "cluster-benchmark.sh: $per_server cores a server needs $needed CPUs, this machine has $cores" >&2
     exit 2
@@ -33,8 +34,8 @@ fi
 range() { echo "$1-$(($1 + $2 - 1))"; }
 server_cpus="$(range 0 "$per_server") $(range "$per_server" "$per_server") $(range $((2 * per_server)) "$per_server")"
 proxy_cpus=$(range $((3 * per_server)) 2)
-wrk_cpus=$(range $((3 * per_server + 2)) 4)
-postgres_cpus=$(range $((3 * per_server + 6)) $((cores - 3 * per_server - 6)))
+wrk_cpus=$(range $((3 * per_server + 2)) "$wrk_cores")
+postgres_cpus=$(range $((3 * per_server + 2 + wrk_cores)) $((cores - 3 * per_server - 2 - wrk_cores)))
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hearthward-cluster-bench-XXXXXX")
 cluster_dir=""
@@ -85,7 +86,7 @@ reads() {
     local url=$1 report before after ticks
     ticks=$(getconf CLK_TCK)
     read -r -a before <<<"$(cpu_seconds)"
-    report=$(taskset -c "$wrk_cpus" wrk -t 4 -c "$connections" -d "${seconds}s" --latency "$url")
+    report=$(taskset -c "$wrk_cpus" wrk -t "$wrk_cores" -c "$connections" -d "${seconds}s" --latency "$url")
     read -r -a after <<<"$(cpu_seconds)"
     echo "$report" >&2
     awk -v t="$ticks" -v s=$((after[0] - before[0])) -v h=$((after[1] - before[1])) \
