@@ -12,6 +12,7 @@
 
 #include "server/HttpConnection.h"
 #include "server/HttpResponse.h"
+#include "server/StoreUnavailable.h"
 
 namespace server {
 namespace {
@@ -272,6 +273,13 @@ ApiServer::Reply ApiServer::answer(const Request& request) {
         reply.status = result.status;
         reply.body = std::move(result.body);
         reply.headers = std::move(result.headers);
+    } catch (const StoreUnavailable& failure) {
+        if (log_) {
+            log_(std::string("error: ") + failure.what());
+        }
+        reply = refusal(503, "the store is unavailable");
+        reply.headers.emplace_back("Retry-After", "1");
+        reply.close = false;
     } catch (const std::exception& failure) {
         if (log_) {
             log_(std::string("error: ") + failure.what());
