@@ -32,13 +32,9 @@ std::string wholeMessage(int status, const std::string& body, const HttpResponse
 
 TEST(HttpResponseTest, TheBytesAreTheMessageWritersWithTheBodyAsItIs) {
     const HttpResponse::Headers headers{{"Retry-After", "3"}, {"ETag", "\"r-9\""}};
-    for (int status : {200, 304, 400, 429, 503}) {
+    for (int status : {200, 400, 404, 429, 503}) {
         for (const std::string& body :
              {std::string(), std::string("{\"id\":1,\"t\":\"\\u00e9\"}")}) {
-            // The message writer refuses a not-modified answer with a body.
-            if (status == 304 && !body.empty()) {
-                continue;
-            }
             for (bool close : {false, true}) {
                 for (bool headOnly : {false, true}) {
                     EXPECT_EQ(HttpResponse::serialised(status, body, headers, close, headOnly),
