@@ -67,7 +67,9 @@ std::string requestTimeOf(const std::string& body) {
 // stamp a client holds when only those are new.
 class WaveServer {
 public:
-    WaveServer() {
+    // `cacheAnswers`: whether the server keeps finished answers, so that a download after the
+    // first is served its pages without making them again.
+    explicit WaveServer(bool cacheAnswers) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "hw-bench-waves-XXXXXX").string();
         directory_ = ::mkdtemp(pattern.data()) ? pattern : "";
@@ -77,6 +79,9 @@ public:
         options.port = 0;
         options.threads = 8;
         options.ratePerSecond = 0;
+        if (!cacheAnswers) {
+            options.answerCacheBytes = 0;
+        }
         api_ = std::make_unique<server::ApiServer>(*store_, options);
         port_ = api_->bind();
         thread_ = std::thread([this] { api_->serve(); });
@@ -143,7 +148,7 @@ int downloadedRows() {
 // The server's share: the same 101 requests by a plain HTTP client on one connection, which
 // reads of each page only the token the next one is asked with.
 void BM_WavePagesFetchedOnly(benchmark::State& state) {
-    WaveServer server;
+    WaveServer server(false);
     httplib::Client client(server.url());
     const std::string query = "/tflevelmonster/?name=fendlyn&app=1310&vernum=1.0.0&lenght=500";
     for (auto _ : state) {
@@ -215,8 +220,10 @@ void BM_WaveRowsByOnePreparedStatement(benchmark::State& state) {
     state.counters["rows"] = kRows;
 }
 
+// Argument 0: every page is made afresh, as for the first client after an import; 1: the
+// server's answer cache on, as for later clients.
 void BM_WaveDownloadFromServer(benchmark::State& state) {
-    WaveServer server;
+    WaveServer server(state.range(0) != 0);
     engine::testing::Harness harness;
     std::filesystem::copy_file(HEARTHWARD_RES_DIR "/game.db", harness.resourceRoot() + "game.db");
     DBUtil::getInstance()->initDB();
@@ -272,7 +279,12 @@ void BM_WaveDownloadFromServer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WaveDownloadFromServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WaveDownloadFromServer)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_WavePagesFetchedOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WaveRowsByOnePreparedStatement)
     ->UseManualTime()
