@@ -49,7 +49,10 @@ WaveBatch::~WaveBatch() {
 }
 
 bool WaveBatch::prepare() {
-    if (!run("create temp table wave_stage (" + columns_.nameList() + ")", kBatchFailed) ||
+    // The staged rows live in memory: a download's few megabytes would otherwise spill to a
+    // temporary file, written page by page, only to be read back once by the merge.
+    if (!run("pragma temp_store = memory", kBatchFailed) ||
+        !run("create temp table wave_stage (" + columns_.nameList() + ")", kBatchFailed) ||
         !run("begin transaction", kBeginFailed)) {
         return false;
     }
