@@ -40,12 +40,12 @@ public:
                 ++start;
             }
         }
+        // The reader descends by recursion, which is quicker than its iterative form: the depth
+        // is bounded here, since every array or object is refused before it is entered once
+        // the bound is reached.
         rapidjson::Reader reader;
         rapidjson::InsituStringStream stream(body.data() + start);
-        return !reader
-                    .Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(stream,
-                                                                                         *this)
-                    .IsError();
+        return !reader.Parse<rapidjson::kParseInsituFlag>(stream, *this).IsError();
     }
 
     // Called once, while the body is still being read, as soon as the list is known to hold an

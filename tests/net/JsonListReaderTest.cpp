@@ -78,6 +78,15 @@ Reading inOnePass(const std::string& body) {
     return reading;
 }
 
+std::string nestedObjects(int depth) {
+    std::string body;
+    for (int i = 0; i < depth; ++i) {
+        body += R"({"a":)";
+    }
+    body += "1";
+    return body + std::string(static_cast<std::size_t>(depth), '}');
+}
+
 std::string nested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
@@ -128,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::string("{\"rows\":[{\"id\":1}\0]}", 20),
         R"({"rows":[{"id":1,"deep":)" + nested(29) + "}]}",
         R"({"rows":[{"id":1,"deep":)" + nested(30) + "}]}",
+        R"({"rows":[{"id":1,"deep":)" + nested(200000) + "}]}", nestedObjects(200000),
         R"({"rows":[{"id":1,"deep":")" + std::string(40, '[') + R"("}]})"),
     [](const ::testing::TestParamInfo<std::string>& param) {
         return "body" + std::to_string(param.index);
