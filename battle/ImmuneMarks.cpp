@@ -5,6 +5,7 @@
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
 #include "battle/TowerBase.h"
+#include "battle/TowerKind.h"
 #include "battle/TowerManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/OutlinedLabel.h"
@@ -55,11 +56,32 @@ engine::Node* ImmuneMarks::markAt(int index) {
     return mark;
 }
 
+unsigned ImmuneMarks::kindBit(int towerType) {
+    // A tower of no known kind attacks nothing.
+    return 1u << (TowerKind::isKnown(towerType) ? towerType : TowerKind::kCount);
+}
+
+unsigned ImmuneMarks::kindsThatCannotAttack(const MonsterInfo& monster) {
+    unsigned kinds = kindBit(-1);
+    for (int kind = 0; kind < TowerKind::kCount; ++kind) {
+        if (!TowerKind::mayAttack(kind, monster)) {
+            kinds |= kindBit(kind);
+        }
+    }
+    return kinds;
+}
+
 void ImmuneMarks::refresh() {
     const auto& towers = TowerManager::getInstance()->getTowerVec();
+    unsigned builtKinds = 0;
+    for (const auto& tower : towers) {
+        builtKinds |= kindBit(tower->getCurrTowerInfo().towerType);
+    }
     int shown = 0;
     for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
-        if (!isIgnoredByATower(*monster, towers)) {
+        // Most monsters every built kind attacks: no tower's range need be looked at for them.
+        if ((kindsThatCannotAttack(monster->getCurrMonsterInfo()) & builtKinds) == 0 ||
+            !isIgnoredByATower(*monster, towers)) {
             continue;
         }
         engine::Node* mark = markAt(shown++);

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 
 class MonsterBase;
+struct MonsterInfo;
 class TowerBase;
 
 // A small "immune" over every monster that stands in the range of a built tower that cannot
@@ -27,6 +28,8 @@ public:
     ImmuneMarks() = default;
 
 private:
+    static unsigned kindBit(int towerType);
+    static unsigned kindsThatCannotAttack(const MonsterInfo& monster);
     engine::Node* markAt(int index);
 
     int shown_ = 0;

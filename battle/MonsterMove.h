@@ -8,14 +8,10 @@
 
 class MonsterBase;
 
-namespace engine {
-class StepChain;
-}
-
-// Walks one monster along its path in 14-point steps, each a timed move on the monster followed
-// by the planning of the next one, all in one action on the monster. Between steps it applies the
-// ice, stops, slow-downs and the end of a venom effect; at the path's end it takes life from the
-// base and removes the monster.
+// Walks one monster along its path in 14-point steps, each a timed move of the monster followed
+// by the planning of the next one; its spawner's walks step it once a frame (see MonsterWalks).
+// Between steps it applies the ice, stops, slow-downs and the end of a venom effect; at the path's
+// end it takes life from the base and removes the monster.
 class MonsterMove : public engine::Node {
 public:
     static MonsterMove* create();
@@ -33,6 +29,13 @@ public:
 
     // Null once the walk has ended.
     MonsterBase* getMonster() const { return monster_.get(); }
+    bool isWalking() const { return stepping_; }
+    // Runs the walk for dt more seconds while the monster runs: a step that ends plans the next
+    // in the same frame, and the rest of the frame goes on into it as into the next link of a
+    // chain of "step, then call back" sequences.
+    void advanceWalk(double dt);
+    // Ends the walk where the monster stands.
+    void cutWalk();
 
     MonsterMove();
 
@@ -42,15 +45,17 @@ protected:
 private:
     bool isIndexInsidePath() const;
     bool hasReachedEnd() const;
-    // Plans the next step of `walk`, or starts a new walk when it is null.
-    void planStep(float stepSeconds, engine::StepChain* walk);
-    // `walk`, or a new walk on the monster when it is null.
-    engine::StepChain& walkToContinue(engine::StepChain* walk);
-    engine::StepChain* newWalk();
+    enum class StepKind { Move, Wait };
+
+    void planStep(float stepSeconds);
+    // Starts the next step from where the monster stands.
+    void setStep(StepKind kind, float duration, const engine::Vec2& delta);
+    // Runs the step for dt more seconds, as a MoveBy or a DelayTime of its length would, and
+    // returns the part of dt it did not need once it ends (0 while it runs).
+    double advanceStep(double dt);
     void applySlowDown(float stepSeconds);
     void endVenom();
     void reachEnd();
-    void checkWalkIsCut();
     // Lets go of the monster and leaves the parent.
     void endWalk();
 
@@ -59,4 +64,14 @@ private:
     std::vector<engine::Vec2> path_;
     int index_ = 0;
     int monsterMoveSpeed_ = 0;
+    // The step under way, timed as an interval action: never shorter than 0 seconds, over once
+    // its elapsed time comes within the interval margin of its length.
+    bool stepping_ = false;
+    bool stepOver_ = false;
+    bool joined_ = false;
+    StepKind kind_ = StepKind::Wait;
+    float stepDuration_ = 0;
+    double stepElapsed_ = 0;
+    engine::Vec2 stepFrom_;
+    engine::Vec2 stepTo_;
 };
