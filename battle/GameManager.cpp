@@ -149,14 +149,14 @@ TowerInfo GameManager::getTowerInfo(int towerType, int towerGrade) const {
     return {};
 }
 
-std::vector<engine::Vec2> GameManager::getMovePositionsOfPath(int pathEntry) const {
+const std::vector<engine::Vec2>& GameManager::getMovePositionsOfPath(int pathEntry) const {
     if (pathEntry == kMonsterPath1) {
         return monsterMovePosVec_;
     }
     if (pathEntry == kMonsterPath2) {
         return monsterMovePosVec2_;
     }
-    return {};
+    return noPath_;
 }
 
 engine::Vec2 GameManager::getMapScrollOffset() const {

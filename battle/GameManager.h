@@ -36,8 +36,9 @@ public:
     TowerInfo getTowerInfo(int towerType, int towerGrade) const;
     std::vector<engine::Vec2> getMonsterMovePosVec() const { return monsterMovePosVec_; }
     std::vector<engine::Vec2> getMonsterMovePosVec2() const { return monsterMovePosVec2_; }
-    // The walking order of path 1 or 2; empty for any other path number.
-    std::vector<engine::Vec2> getMovePositionsOfPath(int pathEntry) const;
+    // The walking order of path 1 or 2; empty for any other path number. Valid until the next
+    // level is set.
+    const std::vector<engine::Vec2>& getMovePositionsOfPath(int pathEntry) const;
     std::vector<engine::Rect> getTowerRectVec() const { return towerRectVec_; }
 
     engine::Vec2 getMapScrollOffset() const;
@@ -165,6 +166,7 @@ private:
     engine::Size visibleSize_;
     std::vector<engine::Vec2> monsterMovePosVec_;
     std::vector<engine::Vec2> monsterMovePosVec2_;
+    const std::vector<engine::Vec2> noPath_;
     std::vector<engine::Rect> towerRectVec_;
     SeededRandom battleRandom_{SeededRandom::freshSeed()};
     DamageTally damageTally_;

@@ -34,14 +34,24 @@ bool ImmuneMarks::init() {
     return true;
 }
 
-bool ImmuneMarks::isIgnoredByATower(MonsterBase& monster,
-                                    const std::vector<engine::RefPtr<TowerBase>>& towers) {
+bool ImmuneMarks::isIgnoredByATower(MonsterBase& monster) const {
     if (monster.getIsDead()) {
         return false;
     }
-    return std::any_of(towers.begin(), towers.end(), [&monster](const auto& tower) {
-        return !tower->isCanAttack(&monster) && tower->isInAtkTargetRange(monster.getPosition());
-    });
+    // Only towers of the kinds that cannot attack it can let it walk by; most monsters every
+    // built kind attacks, and no tower's range need be looked at for them.
+    const unsigned kinds = kindsThatCannotAttack(monster.getCurrMonsterInfo());
+    for (std::size_t kind = 0; kind < towersByKind_.size(); ++kind) {
+        if ((kinds & kindBit(static_cast<int>(kind))) == 0) {
+            continue;
+        }
+        for (const TowerBase* tower : towersByKind_[kind]) {
+            if (tower->isInAtkTargetRange(monster.getPosition())) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 engine::Node* ImmuneMarks::markAt(int index) {
@@ -56,9 +66,13 @@ engine::Node* ImmuneMarks::markAt(int index) {
     return mark;
 }
 
-unsigned ImmuneMarks::kindBit(int towerType) {
+int ImmuneMarks::kindIndex(int towerType) {
     // A tower of no known kind attacks nothing.
-    return 1u << (TowerKind::isKnown(towerType) ? towerType : TowerKind::kCount);
+    return TowerKind::isKnown(towerType) ? towerType : TowerKind::kCount;
+}
+
+unsigned ImmuneMarks::kindBit(int towerType) {
+    return 1u << kindIndex(towerType);
 }
 
 unsigned ImmuneMarks::kindsThatCannotAttack(const MonsterInfo& monster) {
@@ -72,16 +86,13 @@ unsigned ImmuneMarks::kindsThatCannotAttack(const MonsterInfo& monster) {
 }
 
 void ImmuneMarks::refresh() {
-    const auto& towers = TowerManager::getInstance()->getTowerVec();
-    unsigned builtKinds = 0;
-    for (const auto& tower : towers) {
-        builtKinds |= kindBit(tower->getCurrTowerInfo().towerType);
+    for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
+        towersByKind_[static_cast<std::size_t>(kindIndex(tower->getCurrTowerInfo().towerType))]
+            .push_back(tower.get());
     }
     int shown = 0;
     for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
-        // Most monsters every built kind attacks: no tower's range need be looked at for them.
-        if ((kindsThatCannotAttack(monster->getCurrMonsterInfo()) & builtKinds) == 0 ||
-            !isIgnoredByATower(*monster, towers)) {
+        if (!isIgnoredByATower(*monster)) {
             continue;
         }
         engine::Node* mark = markAt(shown++);
@@ -94,4 +105,8 @@ void ImmuneMarks::refresh() {
         marks[index]->setVisible(false);
     }
     shown_ = shown;
+    // Kept for their room only: the towers may go before the next refresh.
+    for (auto& towers : towersByKind_) {
+        towers.clear();
+    }
 }

@@ -38,6 +38,9 @@ void MonsterMove::startMove(MonsterBase* monster) {
         monster_->setPosition(path_.front());
     }
     listenerMoveMonster(monster_->getStepSeconds());
+    if (monster_ && stepping_) {
+        monster_->handWalkingFramesToWalk();
+    }
 }
 
 void MonsterMove::doStartMove() {
@@ -132,6 +135,7 @@ void MonsterMove::advanceWalk(double dt) {
         }
         return;
     }
+    monster_->playWalkingFrames(dt);
     double given = dt;
     for (;;) {
         const double rest = advanceStep(given);
