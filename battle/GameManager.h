@@ -33,7 +33,8 @@ public:
     // Cells outside the map grid are left out.
     void setTowerRectVec(int row, int colFrom, int colTo, int index);
 
-    TowerInfo getTowerInfo(int towerType, int towerGrade) const;
+    // Empty for a kind or grade the level does not have. Valid until the next level is set.
+    const TowerInfo& getTowerInfo(int towerType, int towerGrade) const;
     std::vector<engine::Vec2> getMonsterMovePosVec() const { return monsterMovePosVec_; }
     std::vector<engine::Vec2> getMonsterMovePosVec2() const { return monsterMovePosVec2_; }
     // The walking order of path 1 or 2; empty for any other path number. Valid until the next
@@ -79,7 +80,8 @@ public:
     virtual void setCurrLevelNum(int levelNum) { currLevelNum_ = levelNum; }
     virtual int getMaxLevelNum() const { return maxLevelNum_; }
     virtual void setMaxLevelNum(int levelNum) { maxLevelNum_ = levelNum; }
-    virtual LevelInfo getCurrLevelInfo() const { return currLevelInfo_; }
+    // Valid until the next level is set.
+    virtual const LevelInfo& getCurrLevelInfo() const { return currLevelInfo_; }
     virtual void setCurrLevelInfo(const LevelInfo& info) { currLevelInfo_ = info; }
     virtual LevelMonsterList getCurrLevelMonsterList() const { return currLevelMonsterList_; }
     virtual void setCurrLevelMonsterList(const LevelMonsterList& list) {
@@ -167,6 +169,7 @@ private:
     std::vector<engine::Vec2> monsterMovePosVec_;
     std::vector<engine::Vec2> monsterMovePosVec2_;
     const std::vector<engine::Vec2> noPath_;
+    const TowerInfo noTower_;
     std::vector<engine::Rect> towerRectVec_;
     SeededRandom battleRandom_{SeededRandom::freshSeed()};
     DamageTally damageTally_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/SpriteFrame.h"
 #include "engine/scene/Sprite.h"
 #include "tests/battle/MonsterTestFixture.h"
 
@@ -292,6 +293,26 @@ TEST_F(MonsterMoveTest, AMoverLetsGoOfItsMonsterAndLeavesWhenTheWalkEndsOrIsCut)
         EXPECT_EQ(walkers->getChildrenCount(), 0u);
         MonsterManager::getInstance()->clearManager();
     }
+}
+
+TEST_F(MonsterMoveTest, AWalkingMonsterShowsItsWalkingFramesAsAStandingOneDoes) {
+    startBattle(levelWithPath("1,1#1,12"));
+    MonsterBase* standing = MonsterBase::create(kind(kSlimeId, 70));
+    monsterLayer->addChild(standing);
+    MonsterBase* walking = spawn(kind(kSlimeId, 70));
+    ASSERT_NE(walking->getSprite(), nullptr);
+
+    int changes = 0;
+    const engine::SpriteFrame* shown = walking->getSprite()->getSpriteFrame();
+    for (int frame = 1; frame <= 150; ++frame) {
+        harness.step();
+        ASSERT_NE(walking->getSprite(), nullptr) << "frame " << frame;
+        const engine::SpriteFrame* now = walking->getSprite()->getSpriteFrame();
+        ASSERT_EQ(now, standing->getSprite()->getSpriteFrame()) << "frame " << frame;
+        changes += now != shown ? 1 : 0;
+        shown = now;
+    }
+    EXPECT_GE(changes, 2);
 }
 
 TEST_F(MonsterMoveTest, AMonsterWithoutAPathArrivesAtOnce) {
