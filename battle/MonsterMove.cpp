@@ -110,38 +110,16 @@ void MonsterMove::setStep(StepKind kind, float duration, const engine::Vec2& del
     }
 }
 
-double MonsterMove::advanceStep(double dt) {
-    stepElapsed_ += dt;
-    const bool over = stepElapsed_ + engine::ActionInterval::kTimeMargin >= stepDuration_;
-    if (kind_ == StepKind::Move) {
-        monster_->setPosition(engine::ActionInterval::interpolate(
-            stepFrom_, stepTo_, over ? 1.0 : stepElapsed_ / stepDuration_));
+void MonsterMove::holdOrEnd() {
+    if (!monster_->getParent()) {
+        endWalk();
     }
-    if (!over) {
-        return 0;
-    }
-    stepOver_ = true;
-    return std::max(0.0, stepElapsed_ - stepDuration_);
 }
 
-void MonsterMove::advanceWalk(double dt) {
-    if (!stepping_) {
-        return;
-    }
-    if (!monster_->isRunning()) {
-        // Held while its layer is away; a monster taken off the map has no walk left.
-        if (!monster_->getParent()) {
-            endWalk();
-        }
-        return;
-    }
-    monster_->playWalkingFrames(dt);
-    double given = dt;
+void MonsterMove::goOnAfterStep(double given) {
+    // The step that ended got all of `given`; what it did not use goes on into the next one.
+    double rest = std::max(0.0, stepElapsed_ - stepDuration_);
     for (;;) {
-        const double rest = advanceStep(given);
-        if (!stepOver_) {
-            return;
-        }
         stepping_ = false;
         planStep(monster_->getStepSeconds());
         // A step that took no time passes nothing on, or a walk of such steps would never end.
@@ -149,6 +127,10 @@ void MonsterMove::advanceWalk(double dt) {
             return;
         }
         given = rest;
+        rest = advanceStep(given);
+        if (!stepOver_) {
+            return;
+        }
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
+#include "battle/MonsterBase.h"
+#include "engine/action/ActionInterval.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
-
-class MonsterBase;
 
 // Walks one monster along its path in 14-point steps, each a timed move of the monster followed
 // by the planning of the next one; its spawner's walks step it once a frame (see MonsterWalks).
@@ -33,7 +34,21 @@ public:
     // Runs the walk for dt more seconds while the monster runs: a step that ends plans the next
     // in the same frame, and the rest of the frame goes on into it as into the next link of a
     // chain of "step, then call back" sequences.
-    void advanceWalk(double dt);
+    // Inline: every walking monster takes one such step a frame, and most steps go on.
+    void advanceWalk(double dt) {
+        if (!stepping_) {
+            return;
+        }
+        if (!monster_->isRunning()) {
+            holdOrEnd();
+            return;
+        }
+        monster_->playWalkingFrames(dt);
+        advanceStep(dt);
+        if (stepOver_) {
+            goOnAfterStep(dt);
+        }
+    }
     // Ends the walk where the monster stands.
     void cutWalk();
 
@@ -52,7 +67,25 @@ private:
     void setStep(StepKind kind, float duration, const engine::Vec2& delta);
     // Runs the step for dt more seconds, as a MoveBy or a DelayTime of its length would, and
     // returns the part of dt it did not need once it ends (0 while it runs).
-    double advanceStep(double dt);
+    double advanceStep(double dt) {
+        stepElapsed_ += dt;
+        const bool over = stepElapsed_ + engine::ActionInterval::kTimeMargin >= stepDuration_;
+        if (kind_ == StepKind::Move) {
+            monster_->setPosition(engine::ActionInterval::interpolate(
+                stepFrom_, stepTo_, over ? 1.0 : stepElapsed_ / stepDuration_));
+        }
+        if (!over) {
+            return 0;
+        }
+        stepOver_ = true;
+        return std::max(0.0, stepElapsed_ - stepDuration_);
+    }
+    // The monster is not running: its walk waits while its layer is away, and ends once it has
+    // been taken off the map.
+    void holdOrEnd();
+    // Plans the next step once one is over, and runs it with what is left of the frame's `given`
+    // seconds, as the next link of a chain would.
+    void goOnAfterStep(double given);
     void applySlowDown(float stepSeconds);
     void endVenom();
     void reachEnd();
