@@ -51,6 +51,8 @@ public:
     }
     // Ends the walk where the monster stands.
     void cutWalk();
+    // Out of its spawner's walks: the next walk joins them again.
+    void leaveWalks() { joined_ = false; }
 
     MonsterMove();
 

@@ -34,8 +34,13 @@ double MonsterWalks::advance(double dt) {
 }
 
 void MonsterWalks::dropEnded() {
-    std::erase_if(walks_,
-                  [](const engine::RefPtr<MonsterMove>& walk) { return !walk->isWalking(); });
+    std::erase_if(walks_, [](const engine::RefPtr<MonsterMove>& walk) {
+        if (walk->isWalking()) {
+            return false;
+        }
+        walk->leaveWalks();
+        return true;
+    });
 }
 
 void MonsterWalks::stop() {
@@ -43,6 +48,7 @@ void MonsterWalks::stop() {
     // The spawner leaves with its walks. The list stays as it is: this may run inside the pass.
     for (const auto& walk : walks_) {
         walk->cutWalk();
+        walk->leaveWalks();
     }
 }
 

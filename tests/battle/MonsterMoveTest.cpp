@@ -315,6 +315,27 @@ TEST_F(MonsterMoveTest, AWalkingMonsterShowsItsWalkingFramesAsAStandingOneDoes) 
     EXPECT_GE(changes, 2);
 }
 
+TEST_F(MonsterMoveTest, AMoverWhoseWalkEndedWalksTheNextMonsterItIsGiven) {
+    startBattle(levelWithPath("1,1#1,2#1,3"));
+    MonsterBase* first = spawn(kind(kSlimeId, 140));
+    engine::RefPtr<MonsterMove> mover(
+        dynamic_cast<MonsterMove*>(walkers->getChildren().front().get()));
+    harness.advance(2.0);
+    ASSERT_EQ(mover->getMonster(), nullptr);
+    ASSERT_FALSE(isListed(first));
+
+    MonsterBase* second = MonsterBase::create(kind(kSlimeId, 140));
+    second->setPathEntry(1);
+    second->setMonsterValue(100, 10);
+    walkers->addChild(mover.get());
+    MonsterManager::getInstance()->addMonster(second);
+    mover->startMove(second);
+    const Vec2 start = second->getPosition();
+    harness.advance(0.5);
+
+    EXPECT_NE(second->getPosition(), start);
+}
+
 TEST_F(MonsterMoveTest, AMonsterWithoutAPathArrivesAtOnce) {
     startBattle(levelWithPath("1,1#1,2#1,3"));
     MonsterEventLog log;
