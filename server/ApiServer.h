@@ -35,9 +35,9 @@ class ApiServer {
 public:
     struct Options {
         std::string host = "127.0.0.1";
-        int port = 8787;            // 0: any free port
-        std::size_t threads = 64;   // workers running the store's work
-        std::size_t ioThreads = 2;  // threads reading and writing sockets
+        int port = 8787;                             // 0: any free port
+        std::size_t threads = 64;                    // workers running the store's work
+        std::size_t ioThreads = defaultIoThreads();  // threads reading and writing sockets
         // A request's head and body must both have come within this long of its first byte.
         std::chrono::milliseconds readTimeout{5000};
         std::chrono::milliseconds writeTimeout{5000};
@@ -74,6 +74,8 @@ public:
 
     // The listen backlog asked of the kernel: the most the system allows.
     static int listenBacklog();
+    // Half the processor's threads, from 2 to 8.
+    static std::size_t defaultIoThreads();
 
     // What the front hands between its I/O threads and its workers.
     struct Request {
@@ -94,6 +96,8 @@ private:
     friend class HttpConnection;
 
     void accept();
+    // The context of the next connection, taking the I/O threads in turn.
+    boost::asio::io_context& nextContext();
     void admit(boost::asio::ip::tcp::socket socket);
     static void refuseAtOnce(boost::asio::ip::tcp::socket& socket);
     void release(HttpConnection* connection, const std::string& peer);
@@ -121,8 +125,14 @@ private:
     std::unordered_map<std::string, std::size_t> perAddress_;
 
     // Declared after what connections touch when they close, so those outlive the handlers
-    // the context destroys; the acceptor and timers die first.
+    // the contexts destroy; the acceptor and timers die first. Each I/O thread runs a context
+    // of its own, so a connection's handlers all run on one thread and no event is handed from
+    // one I/O thread to another; `io_` also holds the acceptor and the stop timer.
     boost::asio::io_context io_;
+    std::vector<std::unique_ptr<boost::asio::io_context>> otherContexts_;
+    std::size_t nextContext_ = 0;
+    // Set when the grace ran out and whatever is still open is dropped.
+    std::atomic<bool> dropped_{false};
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer stopTimer_;
     std::unique_ptr<boost::asio::thread_pool> workers_;
