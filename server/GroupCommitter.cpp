@@ -13,29 +13,41 @@ std::size_t GroupCommitter::waiting() {
 }
 
 void GroupCommitter::commit(const Write& write) {
-    Pending mine{&write, nullptr};
+    Pending mine(write);
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.push_back(&mine);
-    while (!mine.done) {
-        if (leading_) {
-            finished_.wait(lock);
-            continue;
-        }
+    if (leading_) {
+        mine.woken.wait(lock, [&mine] { return mine.done || mine.leads; });
+    } else {
         leading_ = true;
-        std::vector<Pending*> group;
-        group.swap(queue_);
-        lock.unlock();
-        commitGroup(group);
-        lock.lock();
-        for (Pending* pending : group) {
-            pending->done = true;
-        }
-        leading_ = false;
-        finished_.notify_all();
+        mine.leads = true;
     }
+    if (!mine.done) {
+        lead(lock);
+    }
+    lock.unlock();
     if (mine.failure) {
         std::rethrow_exception(mine.failure);
     }
+}
+
+// A leader's own write is still queued, so the group it takes holds it.
+void GroupCommitter::lead(std::unique_lock<std::mutex>& lock) {
+    std::vector<Pending*> group;
+    group.swap(queue_);
+    lock.unlock();
+    commitGroup(group);
+    lock.lock();
+    for (Pending* pending : group) {
+        pending->done = true;
+        pending->woken.notify_one();
+    }
+    if (queue_.empty()) {
+        leading_ = false;
+        return;
+    }
+    queue_.front()->leads = true;
+    queue_.front()->woken.notify_one();
 }
 
 void GroupCommitter::commitGroup(const std::vector<Pending*>& group) {

@@ -14,9 +14,11 @@ namespace server {
 
 // Commits writes that arrive together as one transaction, so a group of them costs one sync to
 // disk. A caller waits until the commit of its own group is durable, then returns (or throws
-// its own failure: each write runs under a savepoint of its own, so one failing write undoes
-// only itself). The first caller to find no group in flight leads: it takes every write
-// waiting, its own among them, and commits them while the next ones gather.
+// its own failure: a group that fails is undone whole and its writes go again one by one, so
+// one failing write undoes only itself). The first caller to find no group in flight leads: it
+// takes every write waiting, its own among them, and commits them while the next ones gather;
+// then it wakes the callers of its group one by one and hands the lead to the first caller
+// left waiting, so a group ending wakes only the threads it concerns.
 class GroupCommitter {
 public:
     using Write = std::function<void(SqlConnection&)>;
@@ -30,18 +32,21 @@ public:
 
 private:
     struct Pending {
+        explicit Pending(const Write& work) : write(&work) {}
         const Write* write;
         std::exception_ptr failure;
         bool done = false;
+        bool leads = false;
+        std::condition_variable woken;
     };
 
+    void lead(std::unique_lock<std::mutex>& lock);
     void commitGroup(const std::vector<Pending*>& group);
 
     ConnectionPool& pool_;
     std::mutex& writer_;
     std::string begin_;
     std::mutex mutex_;
-    std::condition_variable finished_;
     std::vector<Pending*> queue_;
     bool leading_ = false;
 };
