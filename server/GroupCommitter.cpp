@@ -14,40 +14,54 @@ std::size_t GroupCommitter::waiting() {
 
 void GroupCommitter::commit(const Write& write) {
     Pending mine(write);
-    std::unique_lock<std::mutex> lock(mutex_);
-    queue_.push_back(&mine);
-    if (leading_) {
-        mine.woken.wait(lock, [&mine] { return mine.done || mine.leads; });
-    } else {
+    bool leading = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(&mine);
+        leading = !leading_;
         leading_ = true;
-        mine.leads = true;
     }
-    if (!mine.done) {
-        lead(lock);
+    if (!leading) {
+        std::unique_lock<std::mutex> lock(mine.mutex);
+        mine.woken.wait(lock, [&mine] { return mine.done || mine.leads; });
+        leading = !mine.done;
     }
-    lock.unlock();
+    if (leading) {
+        lead(mine);
+    }
     if (mine.failure) {
         std::rethrow_exception(mine.failure);
     }
 }
 
-// A leader's own write is still queued, so the group it takes holds it.
-void GroupCommitter::lead(std::unique_lock<std::mutex>& lock) {
+void GroupCommitter::lead(Pending& mine) {
     std::vector<Pending*> group;
-    group.swap(queue_);
-    lock.unlock();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        group.swap(queue_);
+    }
     commitGroup(group);
-    lock.lock();
+    Pending* next = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        leading_ = !queue_.empty();
+        next = leading_ ? queue_.front() : nullptr;
+    }
+    // Handed on first, so the next group commits while the callers of this one are woken.
+    if (next) {
+        wake(*next, &Pending::leads);
+    }
     for (Pending* pending : group) {
-        pending->done = true;
-        pending->woken.notify_one();
+        if (pending != &mine) {
+            wake(*pending, &Pending::done);
+        }
     }
-    if (queue_.empty()) {
-        leading_ = false;
-        return;
-    }
-    queue_.front()->leads = true;
-    queue_.front()->woken.notify_one();
+}
+
+void GroupCommitter::wake(Pending& pending, bool Pending::*flag) {
+    std::lock_guard<std::mutex> lock(pending.mutex);
+    pending.*flag = true;
+    pending.woken.notify_one();
 }
 
 void GroupCommitter::commitGroup(const std::vector<Pending*>& group) {

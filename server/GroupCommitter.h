@@ -17,8 +17,8 @@ namespace server {
 // its own failure: a group that fails is undone whole and its writes go again one by one, so
 // one failing write undoes only itself). The first caller to find no group in flight leads: it
 // takes every write waiting, its own among them, and commits them while the next ones gather;
-// then it wakes the callers of its group one by one and hands the lead to the first caller
-// left waiting, so a group ending wakes only the threads it concerns.
+// then it hands the lead to the first caller left waiting, so the next group commits while the
+// callers of this one are woken, each alone: a group ending wakes only the threads it concerns.
 class GroupCommitter {
 public:
     using Write = std::function<void(SqlConnection&)>;
@@ -35,17 +35,22 @@ private:
         explicit Pending(const Write& work) : write(&work) {}
         const Write* write;
         std::exception_ptr failure;
+        // Guards the two flags, so a caller goes only once its waker has let go of it.
+        std::mutex mutex;
         bool done = false;
         bool leads = false;
         std::condition_variable woken;
     };
 
-    void lead(std::unique_lock<std::mutex>& lock);
+    // Commits the group that `mine`, the leader's own write, is in.
+    void lead(Pending& mine);
+    static void wake(Pending& pending, bool Pending::*flag);
     void commitGroup(const std::vector<Pending*>& group);
 
     ConnectionPool& pool_;
     std::mutex& writer_;
     std::string begin_;
+    // Guards the queue and whether a group is in flight.
     std::mutex mutex_;
     std::vector<Pending*> queue_;
     bool leading_ = false;
