@@ -12,6 +12,11 @@ std::size_t GroupCommitter::waiting() {
     return queue_.size();
 }
 
+GroupCommitter::Totals GroupCommitter::totals() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return totals_;
+}
+
 void GroupCommitter::commit(const Write& write) {
     Pending mine(write);
     bool leading = false;
@@ -44,6 +49,8 @@ void GroupCommitter::lead(Pending& mine) {
     Pending* next = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        ++totals_.groups;
+        totals_.writes += group.size();
         leading_ = !queue_.empty();
         next = leading_ ? queue_.front() : nullptr;
     }

@@ -26,9 +26,16 @@ public:
     // `writer` is held while a group commits, so the group is the process's only writer.
     GroupCommitter(ConnectionPool& pool, std::mutex& writer, std::string begin);
 
+    struct Totals {
+        std::size_t groups = 0;
+        std::size_t writes = 0;
+    };
+
     void commit(const Write& write);
     // Writes waiting for a group to take them.
     std::size_t waiting();
+    // The groups taken so far and the writes they held.
+    Totals totals();
 
 private:
     struct Pending {
@@ -54,6 +61,7 @@ private:
     std::mutex mutex_;
     std::vector<Pending*> queue_;
     bool leading_ = false;
+    Totals totals_;
 };
 
 }  // namespace server

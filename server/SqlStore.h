@@ -41,6 +41,9 @@ public:
     LeaderboardPage leaderboard(std::int64_t pageId, const std::string& installId,
                                 std::int64_t offset, std::int64_t limit) override;
 
+    // How the players' reports were grouped; none are on an engine that does not group them.
+    GroupCommitter::Totals reportGroups();
+
 private:
     using WaveCursor = SyncToken::WaveCursor;
 

@@ -7,10 +7,15 @@
 // the same run: cpp-httplib with a thread per connection that reads, answers and writes each
 // request itself, as the server was served before its event-driven front.
 //
+// Reports on SQLite are bound by the disk's syncs: beside them stand the groups their commits
+// formed and how many 4 KiB write-and-sync rounds a second the disk does in the store's
+// directory, measured just before.
+//
 // SQLite runs on a file in a temporary directory; PostgreSQL on a schema of its own in the
 // cluster named by HEARTHWARD_BENCH_POSTGRES_URL (skipped without it).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -28,6 +33,7 @@
 #include "server/ApiServer.h"
 #include "server/ApiService.h"
 #include "server/ContentLoader.h"
+#include "server/SqlStore.h"
 #include "server/StoreLocation.h"
 #include "server/StoreSeeder.h"
 
@@ -95,6 +101,7 @@ public:
         std::filesystem::remove_all(directory_, ignored);
     }
     server::Store* get() const { return store_.get(); }
+    const std::string& directory() const { return directory_; }
 
 private:
     std::string directory_;
@@ -103,6 +110,37 @@ private:
     std::string url_;
     std::unique_ptr<server::Store> store_;
 };
+
+// Rounds of a 4 KiB write and a data sync in a second, over a file laid out beforehand as a
+// store's write-ahead log is once it has wrapped: the most commits a second the disk allows.
+double diskSyncsPerSecond(const std::string& directory) {
+    const std::string path = directory + "/sync-probe";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        return 0;
+    }
+    const std::string block(4096, 'x');
+    constexpr int kBlocks = 1024;
+    for (int i = 0; i < kBlocks; ++i) {
+        ::write(fd, block.data(), block.size());
+    }
+    ::fsync(fd);
+    long rounds = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+        const auto at = static_cast<off_t>((rounds % kBlocks) * 4096);
+        if (::pwrite(fd, block.data(), block.size(), at) < 0 || ::fdatasync(fd) != 0) {
+            break;
+        }
+        ++rounds;
+    }
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(fd);
+    ::unlink(path.c_str());
+    return static_cast<double>(rounds) / elapsed;
+}
 
 void fill(server::Store& store) {
     server::StoreSeeder::seedIfNew(store);
@@ -225,6 +263,10 @@ void BM_ServerLoad(benchmark::State& state) {
     }
     fill(*store.get());
 
+    auto* grouped = dynamic_cast<server::SqlStore*>(store.get());
+    const bool syncBound = kind == 0 && endpoint == 1 && grouped;
+    const double diskSyncs = syncBound ? diskSyncsPerSecond(store.directory()) : 0;
+    const auto groupsBefore = grouped ? grouped->reportGroups() : server::GroupCommitter::Totals{};
     auto served = std::make_unique<ServedFront>(*store.get(), front, clients);
     const int port = served->port();
 
@@ -273,6 +315,14 @@ void BM_ServerLoad(benchmark::State& state) {
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["errors"] = static_cast<double>(errors.load());
+    if (syncBound) {
+        const auto groupsAfter = grouped->reportGroups();
+        const auto groups = static_cast<double>(groupsAfter.groups - groupsBefore.groups);
+        const auto writes = static_cast<double>(groupsAfter.writes - groupsBefore.writes);
+        state.counters["disk_syncs_per_s"] = diskSyncs;
+        state.counters["groups_per_s"] = groups / elapsed;
+        state.counters["mean_group"] = groups > 0 ? writes / groups : 0;
+    }
     state.SetLabel(std::string(kStoreNames[kind]) + "/" + kEndpointNames[endpoint] + "/" +
                    kFrontNames[front]);
 }
