@@ -26,11 +26,11 @@ namespace server {
 class HttpConnection;
 
 // The HTTP side of the web API: an event-driven front on Boost.Asio in front of ApiService.
-// Sockets are read and written by a few I/O threads that never wait on anything; the store's
-// work runs on a pool of workers of its own. Every request must arrive whole within a deadline
-// counted from its first byte, so a client dribbling bytes holds a connection, never a thread,
-// and only until its deadline. Only GET (and HEAD of /health) is served, so nothing over HTTP
-// can write content.
+// Sockets are read by a few I/O threads, each with connections of its own, that never wait on
+// anything; the store's work runs on a pool of workers of its own, and the worker that makes an
+// answer starts sending it. Every request must arrive whole within a deadline counted from its
+// first byte, so a client dribbling bytes holds a connection, never a thread, and only until its
+// deadline. Only GET (and HEAD of /health) is served, so nothing over HTTP can write content.
 class ApiServer {
 public:
     struct Options {
