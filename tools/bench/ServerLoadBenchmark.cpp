@@ -5,7 +5,8 @@
 //
 // The leaderboard list and the reports also run against a baseline front on the same store in
 // the same run: cpp-httplib with a thread per connection that reads, answers and writes each
-// request itself, as the server was served before its event-driven front.
+// request itself, as the server was served before its event-driven front; the list runs on the
+// event-driven front with its answer cache turned off as well.
 //
 // Reports on SQLite are bound by the disk's syncs: beside them stand the groups their commits
 // formed and how many 4 KiB write-and-sync rounds a second the disk does in the store's
@@ -44,7 +45,7 @@ constexpr int kExtraWaves = 5000;
 constexpr int kBoardEntries = 1000;
 const char* const kStoreNames[] = {"sqlite", "sqlite_sync_normal", "postgresql"};
 const char* const kEndpointNames[] = {"leaderboard_list", "leaderboard_report", "wave_page_500"};
-const char* const kFrontNames[] = {"event_front", "threaded_baseline"};
+const char* const kFrontNames[] = {"event_front", "threaded_baseline", "event_front_uncached"};
 
 double seconds() {
     const char* text = std::getenv("HEARTHWARD_BENCH_SECONDS");
@@ -229,8 +230,9 @@ public:
         options.port = 0;
         options.threads = threads;
         options.ratePerSecond = 0;
-        if (const char* io = std::getenv("HEARTHWARD_BENCH_IO_THREADS")) {
-            options.ioThreads = static_cast<std::size_t>(std::atoi(io));
+        // The front alone, every answer made by the service as the baseline's are.
+        if (front == 2) {
+            options.answerCacheBytes = 0;
         }
         api_ = std::make_unique<server::ApiServer>(store, options);
         port_ = api_->bind();
@@ -331,6 +333,7 @@ BENCHMARK(BM_ServerLoad)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {kClients}, {0}})
     ->Args({0, 1, 4 * kClients, 0})
     ->Args({0, 0, kClients, 1})
+    ->Args({0, 0, kClients, 2})
     ->Args({0, 1, kClients, 1})
     ->ArgNames({"store", "endpoint", "clients", "front"})
     ->Iterations(1)
