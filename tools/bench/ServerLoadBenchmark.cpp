@@ -230,6 +230,9 @@ public:
         options.port = 0;
         options.threads = threads;
         options.ratePerSecond = 0;
+        // Every client comes from one address, and one reconnecting after its connection's
+        // last request may arrive before the server has let go of the old connection.
+        options.maxConnectionsPerAddress = 2 * static_cast<std::size_t>(clients);
         // The front alone, every answer made by the service as the baseline's are.
         if (front == 2) {
             options.answerCacheBytes = 0;
