@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <ctime>
@@ -68,11 +70,19 @@ ApiServer::ApiServer(Store& store, Options options, LogSink log)
       acceptor_(boost::asio::make_strand(io_)),
       stopTimer_(io_),
       workers_(std::make_unique<boost::asio::thread_pool>(
-          options_.threads == 0 ? 1 : options_.threads)) {}
+          options_.threads == 0 ? 1 : options_.threads)) {
+    for (std::size_t i = 1; i < options_.ioThreads; ++i) {
+        otherContexts_.push_back(std::make_unique<boost::asio::io_context>(1));
+    }
+}
 
 ApiServer::~ApiServer() {
     stop();
     workers_->join();
+}
+
+std::size_t ApiServer::defaultIoThreads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 2, 8);
 }
 
 int ApiServer::listenBacklog() {
@@ -113,13 +123,21 @@ bool ApiServer::serve() {
     }
     serving_ = true;
     boost::asio::post(acceptor_.get_executor(), [this] { accept(); });
+    // The other contexts may have no connection for a while: each is kept running until the
+    // acceptor's context has finished.
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> held;
     std::vector<std::thread> others;
-    for (std::size_t i = 1; i < options_.ioThreads; ++i) {
-        others.emplace_back([this] { io_.run(); });
+    for (auto& context : otherContexts_) {
+        held.push_back(boost::asio::make_work_guard(*context));
+        others.emplace_back([&context] { context->run(); });
     }
     io_.run();
-    for (auto& thread : others) {
-        thread.join();
+    held.clear();
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (dropped_) {
+            otherContexts_[i]->stop();
+        }
+        others[i].join();
     }
     {
         std::lock_guard<std::mutex> lock(connectionsMutex_);
@@ -140,7 +158,7 @@ void ApiServer::accept() {
         return;
     }
     acceptor_.async_accept(
-        boost::asio::make_strand(io_),
+        boost::asio::make_strand(nextContext()),
         [this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
             if (!error) {
                 admit(std::move(socket));
@@ -149,6 +167,11 @@ void ApiServer::accept() {
                 accept();
             }
         });
+}
+
+boost::asio::io_context& ApiServer::nextContext() {
+    const std::size_t index = nextContext_++ % (otherContexts_.size() + 1);
+    return index == 0 ? io_ : *otherContexts_[index - 1];
 }
 
 void ApiServer::admit(boost::asio::ip::tcp::socket socket) {
@@ -223,6 +246,7 @@ void ApiServer::shutDown() {
     stopTimer_.expires_after(options_.stopGrace);
     stopTimer_.async_wait([this](const boost::system::error_code& error) {
         if (!error) {
+            dropped_ = true;
             io_.stop();
         }
     });

@@ -27,18 +27,18 @@ namespace server {
 class HttpConnection;
 
 // The HTTP side of the web API: an event-driven front on Boost.Asio in front of ApiService.
-// Sockets are read and written by a few I/O threads that never wait on anything; the store's
-// work runs on a pool of workers of its own. Every request must arrive whole within a deadline
-// counted from its first byte, so a client dribbling bytes holds a connection, never a thread,
-// and only until its deadline. Only GET (and HEAD of /health) is served, so nothing over HTTP
-// can write content.
+// Sockets are read by a few I/O threads, each with connections of its own, that never wait on
+// anything; the store's work runs on a pool of workers of its own, and the worker that makes an
+// answer starts sending it. Every request must arrive whole within a deadline counted from its
+// first byte, so a client dribbling bytes holds a connection, never a thread, and only until its
+// deadline. Only GET (and HEAD of /health) is served, so nothing over HTTP can write content.
 class ApiServer {
 public:
     struct Options {
         std::string host = "127.0.0.1";
-        int port = 8787;            // 0: any free port
-        std::size_t threads = 64;   // workers running the store's work
-        std::size_t ioThreads = 2;  // threads reading and writing sockets
+        int port = 8787;                             // 0: any free port
+        std::size_t threads = 64;                    // workers running the store's work
+        std::size_t ioThreads = defaultIoThreads();  // threads reading and writing sockets
         // A request's head and body must both have come within this long of its first byte.
         std::chrono::milliseconds readTimeout{5000};
         std::chrono::milliseconds writeTimeout{5000};
@@ -77,6 +77,8 @@ public:
 
     // The listen backlog asked of the kernel: the most the system allows.
     static int listenBacklog();
+    // Half the processor's threads, from 2 to 8.
+    static std::size_t defaultIoThreads();
 
     // What the front hands between its I/O threads and its workers.
     struct Request {
@@ -97,6 +99,8 @@ private:
     friend class HttpConnection;
 
     void accept();
+    // The context of the next connection, taking the I/O threads in turn.
+    boost::asio::io_context& nextContext();
     void admit(boost::asio::ip::tcp::socket socket);
     static void refuseAtOnce(boost::asio::ip::tcp::socket& socket);
     void release(HttpConnection* connection, const std::string& peer);
@@ -125,8 +129,14 @@ private:
     std::unordered_map<std::string, std::size_t> perAddress_;
 
     // Declared after what connections touch when they close, so those outlive the handlers
-    // the context destroys; the acceptor and timers die first.
+    // the contexts destroy; the acceptor and timers die first. Each I/O thread runs a context
+    // of its own, so a connection's handlers all run on one thread and no event is handed from
+    // one I/O thread to another; `io_` also holds the acceptor and the stop timer.
     boost::asio::io_context io_;
+    std::vector<std::unique_ptr<boost::asio::io_context>> otherContexts_;
+    std::size_t nextContext_ = 0;
+    // Set when the grace ran out and whatever is still open is dropped.
+    std::atomic<bool> dropped_{false};
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer stopTimer_;
     std::unique_ptr<boost::asio::thread_pool> workers_;

@@ -121,14 +121,11 @@ void HttpConnection::dispatch() {
         return;
     }
     // The guard keeps the I/O threads running while a stopping server still owes this answer.
-    boost::asio::post(
-        server_.workers(), [self = shared_from_this(), request = std::move(request),
-                            guard = boost::asio::make_work_guard(socket_.get_executor())] {
-            ApiServer::Reply reply = self->server_.answer(request);
-            boost::asio::post(
-                self->socket_.get_executor(),
-                [self, reply = std::move(reply)]() mutable { self->send(std::move(reply)); });
-        });
+    boost::asio::post(server_.workers(),
+                      [self = shared_from_this(), request = std::move(request),
+                       guard = boost::asio::make_work_guard(socket_.get_executor())] {
+                          self->answerFromWorker(self->server_.answer(request));
+                      });
 }
 
 void HttpConnection::answerFromWorker(ApiServer::Reply reply) {

@@ -184,6 +184,10 @@ void SqlStore::report(const GroupCommitter::Write& work) {
     });
 }
 
+GroupCommitter::Totals SqlStore::reportGroups() {
+    return reports_ ? reports_->totals() : GroupCommitter::Totals{};
+}
+
 void SqlStore::verifySchema(SqlConnection& connection, const SqlDialect& dialect) {
     std::vector<std::string> present;
     std::vector<std::string> missing;

@@ -43,6 +43,9 @@ public:
                                 std::int64_t offset, std::int64_t limit) override;
     AnswerVersion answerVersion(std::int64_t pageId) override;
 
+    // How the players' reports were grouped; none are on an engine that does not group them.
+    GroupCommitter::Totals reportGroups();
+
 private:
     using WaveCursor = SyncToken::WaveCursor;
 

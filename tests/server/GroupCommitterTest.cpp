@@ -91,5 +91,47 @@ TEST_F(GroupCommitterTest, WritesWaitingTogetherShareOneCommitAndAFailureStaysWi
     EXPECT_EQ(log_->syncs.load() - commitsBefore, 2);
 }
 
+TEST_F(GroupCommitterTest, EachGroupTakesTheWritesThatGatheredWhileTheOneBeforeItCommitted) {
+    std::latch firstRunning(1);
+    std::latch releaseFirst(1);
+    std::latch secondRunning(1);
+    std::latch releaseSecond(1);
+    const auto held = [](int id, std::latch& running, std::latch& release) {
+        return [id, &running, &release](server::SqlConnection& db) {
+            running.count_down();
+            release.wait();
+            mark(id)(db);
+        };
+    };
+    const auto before = committer_.totals();
+    const int syncsBefore = log_->syncs.load();
+    std::thread first([&] { committer_.commit(held(1, firstRunning, releaseFirst)); });
+    firstRunning.wait();
+    std::thread second([&] { committer_.commit(held(2, secondRunning, releaseSecond)); });
+    while (committer_.waiting() < 1) {
+        std::this_thread::yield();
+    }
+    releaseFirst.count_down();
+    // The second write leads its own group now; two more gather behind it.
+    secondRunning.wait();
+    std::thread third([&] { committer_.commit(mark(3)); });
+    std::thread fourth([&] { committer_.commit(mark(4)); });
+    while (committer_.waiting() < 2) {
+        std::this_thread::yield();
+    }
+    releaseSecond.count_down();
+    for (std::thread* writer : {&first, &second, &third, &fourth}) {
+        writer->join();
+    }
+
+    for (int id = 1; id <= 4; ++id) {
+        EXPECT_EQ(marks(id), 1u) << "write " << id;
+    }
+    const auto after = committer_.totals();
+    EXPECT_EQ(after.groups - before.groups, 3u);
+    EXPECT_EQ(after.writes - before.writes, 4u);
+    EXPECT_EQ(log_->syncs.load() - syncsBefore, 3);
+}
+
 }  // namespace
 }  // namespace servertest
