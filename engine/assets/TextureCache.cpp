@@ -113,9 +113,25 @@ Texture* TextureCache::getTextureForKey(const std::string& path) const {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
+            droppedWhenReleased_.erase(it->first);
             it = textures_.erase(it);
         } else {
+            droppedWhenReleased_.insert(it->first);
             ++it;
+        }
+    }
+}
+
+void TextureCache::removeReleasedTextures() {
+    for (auto key = droppedWhenReleased_.begin(); key != droppedWhenReleased_.end();) {
+        auto found = textures_.find(*key);
+        if (found == textures_.end() || found->second->getReferenceCount() == 1) {
+            if (found != textures_.end()) {
+                textures_.erase(found);
+            }
+            key = droppedWhenReleased_.erase(key);
+        } else {
+            ++key;
         }
     }
 }
@@ -130,6 +146,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    droppedWhenReleased_.clear();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/assets/Texture.h"
@@ -19,7 +20,13 @@ public:
     Texture* addImage(const std::string& path);
     // `path` is a resource name or the full path the texture was cached under.
     Texture* getTextureForKey(const std::string& path) const;
+    // Drops the textures only the cache holds. Those still in use (as the pictures of a layer
+    // that asks this as it leaves, while its nodes still show them) are dropped at the end of the
+    // frame in which their last user lets them go.
     void removeUnusedTextures();
+    // At a frame's end: drops what removeUnusedTextures() found in use and only the cache holds
+    // now.
+    void removeReleasedTextures();
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
@@ -37,6 +44,7 @@ private:
     RefPtr<Texture> loadDeferred(const std::string& fullPath) const;
 
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::set<std::string> droppedWhenReleased_;
     bool decodingDeferred_ = false;
 };
 
