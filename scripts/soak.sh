@@ -8,7 +8,8 @@
 #
 #   scripts/soak.sh [--minutes N] [--level N] [--speed 1|2|3] [--out DIR]
 #
-# Writes into DIR (default build/soak): game.log, memory.csv (minute, resident kB, levels ended so
+# Writes into DIR (default build/soak): screens/ (a picture of the window every 10 minutes,
+# ImageMagick's import), game.log, memory.csv (minute, resident kB, levels ended so
 # far), counts.csv (entry, moment, page, level then loaded, nodes, textures, frames, listeners),
 # after-level.csv (its rows taken after a level), memory.png and counts.png (gnuplot), summary.txt.
 # The files are rewritten as the soak goes, so a soak still running can be read.
@@ -85,6 +86,9 @@ resident_kb() {
 # nothing, and the key builds only in an open build menu). Level 1's guide waits for its own
 # spot; from level 2 on the battles need no guidance.
 tip_ok="511 537"
+# The OK of a notice over the revive offer (a video the run skips leaves one); between the
+# buttons of the result screens, so a tap there when no notice is up presses nothing.
+notice_ok="511 475"
 revive_close="773 202"
 result_right="632 505"
 spots=("218 88" "301 337" "469 337" "722 337" "385 588" "553 670" "133 670" "385 750"
@@ -96,6 +100,8 @@ tap() {
 }
 
 play_round() {
+    tap "$notice_ok"
+    sleep 0.3
     tap "$tip_ok"
     sleep 0.5
     local spot="${spots[$((RANDOM % ${#spots[@]}))]}"
@@ -148,6 +154,31 @@ plot "$out/after-level.csv" using 0:5 skip 1 with lines title "nodes", \
 EOF
 }
 
+screenshot() {
+    mkdir -p "$out/screens"
+    import -display "$display" -window root "$out/screens/minute-$1.png" 2>/dev/null || true
+}
+
+# A screen the player above does not know (one it was never taught) would hold the soak for
+# good: when no level has ended for 20 minutes, Escape closes the topmost screen.
+last_levels=-1
+quiet_checks=0
+unstick() {
+    local levels
+    levels=$(levels_ended)
+    if [ "$levels" = "$last_levels" ]; then
+        quiet_checks=$((quiet_checks + 1))
+    else
+        quiet_checks=0
+        last_levels=$levels
+    fi
+    if [ "$quiet_checks" -ge 2 ]; then
+        echo "minute $minute: no level ended for 20 minutes, Escape pressed" >>"$out/unstuck.log"
+        xdotool key Escape 2>/dev/null || true
+        quiet_checks=0
+    fi
+}
+
 echo "minute,resident_kb,levels_ended" >"$out/memory.csv"
 start=$(date +%s)
 end=$((start + minutes * 60))
@@ -165,6 +196,8 @@ while [ "$(date +%s)" -lt "$end" ]; do
         if [ $((minute % 10)) -eq 0 ]; then
             write_counts
             plot
+            screenshot "$minute"
+            unstick
         fi
     fi
     play_round
