@@ -26,6 +26,7 @@
 #include "engine/services/WindowMode.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
+#include "host/desktop/HeapReturn.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/HotKeys.h"
 #include "util/Config.h"
@@ -55,6 +56,8 @@ WindowRunner::~WindowRunner() {
 }
 
 bool WindowRunner::open() {
+    // A window plays for hours and decodes pictures at every level: what it frees must leave.
+    host::HeapReturn::mapLargeBlocks();
     engine::SdlWindowSettings settings;
     settings.title = GameApplication::windowTitle();
     settings.width = static_cast<int>(DESIGN_WIDTH);
