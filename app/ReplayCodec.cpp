@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleContent.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/core/PercentCodec.h"
 
 namespace {
@@ -16,8 +17,6 @@ using Phase = engine::EventDispatcher::TouchPhase;
 
 constexpr const char* kPhaseNames[] = {"began", "moved", "ended", "cancelled"};
 constexpr std::string_view kRowPrefix = "row ";
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
 
 std::vector<std::string_view> fieldsOf(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -457,13 +456,11 @@ std::string ReplayCodec::rowLine(const ContentRow& row) {
 }
 
 std::uint64_t ReplayCodec::contentFingerprint(const std::vector<ContentRow>& rows) {
-    std::uint64_t hash = kFnvOffset;
+    engine::Fnv1a digest;
     for (const ContentRow& row : rows) {
-        for (char c : rowLine(row)) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
-        }
+        digest.add(rowLine(row));
     }
-    return hash;
+    return digest.value();
 }
 
 bool ReplayCodec::canCarry(const std::vector<ContentRow>& rows) {

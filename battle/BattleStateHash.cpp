@@ -50,12 +50,7 @@ void addBullets(BattleStateHash& hash) {
 }  // namespace
 
 void BattleStateHash::add(std::int64_t value) {
-    auto bits = static_cast<std::uint64_t>(value);
-    for (int byte = 0; byte < 8; ++byte) {
-        hash_ ^= bits & 0xFF;
-        hash_ *= 0x100000001b3ULL;
-        bits >>= 8;
-    }
+    digest_.addLittleEndian(static_cast<std::uint64_t>(value));
 }
 
 void BattleStateHash::add(engine::Vec2 point) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Geometry.h"
 
 // A fingerprint of the battle being played: gold, life, wave and outcome, every listed monster
@@ -20,8 +21,8 @@ public:
     BattleStateHash() = default;
     void add(std::int64_t value);
     void add(engine::Vec2 point);
-    std::uint64_t value() const { return hash_; }
+    std::uint64_t value() const { return digest_.value(); }
 
 private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+    engine::Fnv1a digest_;
 };

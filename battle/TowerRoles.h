@@ -6,15 +6,20 @@
 #include "util/Translation.h"
 
 // A tower kind's part in a defence in a few words, and its name, by kind (TowerKind::Type).
-// Kept apart from the figures so that the words can be tuned with the tower data.
+// Kept apart from the figures so that the words can be tuned with the tower data; the words are
+// the roles tip's own, so that the build menu and the tip name each kind's part alike.
 struct TowerRoles {
     static constexpr std::array<Translation, 4> kRoles{{
-        {.zh = "射得快，对付成群的小怪",
-         .tw = "射得快，對付成群的小怪",
-         .en = "Fast shots for swarms"},
-        {.zh = "重炮，单发伤害高", .tw = "重炮，單發傷害高", .en = "Heavy single hits"},
-        {.zh = "闪电，连续打击", .tw = "閃電，連續打擊", .en = "Steady beam damage"},
-        {.zh = "毒液，减慢怪物", .tw = "毒液，減慢怪物", .en = "Slows monsters down"},
+        {.zh = "便宜的单体射击，能打蝙蝠",
+         .tw = "便宜的單體射擊，能打蝙蝠",
+         .en = "Cheap single shots, hits bats"},
+        {.zh = "重炮专打皮厚的地面怪",
+         .tw = "重砲專打皮厚的地面怪",
+         .en = "Heavy shells for tough walkers"},
+        {.zh = "魔法，幽灵也挡不住",
+         .tw = "魔法，幽靈也擋不住",
+         .en = "Magic that ghosts do not resist"},
+        {.zh = "减速的毒液", .tw = "減速的毒液", .en = "Poison that slows"},
     }};
     static constexpr std::array<Translation, 4> kNames{{
         {.zh = "箭塔", .tw = "箭塔", .en = "Arrow"},

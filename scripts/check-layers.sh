@@ -23,7 +23,7 @@ violations=0
 
 # The headers the server may include from the game and the engine: the plain content records and
 # their tables, the percent codec and the UTF-8 check, all header-only.
-server_allowed='storage/(RecordTable|ContentTables|PageInfo|LevelInfo|TowerInfo|MonsterInfo|LevelMonster)\.h|engine/core/(PercentCodec|Utf8)\.h'
+server_allowed='storage/(RecordTable|ContentTables|PageInfo|LevelInfo|TowerInfo|MonsterInfo|LevelMonster)\.h|engine/core/(Fnv1a|PercentCodec|Utf8)\.h'
 
 # forbid FOLDER INCLUDED_FOLDERS REASON [ALLOWED]: FOLDER's sources may not include headers from
 # any of INCLUDED_FOLDERS (an alternation such as "ui|scenes"), except those ALLOWED matches.

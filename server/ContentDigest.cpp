@@ -6,30 +6,25 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Fnv1a.h"
+
 namespace server {
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
 constexpr std::size_t kHexDigits = 16;
 
 class Fnv {
 public:
-    void add(std::string_view bytes) {
-        for (unsigned char byte : bytes) {
-            hash_ = (hash_ ^ byte) * kFnvPrime;
-        }
-    }
     // Each field with its kind and length, so that no two different rows read alike.
     void field(char kind, std::string_view bytes) {
         const std::string head = std::string(1, kind) + std::to_string(bytes.size()) + ":";
-        add(head);
-        add(bytes);
+        digest_.add(head);
+        digest_.add(bytes);
     }
-    std::uint64_t value() const { return hash_; }
+    std::uint64_t value() const { return digest_.value(); }
 
 private:
-    std::uint64_t hash_ = kFnvOffset;
+    engine::Fnv1a digest_;
 };
 
 void addValue(Fnv& fnv, const SqlValue& value) {

@@ -7,11 +7,7 @@
 namespace assetgen {
 
 Fingerprint& Fingerprint::add(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash_ ^= bytes[i];
-        hash_ *= 0x100000001b3ull;
-    }
+    digest_.add(data, size);
     return *this;
 }
 
@@ -39,7 +35,7 @@ bool Fingerprint::addFile(const std::string& path) {
 
 std::string Fingerprint::hex() const {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest_.value()));
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Fnv1a.h"
+
 namespace assetgen {
 
 // A 64-bit FNV-1a digest of everything an output is made from, so that an output whose inputs
@@ -15,11 +17,11 @@ public:
     // False when the file cannot be read; the digest then stays as it was.
     bool addFile(const std::string& path);
 
-    uint64_t value() const { return hash_; }
+    uint64_t value() const { return digest_.value(); }
     std::string hex() const;
 
 private:
-    uint64_t hash_ = 0xcbf29ce484222325ull;
+    engine::Fnv1a digest_;
 };
 
 }  // namespace assetgen

@@ -1,5 +1,7 @@
 #include "assets/generator/Random.h"
 
+#include "engine/core/Fnv1a.h"
+
 namespace assetgen {
 
 Random::Random(uint64_t seed) : state_(seed ^ 0x9e3779b97f4a7c15ull) {
@@ -9,12 +11,7 @@ Random::Random(uint64_t seed) : state_(seed ^ 0x9e3779b97f4a7c15ull) {
 }
 
 uint64_t Random::seedOf(const std::string& text) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
+    return engine::Fnv1a::of(text);
 }
 
 uint32_t Random::next() {

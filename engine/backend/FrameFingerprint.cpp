@@ -5,18 +5,13 @@
 namespace engine {
 namespace {
 
-constexpr std::uint64_t kPrime = 1099511628211ULL;
-
 // Tags keep a quad's fields from reading as a text's or a clip's.
 enum class Entry : std::uint8_t { Quad, Text, Clip, Unclip, Placement };
 
 }  // namespace
 
 void FrameFingerprint::mixBytes(const void* bytes, std::size_t count) {
-    const auto* byte = static_cast<const unsigned char*>(bytes);
-    for (std::size_t i = 0; i < count; ++i) {
-        value_ = (value_ ^ byte[i]) * kPrime;
-    }
+    digest_.add(bytes, count);
 }
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/backend/Renderer.h"
+#include "engine/core/Fnv1a.h"
 
 namespace engine {
 
@@ -11,18 +12,16 @@ namespace engine {
 // put the same picture on the screen (a texture counts by its identity, not its pixels).
 class FrameFingerprint {
 public:
-    void reset() { value_ = kOffsetBasis; }
+    void reset() { digest_.reset(); }
     void addQuad(const QuadCommand& command);
     void addText(const TextCommand& command);
     void addClip(const Rect& worldRect);
     void addUnclip();
     // Where on the window the picture goes.
     void addPlacement(int x, int y, int width, int height);
-    std::uint64_t value() const { return value_; }
+    std::uint64_t value() const { return digest_.value(); }
 
 private:
-    static constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
-
     template <typename T>
     void mix(const T& value);
     void mixBytes(const void* bytes, std::size_t count);
@@ -31,7 +30,7 @@ private:
     void mixColor(const Color4B& color);
     void mixText(const std::string& text);
 
-    std::uint64_t value_ = kOffsetBasis;
+    Fnv1a digest_;
 };
 
 }  // namespace engine

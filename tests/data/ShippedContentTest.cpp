@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "battle/LevelPathCodec.h"
+#include "battle/TowerKind.h"
 #include "battle/TowerOptionRegions.h"
 #include "storage/ContentTables.h"
+#include "storage/MonsterInfo.h"
 
 namespace {
 
@@ -432,6 +434,55 @@ TEST_F(ShippedContent, EveryTowerKindHasFiveGradesWithConsistentPrices) {
             if (slows) {
                 EXPECT_GT(toInt(grade, "delay_speed_per"), 0);
                 EXPECT_LT(toInt(grade, "delay_speed_per"), 100);
+            }
+        }
+    }
+}
+
+// The build menu and the roles tip say: arrows are cheap single shots that reach bats, turret
+// shells are heavy and bats fly over them, thunder is magic that ghosts do not resist, venom
+// slows but golems shrug it off.
+TEST_F(ShippedContent, EachTowerKindsNamedRoleHoldsInItsData) {
+    const struct {
+        const char* monster;
+        int kind;
+        bool hurts;
+    } cases[] = {
+        {"bat", TowerKind::kArrow, true},     {"bat", TowerKind::kTurret, false},
+        {"ghost", TowerKind::kThunder, true}, {"ghost", TowerKind::kArrow, false},
+        {"ghost", TowerKind::kTurret, false}, {"golem", TowerKind::kVenom, false},
+        {"golem", TowerKind::kTurret, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.monster) + " against tower type " + std::to_string(c.kind));
+        const std::vector<Row> rows =
+            query("select * from t_tf_monster where status=1 and monster_code='" +
+                  std::string(c.monster) + "'");
+        ASSERT_EQ(rows.size(), 1u);
+        MonsterInfo monster;
+        monster.arrowAttack = toInt(rows[0], "arrow_attack");
+        monster.thunderAttack = toInt(rows[0], "thunder_attack");
+        monster.turretAttack = toInt(rows[0], "turret_attack");
+        monster.venomAttack = toInt(rows[0], "venom_attack");
+        EXPECT_EQ(TowerKind::mayAttack(c.kind, monster), c.hurts);
+    }
+    for (int grade = 1; grade <= 5; ++grade) {
+        SCOPED_TRACE("grade " + std::to_string(grade));
+        const std::vector<Row> kinds = query(
+            "select * from t_tf_tower where status=1 and tower_grade=" + std::to_string(grade) +
+            " order by tower_type");
+        ASSERT_EQ(kinds.size(), static_cast<std::size_t>(TowerKind::kCount));
+        for (int kind = 0; kind < TowerKind::kCount; ++kind) {
+            const Row& tower = kinds[static_cast<std::size_t>(kind)];
+            if (kind != TowerKind::kArrow) {
+                EXPECT_GT(toInt(tower, "build_spend"),
+                          toInt(kinds[TowerKind::kArrow], "build_spend"))
+                    << "arrows are the cheapest";
+            }
+            if (kind != TowerKind::kTurret) {
+                EXPECT_LT(toInt(tower, "attack_value"),
+                          toInt(kinds[TowerKind::kTurret], "attack_value"))
+                    << "turret shells hit hardest";
             }
         }
     }
