@@ -214,6 +214,7 @@ plot
     echo "battles started: $(grep -c ',battle start,' "$out/counts.csv" || true)"
     echo "levels ended (restart or next level): $(($(wc -l <"$out/after-level.csv") - 1))"
     echo "resident kB after the first minute and at the end: $(sed -n 3p "$out/memory.csv" | cut -d, -f2) $(tail -1 "$out/memory.csv" | cut -d, -f2)"
+    echo "resident kB at the first sample after the first level ended, the highest after it and at the end: $(awk -F, 'NR > 1 && $3 > 0 { if (!first) first = $2; if ($2 > high) high = $2; last = $2 } END { print first, high, last }' "$out/memory.csv")"
     echo "resident kB lowest and highest from the second minute on: $(tail -n +3 "$out/memory.csv" | cut -d, -f2 | sort -n | sed -n '1p;$p' | tr '\n' ' ')"
     echo "counts after the first and the last level ended:"
     sed -n 2p "$out/after-level.csv"
