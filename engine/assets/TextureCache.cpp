@@ -144,6 +144,17 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     textures_.erase(keyFor(path));
 }
 
+bool TextureCache::releasePixels(Texture& texture) const {
+    auto found = textures_.find(texture.getPath());
+    if (found == textures_.end() || found->second.get() != &texture) {
+        return false;
+    }
+    const std::string fullPath = found->first;
+    texture.releasePixels(
+        [fullPath](std::string& problem) { return readFile(fullPath, false, problem); });
+    return true;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     droppedWhenReleased_.clear();

@@ -30,6 +30,10 @@ public:
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
+    // Lets the decoded pixels of one of its files' textures go, to be read from the file again
+    // when they are next wanted: for a renderer that keeps its own copy of what it shows. False
+    // for a texture that is not the cache's (such as one made in memory), which keeps its pixels.
+    bool releasePixels(Texture& texture) const;
     std::size_t getTextureCount() const { return textures_.size(); }
     // When set, textures read from now on take their size from the file's header and decode
     // their pixels when these are first read (a run that draws nothing never decodes them).
