@@ -82,7 +82,7 @@ resident_kb() {
 }
 
 # Screen points of the 1024x768 window: the tips' and the result screens' buttons, the revive
-# offer's close button, and the building spots of the first three levels (a tap beside a spot
+# offer's close button, and the building spots of the first four levels (a tap beside a spot
 # opens nothing, and the key builds only in an open build menu). Level 1's guide waits for its own
 # spot; from level 2 on the battles need no guidance.
 tip_ok="511 537"
@@ -94,7 +94,8 @@ result_right="632 505"
 spots=("218 88" "301 337" "469 337" "722 337" "385 588" "553 670" "133 670" "385 750"
     "385 170" "637 170" "889 170" "469 420" "722 505" "301 590" "637 750"
     "301 210" "469 210" "637 210" "805 210" "973 293" "217 462" "385 462" "553 462" "721 462"
-    "469 715" "721 715")
+    "469 715" "721 715"
+    "469 168" "301 252" "721 252" "469 336" "469 504" "553 504" "217 588" "805 588" "721 672")
 
 tap() {
     # shellcheck disable=SC2086
