@@ -139,10 +139,10 @@ set terminal png size 900,500
 set output "$out/memory.png"
 set title "Resident memory of the window, playing"
 set xlabel "minute"
-set ylabel "MB"
+set ylabel "MiB"
 set y2label "levels ended"
 set y2tics
-plot "$out/memory.csv" using 1:(\$2/1024) skip 1 with linespoints title "resident MB", \
+plot "$out/memory.csv" using 1:(\$2/1024) skip 1 with linespoints title "resident MiB", \
      "" using 1:3 skip 1 axes x1y2 with lines title "levels ended"
 set output "$out/counts.png"
 set title "Engine counts after each level (restart or next level)"
