@@ -84,7 +84,8 @@ resident_kb() {
 # Screen points of the 1024x768 window: the tips' and the result screens' buttons, the revive
 # offer's close button, and the building spots of the first four levels (a tap beside a spot
 # opens nothing, and the key builds only in an open build menu). Level 1's guide waits for its own
-# spot; from level 2 on the battles need no guidance.
+# spot; from level 2 on the battles need no guidance. No spot lies on the victory screen's share
+# button, whose panel would cover the result screen's buttons.
 tip_ok="511 537"
 # The OK of a notice over the revive offer (a video the run skips leaves one); between the
 # buttons of the result screens, so a tap there when no notice is up presses nothing.
@@ -94,7 +95,7 @@ result_right="632 505"
 spots=("218 88" "301 337" "469 337" "722 337" "385 588" "553 670" "133 670" "385 750"
     "385 170" "637 170" "889 170" "469 420" "722 505" "301 590" "637 750"
     "301 210" "469 210" "637 210" "805 210" "973 293" "217 462" "385 462" "553 462" "721 462"
-    "469 715" "721 715"
+    "721 715"
     "469 168" "301 252" "721 252" "469 336" "469 504" "553 504" "217 588" "805 588" "721 672")
 
 tap() {
