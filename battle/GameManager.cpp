@@ -135,28 +135,28 @@ void GameManager::setTowerRectVec(int row, int colFrom, int colTo, int index) {
     }
 }
 
-TowerInfo GameManager::getTowerInfo(int towerType, int towerGrade) const {
+const TowerInfo& GameManager::getTowerInfo(int towerType, int towerGrade) const {
     const TowerList* lists[] = {&currArrowTowerList_, &currTurretTowerList_, &currThunderTowerList_,
                                 &currVenomTowerList_};
     if (towerType < 0 || towerType > 3) {
-        return {};
+        return noTower_;
     }
     for (const TowerInfo& info : *lists[towerType]) {
         if (info.towerGrade == towerGrade) {
             return info;
         }
     }
-    return {};
+    return noTower_;
 }
 
-std::vector<engine::Vec2> GameManager::getMovePositionsOfPath(int pathEntry) const {
+const std::vector<engine::Vec2>& GameManager::getMovePositionsOfPath(int pathEntry) const {
     if (pathEntry == kMonsterPath1) {
         return monsterMovePosVec_;
     }
     if (pathEntry == kMonsterPath2) {
         return monsterMovePosVec2_;
     }
-    return {};
+    return noPath_;
 }
 
 engine::Vec2 GameManager::getMapScrollOffset() const {

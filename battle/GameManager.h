@@ -33,11 +33,13 @@ public:
     // Cells outside the map grid are left out.
     void setTowerRectVec(int row, int colFrom, int colTo, int index);
 
-    TowerInfo getTowerInfo(int towerType, int towerGrade) const;
+    // Empty for a kind or grade the level does not have. Valid until the next level is set.
+    const TowerInfo& getTowerInfo(int towerType, int towerGrade) const;
     std::vector<engine::Vec2> getMonsterMovePosVec() const { return monsterMovePosVec_; }
     std::vector<engine::Vec2> getMonsterMovePosVec2() const { return monsterMovePosVec2_; }
-    // The walking order of path 1 or 2; empty for any other path number.
-    std::vector<engine::Vec2> getMovePositionsOfPath(int pathEntry) const;
+    // The walking order of path 1 or 2; empty for any other path number. Valid until the next
+    // level is set.
+    const std::vector<engine::Vec2>& getMovePositionsOfPath(int pathEntry) const;
     std::vector<engine::Rect> getTowerRectVec() const { return towerRectVec_; }
 
     engine::Vec2 getMapScrollOffset() const;
@@ -78,7 +80,8 @@ public:
     virtual void setCurrLevelNum(int levelNum) { currLevelNum_ = levelNum; }
     virtual int getMaxLevelNum() const { return maxLevelNum_; }
     virtual void setMaxLevelNum(int levelNum) { maxLevelNum_ = levelNum; }
-    virtual LevelInfo getCurrLevelInfo() const { return currLevelInfo_; }
+    // Valid until the next level is set.
+    virtual const LevelInfo& getCurrLevelInfo() const { return currLevelInfo_; }
     virtual void setCurrLevelInfo(const LevelInfo& info) { currLevelInfo_ = info; }
     virtual LevelMonsterList getCurrLevelMonsterList() const { return currLevelMonsterList_; }
     virtual void setCurrLevelMonsterList(const LevelMonsterList& list) {
@@ -165,6 +168,8 @@ private:
     engine::Size visibleSize_;
     std::vector<engine::Vec2> monsterMovePosVec_;
     std::vector<engine::Vec2> monsterMovePosVec2_;
+    const std::vector<engine::Vec2> noPath_;
+    const TowerInfo noTower_;
     std::vector<engine::Rect> towerRectVec_;
     SeededRandom battleRandom_{SeededRandom::freshSeed()};
     DamageTally damageTally_;

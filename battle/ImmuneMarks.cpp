@@ -5,6 +5,7 @@
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
 #include "battle/TowerBase.h"
+#include "battle/TowerKind.h"
 #include "battle/TowerManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/OutlinedLabel.h"
@@ -33,14 +34,24 @@ bool ImmuneMarks::init() {
     return true;
 }
 
-bool ImmuneMarks::isIgnoredByATower(MonsterBase& monster,
-                                    const std::vector<engine::RefPtr<TowerBase>>& towers) {
+bool ImmuneMarks::isIgnoredByATower(MonsterBase& monster) const {
     if (monster.getIsDead()) {
         return false;
     }
-    return std::any_of(towers.begin(), towers.end(), [&monster](const auto& tower) {
-        return !tower->isCanAttack(&monster) && tower->isInAtkTargetRange(monster.getPosition());
-    });
+    // Only towers of the kinds that cannot attack it can let it walk by; most monsters every
+    // built kind attacks, and no tower's range need be looked at for them.
+    const unsigned kinds = kindsThatCannotAttack(monster.getCurrMonsterInfo());
+    for (std::size_t kind = 0; kind < towersByKind_.size(); ++kind) {
+        if ((kinds & kindBit(static_cast<int>(kind))) == 0) {
+            continue;
+        }
+        for (const TowerBase* tower : towersByKind_[kind]) {
+            if (tower->isInAtkTargetRange(monster.getPosition())) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 engine::Node* ImmuneMarks::markAt(int index) {
@@ -55,11 +66,33 @@ engine::Node* ImmuneMarks::markAt(int index) {
     return mark;
 }
 
+int ImmuneMarks::kindIndex(int towerType) {
+    // A tower of no known kind attacks nothing.
+    return TowerKind::isKnown(towerType) ? towerType : TowerKind::kCount;
+}
+
+unsigned ImmuneMarks::kindBit(int towerType) {
+    return 1u << kindIndex(towerType);
+}
+
+unsigned ImmuneMarks::kindsThatCannotAttack(const MonsterInfo& monster) {
+    unsigned kinds = kindBit(-1);
+    for (int kind = 0; kind < TowerKind::kCount; ++kind) {
+        if (!TowerKind::mayAttack(kind, monster)) {
+            kinds |= kindBit(kind);
+        }
+    }
+    return kinds;
+}
+
 void ImmuneMarks::refresh() {
-    const auto& towers = TowerManager::getInstance()->getTowerVec();
+    for (const auto& tower : TowerManager::getInstance()->getTowerVec()) {
+        towersByKind_[static_cast<std::size_t>(kindIndex(tower->getCurrTowerInfo().towerType))]
+            .push_back(tower.get());
+    }
     int shown = 0;
     for (const auto& monster : MonsterManager::getInstance()->getMonsterVec()) {
-        if (!isIgnoredByATower(*monster, towers)) {
+        if (!isIgnoredByATower(*monster)) {
             continue;
         }
         engine::Node* mark = markAt(shown++);
@@ -72,4 +105,8 @@ void ImmuneMarks::refresh() {
         marks[index]->setVisible(false);
     }
     shown_ = shown;
+    // Kept for their room only: the towers may go before the next refresh.
+    for (auto& towers : towersByKind_) {
+        towers.clear();
+    }
 }

@@ -19,6 +19,9 @@
 
 namespace {
 
+// Far from the tags the battle gives pictures.
+constexpr int kWalkingFramesTag = 0x77a1;
+
 constexpr int kDeathSound = 21;
 constexpr int kDeathFrameCount = 3;
 
@@ -83,6 +86,7 @@ float MonsterBase::getStepSeconds() const {
 }
 
 void MonsterBase::bindSprite(engine::Sprite* sprite) {
+    stopWalkingFrames();
     if (sprite_) {
         sprite_->stopAllActions();
         removeChild(sprite_, true);
@@ -98,10 +102,41 @@ void MonsterBase::doAnimation(float delayPerFrame) {
     if (!sprite_ || currMonsterInfo_.monsterImageNum < 1) {
         return;
     }
-    sprite_->runAction(engine::FrameAnimation::animate(
+    stopWalkingFrames();
+    walkingFramesAction_ = engine::FrameAnimation::animate(
         FrameNaming::animationFrameNames(currMonsterInfo_.monsterImage,
                                          currMonsterInfo_.monsterImageNum),
-        delayPerFrame, engine::Animation::kLoopForever));
+        delayPerFrame, engine::Animation::kLoopForever);
+    walkingFramesAction_->setTag(kWalkingFramesTag);
+    walkingFramesBegan_ = engine::Director::getInstance().getTotalFrames();
+    sprite_->runAction(walkingFramesAction_.get());
+}
+
+bool MonsterBase::handWalkingFramesToWalk() {
+    // Begun this frame, they have not played: started again on the picture, they stand as they
+    // were, and the walk goes on with them exactly where their action would have.
+    if (!sprite_ || !walkingFramesAction_ ||
+        walkingFramesBegan_ != engine::Director::getInstance().getTotalFrames() ||
+        sprite_->getActionByTag(kWalkingFramesTag) != walkingFramesAction_.get()) {
+        return false;
+    }
+    walkingFrames_ = std::move(walkingFramesAction_);
+    sprite_->stopAction(walkingFrames_.get());
+    walkingFrames_->startWithTarget(sprite_);
+    return true;
+}
+
+void MonsterBase::stopWalkingFrames() {
+    walkingFramesAction_ = nullptr;
+    if (engine::RefPtr<engine::Animate> frames = std::move(walkingFrames_)) {
+        frames->stop();
+    }
+}
+
+void MonsterBase::cleanup() {
+    // As the picture's actions stop with it.
+    stopWalkingFrames();
+    engine::Node::cleanup();
 }
 
 void MonsterBase::setMonsterValue(int hp, int rewardMoney) {
@@ -158,6 +193,7 @@ void MonsterBase::doDeadAction() {
     }
     TolvaSoundUtil::playSound(kDeathSound);
     isDead_ = true;
+    stopWalkingFrames();
     if (sprite_) {
         sprite_->stopAllActions();
     }
@@ -191,6 +227,7 @@ void MonsterBase::finishDeath() {
 }
 
 void MonsterBase::removeSprite() {
+    stopWalkingFrames();
     if (sprite_) {
         removeChild(sprite_, true);
         sprite_ = nullptr;
@@ -216,7 +253,7 @@ engine::Vec2 MonsterBase::getMoveDistance(float seconds) {
     if (!(wholeSteps >= 1)) {
         return {};
     }
-    std::vector<engine::Vec2> path = game->getMovePositionsOfPath(pathEntry_);
+    const std::vector<engine::Vec2>& path = game->getMovePositionsOfPath(pathEntry_);
     if (path.empty()) {
         return {};
     }

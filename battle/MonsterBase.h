@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/action/Animate.h"
+#include "engine/core/RefPtr.h"
+
 #include "battle/BeHurtInfo.h"
 #include "engine/scene/Node.h"
 #include "storage/MonsterInfo.h"
@@ -59,6 +62,16 @@ public:
 
     void setMonsterValue(int hp, int rewardMoney);
     void doAnimation(float delayPerFrame);
+    // The walking frames, played from now on by the monster's walk instead of an action of their
+    // own: once a frame, just before its step, as their action would have. Only frames not yet
+    // played move over; false when there are none.
+    bool handWalkingFramesToWalk();
+    void playWalkingFrames(double dt) {
+        if (walkingFrames_) {
+            walkingFrames_->advance(dt);
+        }
+    }
+    void cleanup() override;
     void doBeHurt(const BeHurtInfo& info);
     void doDeadAction();
     // The walk the monster would make in `seconds` if nothing changed.
@@ -99,6 +112,13 @@ private:
     float slowDuration_ = 0;
     float stopDuration_ = 0;
     float pathRecordIndex_ = 0;
+    void stopWalkingFrames();
+
     engine::Sprite* sprite_ = nullptr;  // a child
-    MonsterHP* monsterHP_ = nullptr;    // a child
+    // Played by the walk; started on the picture.
+    engine::RefPtr<engine::Animate> walkingFrames_;
+    // The frame the walking frames began in, and the action that plays them until handed over.
+    unsigned walkingFramesBegan_ = 0;
+    engine::RefPtr<engine::Animate> walkingFramesAction_;
+    MonsterHP* monsterHP_ = nullptr;  // a child
 };

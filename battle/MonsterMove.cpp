@@ -6,14 +6,14 @@
 #include "battle/GameManager.h"
 #include "battle/MonsterBase.h"
 #include "battle/MonsterManager.h"
-#include "engine/action/StepChain.h"
+#include "battle/MonsterWalks.h"
+#include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
 constexpr float kMirrored = 180;
-constexpr const char* kCutCheckKey = "checkWalkIsCut";
 
 enum MoveDirection { kRight = 0, kLeft = 1, kDown = 2, kUp = 3 };
 
@@ -38,11 +38,8 @@ void MonsterMove::startMove(MonsterBase* monster) {
         monster_->setPosition(path_.front());
     }
     listenerMoveMonster(monster_->getStepSeconds());
-}
-
-void MonsterMove::checkWalkIsCut() {
-    if (monster_ && !monster_->isRunning()) {
-        endWalk();
+    if (monster_ && stepping_) {
+        monster_->handWalkingFramesToWalk();
     }
 }
 
@@ -53,15 +50,15 @@ void MonsterMove::doStartMove() {
 }
 
 void MonsterMove::listenerMoveMonster(float stepSeconds) {
-    planStep(stepSeconds, nullptr);
+    planStep(stepSeconds);
 }
 
-void MonsterMove::planStep(float stepSeconds, engine::StepChain* walk) {
+void MonsterMove::planStep(float stepSeconds) {
     if (!monster_) {
         return;
     }
     if (GameManager::getInstance()->getIsInUseIce()) {
-        walkToContinue(walk).wait(stepSeconds);
+        setStep(StepKind::Wait, stepSeconds, {});
         return;
     }
     if (monster_->getMonsterHp() < 1 || monster_->getIsDead()) {
@@ -91,41 +88,55 @@ void MonsterMove::planStep(float stepSeconds, engine::StepChain* walk) {
     }
     if (monster_->getStopDuration() > 0) {
         monster_->setStopDuration(std::max(monster_->getStopDuration() - stepSeconds, 0.0f));
-        walkToContinue(walk).wait(stepSeconds);
+        setStep(StepKind::Wait, stepSeconds, {});
         return;
     }
     applySlowDown(stepSeconds);
-    walkToContinue(walk).moveBy(stepSeconds, step);
+    setStep(StepKind::Move, stepSeconds, step);
 }
 
-engine::StepChain& MonsterMove::walkToContinue(engine::StepChain* walk) {
-    if (walk) {
-        return *walk;
+void MonsterMove::setStep(StepKind kind, float duration, const engine::Vec2& delta) {
+    kind_ = kind;
+    stepping_ = true;
+    stepOver_ = false;
+    stepDuration_ = std::max(0.0f, duration);
+    stepElapsed_ = 0;
+    // The end is fixed now, so that every step of a walk lands on exact multiples of the offset.
+    stepFrom_ = monster_->getPosition();
+    stepTo_ = stepFrom_ + delta;
+    if (!joined_) {
+        joined_ = true;
+        MonsterWalks::join(this);
     }
-    engine::StepChain* fresh = newWalk();
-    monster_->runAction(fresh);
-    return *fresh;
 }
 
-engine::StepChain* MonsterMove::newWalk() {
-    // One action for all the steps: each, once over, plans the next from where the monster
-    // stands. The walk holds its mover until it ends.
-    engine::RefPtr<MonsterMove> self(this);
-    engine::StepChain* walk = engine::StepChain::create([self](engine::StepChain& chain) {
-        if (MonsterBase* monster = self->getMonster()) {
-            self->planStep(monster->getStepSeconds(), &chain);
+void MonsterMove::holdOrEnd() {
+    if (!monster_->getParent()) {
+        endWalk();
+    }
+}
+
+void MonsterMove::goOnAfterStep(double given) {
+    // The step that ended got all of `given`; what it did not use goes on into the next one.
+    double rest = std::max(0.0, stepElapsed_ - stepDuration_);
+    for (;;) {
+        stepping_ = false;
+        planStep(monster_->getStepSeconds());
+        // A step that took no time passes nothing on, or a walk of such steps would never end.
+        if (!stepping_ || rest <= 0 || rest >= given || !monster_->isRunning()) {
+            return;
         }
-    });
-    // The walk stops early when the monster leaves the map (a revive clears the layer, a death
-    // animation ends), and no step will call back any more: the next callbacks see whether the
-    // monster has left.
-    walk->setOnStoppedEarly([self] {
-        if (self->getMonster()) {
-            self->scheduleOnce([raw = self.get()](float) { raw->checkWalkIsCut(); }, 0,
-                               kCutCheckKey);
+        given = rest;
+        rest = advanceStep(given);
+        if (!stepOver_) {
+            return;
         }
-    });
-    return walk;
+    }
+}
+
+void MonsterMove::cutWalk() {
+    stepping_ = false;
+    monster_ = nullptr;
 }
 
 void MonsterMove::applySlowDown(float stepSeconds) {
@@ -191,8 +202,7 @@ void MonsterMove::reachEnd() {
 }
 
 void MonsterMove::endWalk() {
-    monster_ = nullptr;
-    unschedule(kCutCheckKey);
+    cutWalk();
     // Nothing is left to walk: the spawner need not keep a mover for every monster it made.
     removeFromParent();
 }

@@ -1,5 +1,6 @@
 #include "battle/TowerBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -191,8 +192,9 @@ void TowerBase::checkVenomTargetIsInAtk() {
 }
 
 bool TowerBase::isTargetable(MonsterBase* monster) const {
-    return !monster->getIsDead() && isCanAttack(monster) &&
-           isInAtkTargetRange(monster->getPosition());
+    // The range first: a scan passes over many monsters, and most are far away.
+    return isInAtkTargetRange(monster->getPosition()) && !monster->getIsDead() &&
+           isCanAttack(monster);
 }
 
 bool TowerBase::takeTarget(MonsterBase* monster, bool& haveFirst) {
@@ -207,10 +209,6 @@ bool TowerBase::takeTarget(MonsterBase* monster, bool& haveFirst) {
 
 bool TowerBase::isCanAttack(MonsterBase* monster) const {
     return monster && TowerKind::mayAttack(currTowerInfo_.towerType, monster->getCurrMonsterInfo());
-}
-
-bool TowerBase::isInAtkTargetRange(const engine::Vec2& point) const {
-    return getPosition().distance(point) <= static_cast<float>(currTowerInfo_.fireRange);
 }
 
 void TowerBase::setAtkTargetMonster(MonsterBase* monster) {

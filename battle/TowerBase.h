@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "storage/TowerInfo.h"
@@ -55,7 +58,18 @@ public:
     void checkTargetIsOutOfRange();
     void checkVenomTargetIsInAtk();
     bool isCanAttack(MonsterBase* monster) const;
-    bool isInAtkTargetRange(const engine::Vec2& point) const;
+    // Inline: every scan asks it of every listed monster.
+    bool isInAtkTargetRange(const engine::Vec2& point) const {
+        const engine::Vec2 offset = getPosition() - point;
+        const auto range = static_cast<float>(currTowerInfo_.fireRange);
+        // A point farther than the range along one axis is out of it, without a square root:
+        // the rounded length is never below either side once that side is at least 1.
+        const float across = std::max(std::fabs(offset.x), std::fabs(offset.y));
+        if (across >= 1 && across > range) {
+            return false;
+        }
+        return offset.length() <= range;
+    }
 
     void setAtkTargetMonster(MonsterBase* monster);
     void setAtkTargetMonster2(MonsterBase* monster);

@@ -16,18 +16,3 @@ int TowerKind::fireSoundId(int towerType) {
             return 0;
     }
 }
-
-bool TowerKind::mayAttack(int towerType, const MonsterInfo& monster) {
-    switch (towerType) {
-        case kArrow:
-            return monster.arrowAttack == 1;
-        case kTurret:
-            return monster.thunderAttack == 1;
-        case kThunder:
-            return monster.turretAttack == 1;
-        case kVenom:
-            return monster.venomAttack == 1;
-        default:
-            return false;
-    }
-}

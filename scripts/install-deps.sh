@@ -10,7 +10,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   xvfb xauth xdotool fonts-wqy-microhei lame gnuplot-nox imagemagick
   clang libclang-rt-14-dev
-  dpkg-dev lintian appstream desktop-file-utils systemd curl
+  dpkg-dev lintian appstream desktop-file-utils systemd curl haproxy
+  wrk nginx-light
 )
 
 missing=()

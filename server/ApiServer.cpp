@@ -12,6 +12,7 @@
 
 #include "server/HttpConnection.h"
 #include "server/HttpResponse.h"
+#include "server/StoreUnavailable.h"
 
 namespace server {
 namespace {
@@ -37,6 +38,17 @@ std::string normalisedPath(std::string path) {
     return path;
 }
 
+// Several If-None-Match fields read as one list.
+std::string ifNoneMatch(const ApiServer::Request& request) {
+    std::string list;
+    for (const auto& [name, value] : request.head.fields) {
+        if (name == "if-none-match") {
+            list += (list.empty() ? "" : ", ") + value;
+        }
+    }
+    return list;
+}
+
 ApiServer::Reply refusal(int status, const std::string& reason) {
     ApiServer::Reply reply;
     reply.status = status;
@@ -50,6 +62,7 @@ ApiServer::Reply refusal(int status, const std::string& reason) {
 ApiServer::ApiServer(Store& store, Options options, LogSink log)
     : service_(store),
       options_(std::move(options)),
+      answers_(service_, store, options_.answerCacheBytes),
       log_(std::move(log)),
       limiter_(options_.ratePerSecond, options_.rateBurst, options_.clock),
       acceptor_(boost::asio::make_strand(io_)),
@@ -256,10 +269,17 @@ ApiServer::Reply ApiServer::answer(const Request& request) {
     const std::string query = question == std::string::npos ? "" : target.substr(question + 1);
     Reply reply;
     try {
-        ApiService::Answer result = service_.handle(pathOf(target), query);
+        ApiService::Answer result = answers_.handle(pathOf(target), query, ifNoneMatch(request));
         reply.status = result.status;
         reply.body = std::move(result.body);
         reply.headers = std::move(result.headers);
+    } catch (const StoreUnavailable& failure) {
+        if (log_) {
+            log_(std::string("error: ") + failure.what());
+        }
+        reply = refusal(503, "the store is unavailable");
+        reply.headers.emplace_back("Retry-After", "1");
+        reply.close = false;
     } catch (const std::exception& failure) {
         if (log_) {
             log_(std::string("error: ") + failure.what());

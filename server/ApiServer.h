@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/AnswerCache.h"
 #include "server/ApiService.h"
 #include "server/HttpHeadReader.h"
 #include "server/RateLimiter.h"
@@ -56,6 +57,8 @@ public:
         RateLimiter::Clock clock;
         // Proxies whose X-Forwarded-For names the client (canonical address texts).
         std::set<std::string> trustedProxies;
+        // The bound on the finished answers kept for reuse.
+        std::size_t answerCacheBytes = AnswerCache::kDefaultBytes;
     };
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -111,6 +114,7 @@ private:
 
     ApiService service_;
     Options options_;
+    AnswerCache answers_;
     LogSink log_;
     RateLimiter limiter_;
     std::atomic<bool> stopping_{false};

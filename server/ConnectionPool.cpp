@@ -16,10 +16,12 @@ ConnectionPool::Lease ConnectionPool::acquire() {
     std::unique_lock<std::mutex> lock(mutex_);
     returned_.wait(lock, [this] { return !idle_.empty() || lent_ + idle_.size() < capacity_; });
     ++lent_;
-    if (!idle_.empty()) {
+    while (!idle_.empty()) {
         std::unique_ptr<SqlConnection> connection = std::move(idle_.back());
         idle_.pop_back();
-        return Lease(*this, std::move(connection));
+        if (connection->isOpen()) {
+            return Lease(*this, std::move(connection));
+        }
     }
     lock.unlock();
     try {

@@ -11,7 +11,8 @@
 namespace server {
 
 // Up to `capacity` connections, opened on demand and lent out one caller at a time. A lease
-// whose work failed drops its connection, so a broken one is never lent again.
+// whose work failed drops its connection, so a broken one is never lent again; nor is an idle one
+// the database ended meanwhile (a restart), so the first request after its return is served.
 class ConnectionPool {
 public:
     using Factory = std::function<std::unique_ptr<SqlConnection>()>;

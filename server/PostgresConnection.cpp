@@ -1,10 +1,13 @@
 #include "server/PostgresConnection.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdio>
 #include <memory>
 
 #include "server/StoreError.h"
+#include "server/StoreUnavailable.h"
 
 namespace server {
 namespace {
@@ -16,6 +19,17 @@ constexpr Oid kInt4 = 23;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kNumeric = 1700;
+
+// Enough for a farewell message and the end of stream behind it.
+constexpr int kMostReadsWhileIdle = 4;
+
+bool readable(int socket) {
+    if (socket < 0) {
+        return false;
+    }
+    pollfd entry{socket, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
 
 struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
@@ -70,7 +84,7 @@ PostgresConnection::PostgresConnection(const std::string& conninfo)
         std::string reason = connection_ ? errorText(connection_) : "out of memory";
         PQfinish(connection_);
         connection_ = nullptr;
-        throw StoreError("cannot connect to PostgreSQL: " + reason);
+        throw StoreUnavailable("cannot connect to PostgreSQL: " + reason);
     }
     // Our own notices (schema already there) are not worth a log line per connection.
     PQsetNoticeProcessor(
@@ -85,7 +99,7 @@ void PostgresConnection::executeScript(const std::string& sql) {
     Result result(PQexec(connection_, sql.c_str()));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        throw StoreError("PostgreSQL script failed: " + errorText(connection_));
+        fail("PostgreSQL script failed: ");
     }
 }
 
@@ -114,6 +128,18 @@ std::int64_t PostgresConnection::execute(const std::string& sql,
     std::int64_t count = 0;
     std::from_chars(changed, changed + std::char_traits<char>::length(changed), count);
     return count;
+}
+
+bool PostgresConnection::isOpen() {
+    // A database that ended the session has sent its farewell and closed the socket; libpq learns
+    // of it only by reading, message first and end of stream after, so it reads while there is
+    // something to read. An idle session that is alive has nothing waiting, so this never blocks.
+    for (int read = 0; read < kMostReadsWhileIdle && readable(PQsocket(connection_)); ++read) {
+        if (PQconsumeInput(connection_) != 1) {
+            return false;
+        }
+    }
+    return PQstatus(connection_) == CONNECTION_OK;
 }
 
 std::string PostgresConnection::numberedPlaceholders(const std::string& sql) {
@@ -151,9 +177,16 @@ PGresult* PostgresConnection::run(const std::string& sql, const std::vector<SqlV
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         PQclear(result);
-        throw StoreError("PostgreSQL statement failed: " + errorText(connection_));
+        fail("PostgreSQL statement failed: ");
     }
     return result;
+}
+
+void PostgresConnection::fail(const std::string& action) const {
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        throw StoreUnavailable(action + errorText(connection_));
+    }
+    throw StoreError(action + errorText(connection_));
 }
 
 const std::string& PostgresConnection::statementName(const std::string& sql) {
@@ -165,7 +198,7 @@ const std::string& PostgresConnection::statementName(const std::string& sql) {
     Result result(
         PQprepare(connection_, name.c_str(), numberedPlaceholders(sql).c_str(), 0, nullptr));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-        throw StoreError("PostgreSQL prepare failed: " + errorText(connection_));
+        fail("PostgreSQL prepare failed: ");
     }
     return statements_.emplace(sql, std::move(name)).first->second;
 }

@@ -23,6 +23,7 @@ public:
     void executeScript(const std::string& sql) override;
     std::vector<SqlRow> query(const std::string& sql, const std::vector<SqlValue>& params) override;
     std::int64_t execute(const std::string& sql, const std::vector<SqlValue>& params) override;
+    bool isOpen() override;
 
     // "?" -> "$n", outside quoted literals.
     static std::string numberedPlaceholders(const std::string& sql);
@@ -30,6 +31,8 @@ public:
 private:
     PGresult* run(const std::string& sql, const std::vector<SqlValue>& params);
     const std::string& statementName(const std::string& sql);
+    // Throws StoreUnavailable when the session is lost, else StoreError.
+    [[noreturn]] void fail(const std::string& action) const;
 
     PGconn* connection_ = nullptr;
     std::unordered_map<std::string, std::string> statements_;

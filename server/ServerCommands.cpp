@@ -128,6 +128,8 @@ std::string ServerCommands::usage() {
            "  --read-timeout-ms N   a request must arrive whole within this long of its first\n"
            "                        byte, else it is refused (5000)\n"
            "  --keep-alive-s N      idle keep-alive connections close after N seconds (5)\n"
+           "  --answer-cache-mb N   finished content and leaderboard answers kept for reuse, in\n"
+           "                        MiB; 0 keeps none and sends no ETag (default 64)\n"
            "  --quiet               no line per request\n"
            "\n"
            "A new store is seeded with the bundled content. SIGTERM or SIGINT stops the server\n"
@@ -231,6 +233,9 @@ int ServerCommands::serve(const Common& common, const std::vector<std::string>& 
                 throw UsageError("--trusted-proxy needs an IP address, not " + address);
             }
             options.trustedProxies.insert(*canonical);
+        } else if (option == "--answer-cache-mb") {
+            options.answerCacheBytes =
+                static_cast<std::size_t>(number(option, valueOf(args, i), 0, 65536)) << 20;
         } else if (option == "--quiet") {
             quiet = true;
         } else {

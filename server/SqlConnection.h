@@ -20,6 +20,9 @@ public:
                                       const std::vector<SqlValue>& params) = 0;
     // Returns the number of rows the statement changed.
     virtual std::int64_t execute(const std::string& sql, const std::vector<SqlValue>& params) = 0;
+    // False once the connection is known to be lost (the database went away while it sat idle);
+    // never blocks.
+    virtual bool isOpen() { return true; }
 };
 
 }  // namespace server

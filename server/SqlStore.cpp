@@ -1,6 +1,7 @@
 #include "server/SqlStore.h"
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -106,6 +107,8 @@ std::int64_t nowMicros() {
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
+
+constexpr std::size_t kBoardShards = 16;
 
 const char* const kRevision = "SELECT revision FROM sync_state WHERE singleton = 1";
 
@@ -243,6 +246,12 @@ void SqlStore::createSchema() {
         db.executeScript(
             "CREATE INDEX IF NOT EXISTS leaderboard_rank ON leaderboard "
             "(page_id, furthest_level DESC, reached_at, install_id)");
+        // Not among the tables verified above: a store made before boards had versions gains
+        // it here, its boards at version 0 until their next report. A board's version is the
+        // sum of its shards', so concurrent reports to one page seldom wait for one row.
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS leaderboard_versions (page_id BIGINT NOT NULL, "
+            "shard BIGINT NOT NULL, version BIGINT NOT NULL, PRIMARY KEY (page_id, shard))");
         db.execute(
             "INSERT INTO sync_state (singleton, store_id, revision) VALUES (1, ?, 0) "
             "ON CONFLICT (singleton) DO NOTHING",
@@ -540,6 +549,14 @@ ReportOutcome SqlStore::saveLeaderboard(const LeaderboardReport& entry) {
             "THEN excluded.furthest_level ELSE leaderboard.furthest_level END",
             {entry.installId, entry.pageId, entry.level, entry.nickname, entry.gems, entry.score,
              nowMicros()});
+        // Any shard will do: each stored report moves the sum on.
+        const auto shard =
+            static_cast<std::int64_t>(std::hash<std::string>{}(entry.installId) % kBoardShards);
+        db.execute(
+            "INSERT INTO leaderboard_versions (page_id, shard, version) VALUES (?, ?, 1) "
+            "ON CONFLICT (page_id, shard) DO UPDATE SET "
+            "version = leaderboard_versions.version + 1",
+            {entry.pageId, shard});
     });
     return outcome;
 }
@@ -572,6 +589,20 @@ LeaderboardPage SqlStore::leaderboard(std::int64_t pageId, const std::string& in
         }
         transaction.commit();
         return page;
+    });
+}
+
+AnswerVersion SqlStore::answerVersion(std::int64_t pageId) {
+    return pool_.with([&](SqlConnection& db) {
+        auto rows = db.query(
+            "SELECT s.revision, COALESCE((SELECT CAST(SUM(b.version) AS BIGINT) FROM "
+            "leaderboard_versions b WHERE b.page_id = ?), 0) FROM sync_state s "
+            "WHERE s.singleton = 1",
+            {pageId});
+        if (rows.empty()) {
+            throw StoreError("the store has no sync state");
+        }
+        return AnswerVersion{integer(rows[0][0]), integer(rows[0][1])};
     });
 }
 

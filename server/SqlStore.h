@@ -40,6 +40,7 @@ public:
     ReportOutcome saveLeaderboard(const LeaderboardReport& entry) override;
     LeaderboardPage leaderboard(std::int64_t pageId, const std::string& installId,
                                 std::int64_t offset, std::int64_t limit) override;
+    AnswerVersion answerVersion(std::int64_t pageId) override;
 
 private:
     using WaveCursor = SyncToken::WaveCursor;

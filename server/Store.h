@@ -51,6 +51,10 @@ public:
     virtual ReportOutcome saveLeaderboard(const LeaderboardReport& report) = 0;
     virtual LeaderboardPage leaderboard(std::int64_t pageId, const std::string& installId,
                                         std::int64_t offset, std::int64_t limit) = 0;
+    // One cheap read, made before every answer served from a cache: the current revision and
+    // the version of `pageId`'s board (0 before its first report), which every stored report
+    // to that page moves on within the report's own transaction.
+    virtual AnswerVersion answerVersion(std::int64_t pageId) = 0;
 };
 
 }  // namespace server

@@ -78,6 +78,15 @@ struct LeaderboardEntry {
     std::int64_t score = 0;
 };
 
+// What a finished answer is checked against before it is handed out again: the content
+// revision and, for a leaderboard page, how often that page's board has changed.
+struct AnswerVersion {
+    std::int64_t revision = 0;
+    std::int64_t board = 0;
+
+    bool operator==(const AnswerVersion&) const = default;
+};
+
 struct LeaderboardPage {
     std::int64_t revision = 0;
     std::vector<LeaderboardEntry> entries;

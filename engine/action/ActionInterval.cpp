@@ -28,15 +28,4 @@ double ActionInterval::advance(double dt) {
     return 0;
 }
 
-float ActionInterval::interpolate(float from, float to, double t) {
-    if (t >= 1.0) {
-        return to;
-    }
-    return static_cast<float>(from + (static_cast<double>(to) - from) * t);
-}
-
-Vec2 ActionInterval::interpolate(const Vec2& from, const Vec2& to, double t) {
-    return {interpolate(from.x, to.x, t), interpolate(from.y, to.y, t)};
-}
-
 }  // namespace engine

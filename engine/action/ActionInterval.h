@@ -22,9 +22,17 @@ public:
     float getDuration() const { return duration_; }
     double getElapsed() const { return elapsed_; }
 
-    // The value at progress t from `from` to `to`; exactly `to` from t = 1 on.
-    static float interpolate(float from, float to, double t);
-    static Vec2 interpolate(const Vec2& from, const Vec2& to, double t);
+    // The value at progress t from `from` to `to`; exactly `to` from t = 1 on. Inline: every
+    // moving action of a frame asks for it.
+    static float interpolate(float from, float to, double t) {
+        if (t >= 1.0) {
+            return to;
+        }
+        return static_cast<float>(from + (static_cast<double>(to) - from) * t);
+    }
+    static Vec2 interpolate(const Vec2& from, const Vec2& to, double t) {
+        return {interpolate(from.x, to.x, t), interpolate(from.y, to.y, t)};
+    }
 
 protected:
     // A negative duration counts as 0: such an action ends in the first frame it runs.

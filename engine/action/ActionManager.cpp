@@ -197,15 +197,9 @@ void ActionManager::letGoOfDroppedActions() {
     }
 }
 
-void ActionManager::stepAction(ActionEntry& entry, std::size_t index, double dt) {
-    // Not held: an action dropped during the walk is kept until it ends.
-    Action* const action = entry.actions[index].get();
-    const std::size_t countBefore = entry.actions.size();
-    const double rest = action->advance(dt);
+void ActionManager::finishStep(ActionEntry& entry, std::size_t index, Action* action,
+                               std::size_t countBefore, double rest, double dt) {
     const std::size_t countAfter = entry.actions.size();
-    if (!action->isDone()) {
-        return;
-    }
     if (entry.actions[index] == action) {
         dropAction(entry, index);
     }

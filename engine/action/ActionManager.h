@@ -40,7 +40,19 @@ private:
     // Empties the slot and stops the action.
     void dropAction(ActionEntry& entry, std::size_t index);
     // Steps one action of the entry and hands the rest of the frame on to what it started.
-    void stepAction(ActionEntry& entry, std::size_t index, double dt);
+    // Inline: most steps end with the action still running, and a frame takes many.
+    void stepAction(ActionEntry& entry, std::size_t index, double dt) {
+        // Not held: an action dropped during the walk is kept until it ends.
+        Action* const action = entry.actions[index].get();
+        const std::size_t countBefore = entry.actions.size();
+        const double rest = action->advance(dt);
+        if (action->isDone()) {
+            finishStep(entry, index, action, countBefore, rest, dt);
+        }
+    }
+    // Drops the action that ended and runs what it started on its node with the rest of dt.
+    void finishStep(ActionEntry& entry, std::size_t index, Action* action, std::size_t countBefore,
+                    double rest, double dt);
     void markUntidy(ActionEntry& entry);
     // Outside a frame's walk and the stop() of a removal: closes the empty slots of the entries
     // and lets those without actions go.

@@ -238,6 +238,10 @@ void Scheduler::runTimers(float dt) {
 void Scheduler::runTimer(Timer& timer, double dt) {
     timer.sinceLast += dt;
     timer.untilNext -= dt;
+    // Most timers are not due in a given frame: they need nothing more.
+    if (timer.untilNext > kDueMargin) {
+        return;
+    }
     RefPtr<Ref> keepAlive(timer.target);
     const unsigned generation = timer.generation;
     bool firstThisFrame = true;

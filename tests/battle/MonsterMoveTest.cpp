@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/SpriteFrame.h"
 #include "engine/scene/Sprite.h"
 #include "tests/battle/MonsterTestFixture.h"
 
@@ -292,6 +293,47 @@ TEST_F(MonsterMoveTest, AMoverLetsGoOfItsMonsterAndLeavesWhenTheWalkEndsOrIsCut)
         EXPECT_EQ(walkers->getChildrenCount(), 0u);
         MonsterManager::getInstance()->clearManager();
     }
+}
+
+TEST_F(MonsterMoveTest, AWalkingMonsterShowsItsWalkingFramesAsAStandingOneDoes) {
+    startBattle(levelWithPath("1,1#1,12"));
+    MonsterBase* standing = MonsterBase::create(kind(kSlimeId, 70));
+    monsterLayer->addChild(standing);
+    MonsterBase* walking = spawn(kind(kSlimeId, 70));
+    ASSERT_NE(walking->getSprite(), nullptr);
+
+    int changes = 0;
+    const engine::SpriteFrame* shown = walking->getSprite()->getSpriteFrame();
+    for (int frame = 1; frame <= 150; ++frame) {
+        harness.step();
+        ASSERT_NE(walking->getSprite(), nullptr) << "frame " << frame;
+        const engine::SpriteFrame* now = walking->getSprite()->getSpriteFrame();
+        ASSERT_EQ(now, standing->getSprite()->getSpriteFrame()) << "frame " << frame;
+        changes += now != shown ? 1 : 0;
+        shown = now;
+    }
+    EXPECT_GE(changes, 2);
+}
+
+TEST_F(MonsterMoveTest, AMoverWhoseWalkEndedWalksTheNextMonsterItIsGiven) {
+    startBattle(levelWithPath("1,1#1,2#1,3"));
+    MonsterBase* first = spawn(kind(kSlimeId, 140));
+    engine::RefPtr<MonsterMove> mover(
+        dynamic_cast<MonsterMove*>(walkers->getChildren().front().get()));
+    harness.advance(2.0);
+    ASSERT_EQ(mover->getMonster(), nullptr);
+    ASSERT_FALSE(isListed(first));
+
+    MonsterBase* second = MonsterBase::create(kind(kSlimeId, 140));
+    second->setPathEntry(1);
+    second->setMonsterValue(100, 10);
+    walkers->addChild(mover.get());
+    MonsterManager::getInstance()->addMonster(second);
+    mover->startMove(second);
+    const Vec2 start = second->getPosition();
+    harness.advance(0.5);
+
+    EXPECT_NE(second->getPosition(), start);
 }
 
 TEST_F(MonsterMoveTest, AMonsterWithoutAPathArrivesAtOnce) {

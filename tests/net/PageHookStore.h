@@ -58,6 +58,9 @@ public:
                                         std::int64_t offset, std::int64_t limit) override {
         return inner_->leaderboard(pageId, installId, offset, limit);
     }
+    server::AnswerVersion answerVersion(std::int64_t pageId) override {
+        return inner_->answerVersion(pageId);
+    }
 
 private:
     void runHook() {

@@ -187,6 +187,43 @@ TEST_P(HostileRequestTest, RequestsNoGameSendsAreRefusedOnTheWireAndTheConnectio
     EXPECT_EQ(storeView(), before);
 }
 
+// Validators no client of ours sends: none names the current answer, so each gets it in full.
+TEST_P(HostileRequestTest, OddIfNoneMatchValuesGetThePlainAnswer) {
+    const std::string target = ClientRequests::baseData("");
+    auto plain = server_->get(target);
+    ASSERT_TRUE(plain);
+    const std::string tag = plain->get_header_value("ETag");
+    ASSERT_GT(tag.size(), 2u);
+    const std::string bare = tag.substr(1, tag.size() - 2);
+    std::string manyTags;
+    while (manyTags.size() < 3500) {
+        manyTags += "W/\"" + std::to_string(manyTags.size()) + "\", ";
+    }
+    const std::string cases[] = {
+        "\"a\", \"b\", \"c\"",
+        "W/\"a\"",
+        "W/" + bare,
+        bare,
+        "\"" + bare,
+        tag + " trailing",
+        tag + " " + tag,
+        "*, " + tag,
+        "W/",
+        ",,, ,",
+        "\"\"",
+        "\"" + std::string(3500, 'x') + "\"",
+        std::string(3500, '"'),
+        manyTags,
+        manyTags + "garbage",
+    };
+    for (const std::string& value : cases) {
+        auto answer = server_->get(target, {{"If-None-Match", value}});
+        ASSERT_TRUE(answer) << value.substr(0, 80);
+        EXPECT_EQ(answer->status, 200) << value.substr(0, 80);
+        EXPECT_EQ(answer->body, plain->body) << value.substr(0, 80);
+    }
+}
+
 TEST_P(HostileRequestTest, PipelinedRequestsAreAllAnsweredInOrder) {
     for (int count : {3, 10, 100}) {
         std::string stream;

@@ -43,4 +43,8 @@ httplib::Result LoopbackServer::get(const std::string& target) {
     return client_.Get(target.c_str());
 }
 
+httplib::Result LoopbackServer::get(const std::string& target, const httplib::Headers& headers) {
+    return client_.Get(target.c_str(), headers);
+}
+
 }  // namespace servertest

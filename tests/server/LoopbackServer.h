@@ -24,6 +24,7 @@ public:
 
     int port() const { return port_; }
     httplib::Result get(const std::string& target);
+    httplib::Result get(const std::string& target, const httplib::Headers& headers);
 
 private:
     std::unique_ptr<server::ApiServer> server_;

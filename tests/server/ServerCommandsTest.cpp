@@ -179,6 +179,8 @@ TEST(ServerCommandsUsageTest, HelpAndUsageErrors) {
                                                  {"serve", "--port"},
                                                  {"serve", "--threads", "many"},
                                                  {"serve", "--bogus"},
+                                                 {"serve", "--answer-cache-mb", "-1"},
+                                                 {"serve", "--answer-cache-mb", "65537"},
                                                  {"--sync", "sometimes"},
                                                  {"import"}}) {
         err.str("");
