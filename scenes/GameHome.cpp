@@ -215,11 +215,12 @@ void GameHome::unLoadSource() {
         cache.removeSpriteFramesFromFile(sheet);
     }
     unLoadLevelSource(GameManager::getInstance()->getCurrLevelNum());
-    engine::TextureCache::getInstance().removeUnusedTextures();
 }
 
 void GameHome::unLoadLevelSource(int levelNum) {
     engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(levelSheetPath(levelNum));
+    // The map still shows the picture: it goes once the map does.
+    engine::TextureCache::getInstance().removeUnusedTextures();
 }
 
 void GameHome::clearAllManager() {

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 rapidjson-dev libpugixml-dev zlib1g-dev libdeflate-dev libpng-dev
   libcurl4-openssl-dev libcpp-httplib-dev libpq-dev libboost1.81-dev iproute2
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  xvfb xauth xdotool fonts-wqy-microhei lame gnuplot-nox
+  xvfb xauth xdotool fonts-wqy-microhei lame gnuplot-nox imagemagick
   clang libclang-rt-14-dev
   dpkg-dev lintian appstream desktop-file-utils systemd curl haproxy
   wrk nginx-light

@@ -33,6 +33,14 @@ bool Texture::init(Image size, const std::string& path, Decoder decoder) {
     return true;
 }
 
+void Texture::releasePixels(Decoder decoder) {
+    if (!decoder || decoder_) {
+        return;
+    }
+    std::vector<uint8_t>().swap(image_.pixels);
+    decoder_ = std::move(decoder);
+}
+
 void Texture::decodeDeferredPixels() const {
     const Decoder decoder = std::exchange(decoder_, nullptr);
     std::string why;

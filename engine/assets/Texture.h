@@ -37,6 +37,9 @@ public:
     }
     // False while a deferred texture's pixels are still in its file.
     bool hasPixels() const { return !decoder_; }
+    // Lets the pixels go while something else shows them (a renderer's copy on its device):
+    // `decoder` reads them again when they are next wanted.
+    void releasePixels(Decoder decoder);
     // The file it was read from; empty for pictures made in memory.
     const std::string& getPath() const { return path_; }
 

@@ -113,9 +113,25 @@ Texture* TextureCache::getTextureForKey(const std::string& path) const {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
+            droppedWhenReleased_.erase(it->first);
             it = textures_.erase(it);
         } else {
+            droppedWhenReleased_.insert(it->first);
             ++it;
+        }
+    }
+}
+
+void TextureCache::removeReleasedTextures() {
+    for (auto key = droppedWhenReleased_.begin(); key != droppedWhenReleased_.end();) {
+        auto found = textures_.find(*key);
+        if (found == textures_.end() || found->second->getReferenceCount() == 1) {
+            if (found != textures_.end()) {
+                textures_.erase(found);
+            }
+            key = droppedWhenReleased_.erase(key);
+        } else {
+            ++key;
         }
     }
 }
@@ -128,8 +144,20 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     textures_.erase(keyFor(path));
 }
 
+bool TextureCache::releasePixels(Texture& texture) const {
+    auto found = textures_.find(texture.getPath());
+    if (found == textures_.end() || found->second.get() != &texture) {
+        return false;
+    }
+    const std::string fullPath = found->first;
+    texture.releasePixels(
+        [fullPath](std::string& problem) { return readFile(fullPath, false, problem); });
+    return true;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    droppedWhenReleased_.clear();
 }
 
 }  // namespace engine

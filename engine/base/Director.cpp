@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/AutoreleasePool.h"
@@ -101,6 +102,7 @@ void Director::mainLoop(float dt) {
     drawScene();
     ++totalFrames_;
     AutoreleasePool::getInstance().drain();
+    TextureCache::getInstance().removeReleasedTextures();
 }
 
 void Director::runTick(float dt) {

@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
 #include "battle/GameEvents.h"
+#include "battle/GameManager.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlMainLoop.h"
@@ -25,6 +26,7 @@
 #include "engine/services/WindowMode.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopUrlOpener.h"
+#include "host/desktop/HeapReturn.h"
 #include "storage/UserDefaultUtil.h"
 #include "ui/HotKeys.h"
 #include "util/Config.h"
@@ -54,6 +56,8 @@ WindowRunner::~WindowRunner() {
 }
 
 bool WindowRunner::open() {
+    // A window plays for hours and decodes pictures at every level: what it frees must leave.
+    host::HeapReturn::mapLargeBlocks();
     engine::SdlWindowSettings settings;
     settings.title = GameApplication::windowTitle();
     settings.width = static_cast<int>(DESIGN_WIDTH);
@@ -112,22 +116,30 @@ int WindowRunner::run(const LaunchOptions& options) {
     view_->setFullscreenObserver(
         [](bool fullscreen) { UserDefaultUtil::setFullscreen(fullscreen); });
     // A soak reads from the log what each level left behind: the engine's counts once a frame
-    // that started a battle or a scene is over.
+    // that started a battle, ended a level (a restart, the next level) or changed the scene is
+    // over. Counts taken at the same point of every level are what compare.
     const bool countLevels = std::getenv("HEARTHWARD_ENGINE_COUNTS") != nullptr;
     const engine::Scene* countedScene = nullptr;
-    bool countsDue = false;
-    engine::EventListenerGroup battleStarts;
+    const char* countsDue = nullptr;
+    engine::EventListenerGroup levelMoments;
     if (countLevels) {
-        battleStarts.on<GameEvents::MonsterBuild>(
-            [&countsDue](const GameEvents::MonsterBuild&) { countsDue = true; });
+        levelMoments.on<GameEvents::MonsterBuild>(
+            [&countsDue](const GameEvents::MonsterBuild&) { countsDue = "battle start"; });
+        levelMoments.on<GameEvents::RestartGame>(
+            [&countsDue](const GameEvents::RestartGame&) { countsDue = "after a level"; });
+        levelMoments.on<GameEvents::NextLevelStartGame>(
+            [&countsDue](const GameEvents::NextLevelStartGame&) { countsDue = "after a level"; });
     }
     engine::SdlMainLoop::Settings settings;
     settings.paced = !screenshot;
     settings.afterFrame = [&] {
         if (countLevels && (countsDue || director.getRunningScene() != countedScene)) {
-            countsDue = false;
+            const char* moment = countsDue ? countsDue : "scene change";
+            countsDue = nullptr;
             countedScene = director.getRunningScene();
-            engine::log("engine counts: %s", engine::EngineCounts::take().describe().c_str());
+            const GameManager* game = GameManager::getInstance();
+            engine::log("engine counts (%s) page %d level %d: %s", moment, game->getCurrPageId(),
+                        game->getCurrLevelNum(), engine::EngineCounts::take().describe().c_str());
         }
         const unsigned long ticks = director.getTotalTicks() - firstTick;
         if (screenshot && ticks >= screenshotTick) {

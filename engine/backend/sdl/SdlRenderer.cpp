@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/assets/Texture.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backend/sdl/SdlTextureHandle.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
@@ -139,6 +140,9 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
     if (uploaded) {
         SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+        // The device keeps its own copy: a picture read from a file need not stay in memory
+        // twice, and is read again should another renderer want it.
+        TextureCache::getInstance().releasePixels(const_cast<Texture&>(texture));
     } else {
         log("SdlRenderer: texture %s (%d x %d) cannot be uploaded: %s",
             texture.getPath().empty() ? "made in memory" : texture.getPath().c_str(),

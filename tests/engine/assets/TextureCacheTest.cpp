@@ -107,6 +107,24 @@ TEST_F(TextureCacheTest, RemovesOnlyTexturesNobodyElseHolds) {
     EXPECT_EQ(held->getPixelsWide(), 2);  // still alive through the holder
 }
 
+TEST_F(TextureCacheTest, ATextureInUseWhenUnusedOnesAreRemovedGoesOnceItsLastUserLetsGo) {
+    writePng("shown.png", patternImage(2, 2));
+    writePng("later.png", patternImage(2, 2));
+    RefPtr<Texture> shown = cache().addImage("shown.png");
+
+    cache().removeUnusedTextures();
+    cache().removeReleasedTextures();
+    EXPECT_EQ(cache().getTextureForKey("shown.png"), shown.get());
+
+    // Read after the removal was asked: cached as ever, used or not.
+    cache().addImage("later.png");
+    shown = nullptr;
+    cache().removeReleasedTextures();
+    EXPECT_EQ(cache().getTextureForKey("shown.png"), nullptr);
+    EXPECT_NE(cache().getTextureForKey("later.png"), nullptr);
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+}
+
 TEST_F(TextureCacheTest, AFileChangedAfterRemovalIsReadAgain) {
     std::string path = writePng("t.png", patternImage(2, 2));
     cache().addImage("t.png");

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/PngCodec.h"
 #include "engine/assets/SpriteFrame.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backend/sdl/SdlTextureHandle.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/assets/TemporaryDirectory.h"
 #include "tests/engine/backend/sdl/WindowRendererFixture.h"
 
 namespace {
@@ -222,6 +225,39 @@ TEST_F(SdlRendererTest, TextureIsUploadedOnceAndOutlivesItsRenderer) {
     backend_.reset();
     // The texture outlives both windows; dropping its handle now must not touch them.
     texture->setHandle(nullptr);
+}
+
+TEST_F(SdlRendererTest, AFilesPictureLeavesMemoryOnceUploadedAndIsReadAgainForTheNextRenderer) {
+    assets_test::TemporaryDirectory folder;
+    const std::vector<uint8_t> png =
+        engine::PngCodec::encode(solidTexture(8, 8, kGreen)->getImage());
+    const std::string path = folder.write("green.png", std::string(png.begin(), png.end()));
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    engine::RefPtr<engine::Texture> fromFile(cache.addImage(path));
+    ASSERT_NE(fromFile, nullptr);
+    engine::RefPtr<engine::Texture> madeInMemory(solidTexture(8, 8, kWhite));
+    engine::Scene* scene = engine::Scene::create();
+    for (engine::Texture* texture : {fromFile.get(), madeInMemory.get()}) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setPosition(texture == fromFile.get() ? 60 : 140, 50);
+        scene->addChild(sprite);
+    }
+    draw(scene);
+    EXPECT_FALSE(fromFile->hasPixels());
+    // Nothing could give these back.
+    EXPECT_TRUE(madeInMemory->hasPixels());
+
+    backend_.reset();
+    backend_ = engine::SdlBackend::create({"second", kWidth, kHeight, false, true});
+    ASSERT_NE(backend_, nullptr);
+    renderer_ = &backend_->getSdlRenderer();
+    draw(scene);
+    EXPECT_TRUE(near(pixelAtPoint(60, 50), kGreen)) << show(pixelAtPoint(60, 50));
+    EXPECT_TRUE(near(pixelAtPoint(140, 50), kWhite)) << show(pixelAtPoint(140, 50));
+    backend_.reset();
+    fromFile->setHandle(nullptr);
+    madeInMemory->setHandle(nullptr);
+    cache.removeTextureForKey(path);
 }
 
 }  // namespace
