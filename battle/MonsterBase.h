@@ -15,7 +15,8 @@ class MonsterHP;
 // One monster on the battle map: its kind, hit points and reward, its animated picture and
 // health bar, and the slow, stop and venom state that hits leave on it. A mover walks it; the
 // registry lists it until its death animation ends or it leaves the map.
-class MonsterBase : public engine::Node {
+// Final, so that its walk moves it without a virtual call.
+class MonsterBase final : public engine::Node {
 public:
     static constexpr float kStepLength = 14;
     // A walking frame lasts as long as this many steps.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/action/Action.h"
 #include "engine/core/Geometry.h"
 
@@ -16,7 +18,21 @@ public:
 
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
-    double advance(double dt) override;
+    // Inline: a final subclass that steps itself through this gets its update() without a
+    // virtual call.
+    double advance(double dt) override {
+        if (done_) {
+            return dt;
+        }
+        elapsed_ += dt;
+        if (elapsed_ + kTimeMargin >= duration_) {
+            done_ = true;
+            update(1.0);
+            return std::max(0.0, elapsed_ - duration_);
+        }
+        update(elapsed_ / duration_);
+        return 0;
+    }
     ActionInterval* clone() const override = 0;
 
     float getDuration() const { return duration_; }

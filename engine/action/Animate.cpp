@@ -44,17 +44,6 @@ bool Animate::isDone() const {
     return !endless_ && ActionInterval::isDone();
 }
 
-double Animate::advance(double dt) {
-    if (!endless_) {
-        return ActionInterval::advance(dt);
-    }
-    endlessElapsed_ += dt;
-    if (!isPictureKnownAt(endlessElapsed_)) {
-        showFrameAt(endlessElapsed_);
-    }
-    return 0;
-}
-
 void Animate::update(double t) {
     const double seconds = t * getDuration();
     if (t < 1.0 && isPictureKnownAt(seconds)) {
@@ -66,13 +55,6 @@ void Animate::update(double t) {
         return;
     }
     showFrameAt(seconds);
-}
-
-bool Animate::isPictureKnownAt(double seconds) const {
-    // Most frames show the picture they showed before; those are known without reading the
-    // animation. Slots only grow with the time, so the one shown holds from when it was found
-    // until the next one's start.
-    return anyShown_ && seconds >= pictureFoundAt_ && seconds < nextPictureAt_;
 }
 
 void Animate::showFrameAt(double seconds) {

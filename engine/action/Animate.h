@@ -17,7 +17,8 @@ class Sprite;
 // On a node that is not a sprite the time passes and nothing is shown. Whether it is endless is
 // read from the animation when the action is made, as its duration is; its pictures and delay are
 // read again whenever the picture is due to change.
-class Animate : public ActionInterval {
+// Final, so that a caller holding an Animate steps its endless frames without a virtual call.
+class Animate final : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
@@ -25,7 +26,18 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    double advance(double dt) override;
+    // Inline: an endless animation steps every frame of every walking monster, and most frames
+    // keep the picture.
+    double advance(double dt) override {
+        if (!endless_) {
+            return ActionInterval::advance(dt);
+        }
+        endlessElapsed_ += dt;
+        if (!isPictureKnownAt(endlessElapsed_)) {
+            showFrameAt(endlessElapsed_);
+        }
+        return 0;
+    }
     void update(double t) override;
     Animate* clone() const override;
 
@@ -34,7 +46,12 @@ public:
     Animate() = default;
 
 private:
-    bool isPictureKnownAt(double seconds) const;
+    // Most frames show the picture they showed before; those are known without reading the
+    // animation. Slots only grow with the time, so the one shown holds from when it was found
+    // until the next one's start.
+    bool isPictureKnownAt(double seconds) const {
+        return anyShown_ && seconds >= pictureFoundAt_ && seconds < nextPictureAt_;
+    }
     void showFrameAt(double seconds);
     void showFrame(std::size_t index);
 

@@ -230,18 +230,17 @@ void Scheduler::runTimers(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Timer& timer = *timers_[i];
         if (!timer.removed && !timer.waitsForNextFrame && !timer.record->paused) {
-            runTimer(timer, dt);
+            // Most timers are not due in a given frame: they need nothing more, and no call.
+            timer.sinceLast += dt;
+            timer.untilNext -= dt;
+            if (timer.untilNext <= kDueMargin) {
+                fireDueTimer(timer);
+            }
         }
     }
 }
 
-void Scheduler::runTimer(Timer& timer, double dt) {
-    timer.sinceLast += dt;
-    timer.untilNext -= dt;
-    // Most timers are not due in a given frame: they need nothing more.
-    if (timer.untilNext > kDueMargin) {
-        return;
-    }
+void Scheduler::fireDueTimer(Timer& timer) {
     RefPtr<Ref> keepAlive(timer.target);
     const unsigned generation = timer.generation;
     bool firstThisFrame = true;

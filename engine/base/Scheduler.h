@@ -103,7 +103,8 @@ private:
     SharedCallback removeUpdate(Update& update);
     void runUpdates(float dt);
     void runTimers(float dt);
-    void runTimer(Timer& timer, double dt);
+    // Runs a timer that has become due, once for each interval the frame covered.
+    void fireDueTimer(Timer& timer);
     void compact();
 
     // Timers in the order first scheduled and updates by priority; removed ones stay, marked,

@@ -229,11 +229,6 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
-void Node::setPosition(const Vec2& position) {
-    position_ = position;
-    transformChanged();
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
     transformChanged();
@@ -300,12 +295,6 @@ void Node::setVisible(bool visible) {
         forgetParentSubtreeBox();
     }
     visible_ = visible;
-}
-
-void Node::transformChanged() {
-    localTransformValid_ = false;
-    forgetWorldTransform();
-    forgetParentSubtreeBox();
 }
 
 void Node::forgetSubtreeBox() {

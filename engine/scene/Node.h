@@ -56,7 +56,12 @@ public:
     Scene* getScene() const;
 
     // Geometry.
-    virtual void setPosition(const Vec2& position);
+    // Inline: every walking monster moves every frame, and most moves find nothing cached to
+    // forget.
+    virtual void setPosition(const Vec2& position) {
+        position_ = position;
+        transformChanged();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -178,7 +183,15 @@ protected:
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
-    void transformChanged();
+    void transformChanged() {
+        localTransformValid_ = false;
+        if (worldTransformValid_) {
+            forgetWorldTransform();
+        }
+        if (parent_ && parent_->subtreeBoxValid_) {
+            parent_->forgetSubtreeBox();
+        }
+    }
     // Drops the cached world transforms of this node and its subtree. A node whose world
     // transform is cached has a parent whose world transform is cached too, so the walk stops at
     // the first node that has none.
