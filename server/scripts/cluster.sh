@@ -20,10 +20,7 @@
 set -Eeuo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-
-port_in_use() {
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
+. "$here/postgres-tools.sh"
 
 # A port nothing listens on and that no earlier pick of this run took, below the range the
 # system hands out to outgoing connections, so that a server restarted later finds it free.
@@ -252,20 +249,6 @@ restart_server() {
     }
     end_process "$dir/server-$n.pid"
     launch_server "$n"
-}
-
-as_postgres() {
-    if [ "$(id -un)" = postgres ]; then
-        "$@"
-    elif [ "$(id -u)" -eq 0 ]; then
-        runuser -u postgres -- "$@"
-    else
-        sudo -u postgres -- "$@"
-    fi
-}
-
-postgres_bin() {
-    ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1
 }
 
 # A fast stop: the sessions of every server end, as when an operator restarts the database.

@@ -8,13 +8,11 @@
 #   server/scripts/test-cluster.sh stop "$HEARTHWARD_TEST_CLUSTER_DIR"
 set -euo pipefail
 
-bin_dir() {
-    ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1
-}
+. "$(dirname "$0")/postgres-tools.sh"
 
 # The server package from Debian; only its programs are used, never a system cluster.
 install_postgres() {
-    [ -n "$(bin_dir)" ] && return 0
+    [ -n "$(postgres_bin)" ] && return 0
     local sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
     export DEBIAN_FRONTEND=noninteractive
@@ -22,24 +20,10 @@ install_postgres() {
     "${sudo_cmd[@]}" apt-get install -y postgresql >&2
 }
 
-as_postgres() {
-    if [ "$(id -un)" = postgres ]; then
-        "$@"
-    elif [ "$(id -u)" -eq 0 ]; then
-        runuser -u postgres -- "$@"
-    else
-        sudo -u postgres -- "$@"
-    fi
-}
-
-port_in_use() {
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-
 start() {
     local bin dir port
     install_postgres
-    bin=$(bin_dir)
+    bin=$(postgres_bin)
     dir=$(mktemp -d "${TMPDIR:-/tmp}/hearthward-pg-XXXXXX")
     chmod 0755 "$dir"
     chown postgres: "$dir" 2>/dev/null || sudo chown postgres: "$dir"
@@ -60,7 +44,7 @@ start() {
 stop() {
     local dir=$1
     [ -n "$dir" ] && [ -d "$dir/data" ] || return 0
-    as_postgres "$(bin_dir)/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+    as_postgres "$(postgres_bin)/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
     rm -rf "$dir"
 }
 
