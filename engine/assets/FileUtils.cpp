@@ -125,7 +125,12 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& directory) {
-    resourceRoot_ = withTrailingSeparator(directory);
+    // Held absolute: a full path handed out is looked up again as it stands (a sheet names its
+    // picture by it), and a relative one would be joined to the root a second time.
+    std::error_code error;
+    const std::filesystem::path absolute =
+        directory.empty() ? std::filesystem::path() : std::filesystem::absolute(directory, error);
+    resourceRoot_ = withTrailingSeparator(error ? directory : absolute.string());
 }
 
 void FileUtils::addSearchPath(const std::string& path) {

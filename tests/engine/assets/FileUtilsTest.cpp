@@ -81,6 +81,17 @@ TEST_F(FileUtilsTest, AbsoluteSearchPathIsNotJoinedToTheRoot) {
     EXPECT_EQ(files().fullPathForFilename("themes/b.plist"), elsewhere.file("themes/b.plist"));
 }
 
+// A sheet names its picture by the full path its own file was found at; with a root given
+// relative to the working folder, that path must find the same file again.
+TEST_F(FileUtilsTest, AFullPathFoundUnderARelativeRootFindsTheSameFileAgain) {
+    root_.write("sheets/home.png", "pixels");
+    files().setResourceRoot(std::filesystem::relative(root_.path()).string());
+    const std::string found = files().fullPathForFilename("sheets/home.png");
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(files().fullPathForFilename(found), found);
+    EXPECT_EQ(files().getStringFromFile(found), "pixels");
+}
+
 TEST_F(FileUtilsTest, MissingNamesAndDirectoriesAreNotFiles) {
     root_.write("dir/inner.txt", "x");
     for (std::string name : {"nothing.png", "dir", "", "/no/such/absolute"}) {
